@@ -1,0 +1,43 @@
+#pragma once
+// A decoded image on the GPU. Content size in points equals pixels (content scale 1).
+// Pixels are premultiplied. Uploading waits for the first draw that has a renderer, so
+// textures can be made before one exists (tests, loading).
+#include <string>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/render/Renderer.h"
+
+namespace eng {
+
+class Texture2D : public Ref {
+public:
+    /// `key` is the cache key (usually the full path); null when the image is empty.
+    static RefPtr<Texture2D> createWithImage(Image image, std::string key = {});
+
+    int pixelsWide() const { return width_; }
+    int pixelsHigh() const { return height_; }
+    Size getContentSize() const { return {float(width_), float(height_)}; }
+    const std::string& key() const { return key_; }
+
+    /// Backend id, uploading on first use. 0 (white) when there is no renderer.
+    TextureId id(Renderer& renderer);
+    /// Forget the backend id after a lost context; next id() uploads again from `reload`.
+    void invalidate();
+    void setAntiAlias(bool linear) { linear_ = linear; }
+
+    ~Texture2D() override;
+
+private:
+    Texture2D() = default;
+    bool reloadPixels();
+
+    std::string key_;
+    int width_ = 0, height_ = 0;
+    Image pending_;            ///< pixels not yet uploaded
+    TextureId id_ = 0;
+    Renderer* owner_ = nullptr;
+    bool linear_ = true;
+};
+
+} // namespace eng
