@@ -23,7 +23,6 @@ class ActionManager;
 class TouchDispatcher;
 class KeypadDispatcher;
 class Renderer;
-class TextureCache;
 class NotificationCenter;
 
 enum class ResolutionPolicy { ShowAll };
@@ -31,7 +30,9 @@ enum class ResolutionPolicy { ShowAll };
 class Director {
 public:
     static Director* getInstance();
-    /// Drops the running scene and every engine service's state (tests call it between cases).
+    /// Drops the running scene and the state of the director's own services (scheduler,
+    /// actions, touch and key dispatch, notifications). Tests call it between cases;
+    /// caches (textures, frames, fonts) have their own purge calls.
     static void reset();
 
     void runWithScene(RefPtr<Scene> scene);
@@ -83,7 +84,6 @@ public:
     ActionManager* getActionManager() const { return actionManager_.get(); }
     TouchDispatcher* getTouchDispatcher() const { return touchDispatcher_.get(); }
     KeypadDispatcher* getKeypadDispatcher() const { return keypadDispatcher_.get(); }
-    TextureCache* getTextureCache() const { return textureCache_.get(); }
     NotificationCenter* getNotificationCenter() const { return notifications_.get(); }
     /// Not owned. Null means nothing is drawn (the --no-render runs and most tests).
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
@@ -102,7 +102,6 @@ private:
     std::unique_ptr<ActionManager> actionManager_;
     std::unique_ptr<TouchDispatcher> touchDispatcher_;
     std::unique_ptr<KeypadDispatcher> keypadDispatcher_;
-    std::unique_ptr<TextureCache> textureCache_;
     std::unique_ptr<NotificationCenter> notifications_;
     Renderer* renderer_ = nullptr;
 
