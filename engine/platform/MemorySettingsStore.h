@@ -1,0 +1,23 @@
+#pragma once
+// Settings kept in memory only (tests and runs without a data folder).
+#include <map>
+
+#include "engine/platform/SettingsStore.h"
+
+namespace eng {
+
+class MemorySettingsStore : public SettingsStore {
+public:
+    std::vector<Entry> entries() override;
+    void remove(std::string_view key) override;
+    void clear() override;
+
+protected:
+    std::optional<Entry> find(std::string_view key) override;
+    void put(std::string_view key, Type type, const std::string& value) override;
+
+private:
+    std::map<std::string, Entry, std::less<>> values_;
+};
+
+} // namespace eng

@@ -1,0 +1,120 @@
+#include "engine/platform/SettingsStore.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/MemorySettingsStore.h"
+#include "engine/platform/SqliteSettingsStore.h"
+
+namespace eng {
+namespace {
+std::unique_ptr<SettingsStore>& instance() {
+    static std::unique_ptr<SettingsStore> store;
+    return store;
+}
+
+// Whole-text numeric parse; a partial number is not a number.
+std::optional<double> parseNumber(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    double v = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || *end != '\0' || std::isnan(v)) return std::nullopt;
+    return v;
+}
+
+std::optional<long long> parseInteger(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(text.c_str(), &end, 10);
+    if (end == text.c_str() || *end != '\0' || errno == ERANGE) return std::nullopt;
+    return v;
+}
+
+int clampToInt(double v) {
+    if (v >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (v <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
+}
+} // namespace
+
+int SettingsStore::getInt(std::string_view key, int defaultValue) {
+    auto e = find(key);
+    if (!e) return defaultValue;
+    if (e->type == Type::Bool) return e->value == "true" ? 1 : 0;
+    if (auto i = parseInteger(e->value)) return clampToInt(static_cast<double>(*i));
+    if (auto d = parseNumber(e->value)) return clampToInt(*d);
+    return defaultValue;
+}
+
+bool SettingsStore::getBool(std::string_view key, bool defaultValue) {
+    auto e = find(key);
+    if (!e) return defaultValue;
+    if (e->value == "true") return true;
+    if (e->value == "false") return false;
+    if (auto d = parseNumber(e->value)) return *d != 0.0;
+    return defaultValue;
+}
+
+float SettingsStore::getFloat(std::string_view key, float defaultValue) {
+    auto e = find(key);
+    if (!e) return defaultValue;
+    if (e->type == Type::Bool) return e->value == "true" ? 1.f : 0.f;
+    if (auto d = parseNumber(e->value)) return static_cast<float>(*d);
+    return defaultValue;
+}
+
+std::string SettingsStore::getString(std::string_view key, std::string_view defaultValue) {
+    auto e = find(key);
+    return e ? e->value : std::string(defaultValue);
+}
+
+void SettingsStore::setInt(std::string_view key, int value) { put(key, Type::Int, std::to_string(value)); }
+
+void SettingsStore::setBool(std::string_view key, bool value) {
+    put(key, Type::Bool, value ? "true" : "false");
+}
+
+void SettingsStore::setFloat(std::string_view key, float value) {
+    // 9 significant digits round-trip every float exactly.
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(value));
+    put(key, Type::Float, buf);
+}
+
+void SettingsStore::setString(std::string_view key, std::string_view value) {
+    put(key, Type::String, std::string(value));
+}
+
+bool SettingsStore::has(std::string_view key) { return find(key).has_value(); }
+
+const char* SettingsStore::typeName(Type type) {
+    switch (type) {
+    case Type::Int: return "int";
+    case Type::Bool: return "bool";
+    case Type::Float: return "float";
+    case Type::String: return "string";
+    }
+    return "string";
+}
+
+SettingsStore* SettingsStore::getInstance() {
+    auto& store = instance();
+    if (!store) {
+        const std::string& dir = FileUtils::getInstance()->getWritablePath();
+        if (dir.empty())
+            store = std::make_unique<MemorySettingsStore>();
+        else
+            store = SqliteSettingsStore::openInDirectory(dir);
+    }
+    return store.get();
+}
+
+void SettingsStore::setInstance(std::unique_ptr<SettingsStore> store) { instance() = std::move(store); }
+
+} // namespace eng

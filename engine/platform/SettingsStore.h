@@ -1,0 +1,54 @@
+#pragma once
+// Typed key-value settings (the player profile). Every read names the default that an
+// absent key yields; every set is durable when it returns. Values are kept as text with
+// a type tag; a read of another type converts the text when it can.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+class SettingsStore {
+public:
+    enum class Type { Int = 0, Bool = 1, Float = 2, String = 3 };
+
+    struct Entry {
+        std::string key;
+        Type type = Type::String;
+        std::string value; ///< canonical text: decimal int, "true"/"false", %.9g float, raw string
+    };
+
+    virtual ~SettingsStore() = default;
+
+    int getInt(std::string_view key, int defaultValue);
+    bool getBool(std::string_view key, bool defaultValue);
+    float getFloat(std::string_view key, float defaultValue);
+    std::string getString(std::string_view key, std::string_view defaultValue);
+
+    void setInt(std::string_view key, int value);
+    void setBool(std::string_view key, bool value);
+    void setFloat(std::string_view key, float value);
+    void setString(std::string_view key, std::string_view value);
+
+    bool has(std::string_view key);
+    /// Every key with its type and value, ordered by key (automation dump).
+    virtual std::vector<Entry> entries() = 0;
+    virtual void remove(std::string_view key) = 0;
+    virtual void clear() = 0;
+
+    static const char* typeName(Type type);
+
+    /// The process-wide store. Unless one was set, the first call opens the SQLite store
+    /// in FileUtils' writable path, or an in-memory store when that path is empty.
+    static SettingsStore* getInstance();
+    /// Replaces the process-wide store; nullptr drops it (the next getInstance reopens).
+    static void setInstance(std::unique_ptr<SettingsStore> store);
+
+protected:
+    virtual std::optional<Entry> find(std::string_view key) = 0;
+    virtual void put(std::string_view key, Type type, const std::string& value) = 0;
+};
+
+} // namespace eng

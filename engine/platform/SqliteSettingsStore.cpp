@@ -1,0 +1,175 @@
+#include "engine/platform/SqliteSettingsStore.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+
+#include "engine/base/Log.h"
+#include "engine/platform/MemorySettingsStore.h"
+
+namespace eng {
+namespace fs = std::filesystem;
+
+namespace {
+bool exists(const std::string& p) {
+    std::error_code ec;
+    return fs::exists(p, ec);
+}
+
+// First free name of the form path.corrupt, path.corrupt.1, ...
+std::string asideName(const std::string& path) {
+    std::string base = path + ".corrupt";
+    std::string name = base;
+    for (int n = 1; exists(name); ++n) name = base + "." + std::to_string(n);
+    return name;
+}
+
+// Renames the store and its WAL companions; returns the new name, empty on failure.
+std::string moveAside(const std::string& path) {
+    std::string target = asideName(path);
+    std::error_code ec;
+    fs::rename(path, target, ec);
+    if (ec) return {};
+    for (const char* suffix : {"-wal", "-shm"}) {
+        if (exists(path + suffix)) fs::rename(path + suffix, target + suffix, ec);
+    }
+    return target;
+}
+
+SettingsStore::Type typeFromColumn(int v) {
+    if (v < 0 || v > 3) return SettingsStore::Type::String;
+    return static_cast<SettingsStore::Type>(v);
+}
+
+std::string columnText(sqlite3_stmt* stmt, int col) {
+    const unsigned char* text = sqlite3_column_text(stmt, col);
+    int n = sqlite3_column_bytes(stmt, col);
+    return text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(n)) : std::string();
+}
+} // namespace
+
+std::unique_ptr<SettingsStore> SqliteSettingsStore::open(const std::string& path, Durability durability) {
+    std::unique_ptr<SqliteSettingsStore> store(new SqliteSettingsStore(path, durability));
+    std::string error;
+    if (store->tryOpen(error)) return store;
+    if (exists(path)) {
+        std::string aside = moveAside(path);
+        log("SettingsStore: cannot read %s (%s); moved it to %s and started empty", path.c_str(),
+            error.c_str(), aside.empty() ? "(rename failed)" : aside.c_str());
+        if (!aside.empty() && store->tryOpen(error)) return store;
+    }
+    log("SettingsStore: cannot create %s (%s); settings are kept in memory", path.c_str(), error.c_str());
+    return std::make_unique<MemorySettingsStore>();
+}
+
+std::unique_ptr<SettingsStore> SqliteSettingsStore::openInDirectory(const std::string& dir, Durability durability) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    return open((fs::path(dir) / kFileName).string(), durability);
+}
+
+SqliteSettingsStore::~SqliteSettingsStore() { closeAll(); }
+
+bool SqliteSettingsStore::tryOpen(std::string& error) {
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    if (rc == SQLITE_OK) {
+        // A file that is not a database fails here; quick_check catches damaged pages.
+        // In WAL mode each autocommit appends to the log with write(); FULL adds an
+        // fsync per commit, NORMAL leaves the bytes to the OS, which a killed process
+        // cannot lose.
+        std::string setup = durability_ == Durability::Full ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+                                                            : "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;";
+        setup += "CREATE TABLE IF NOT EXISTS settings("
+                            "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value TEXT NOT NULL);";
+        rc = sqlite3_exec(db_, setup.c_str(), nullptr, nullptr, nullptr);
+    }
+    if (rc == SQLITE_OK) {
+        sqlite3_stmt* check = nullptr;
+        rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
+        if (rc == SQLITE_OK && sqlite3_step(check) == SQLITE_ROW && columnText(check, 0) != "ok")
+            rc = SQLITE_CORRUPT;
+        sqlite3_finalize(check);
+    }
+    if (rc == SQLITE_OK && prepareAll(error)) return true;
+    if (error.empty()) error = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    if (rc == SQLITE_CORRUPT) error = "integrity check failed";
+    closeAll();
+    return false;
+}
+
+bool SqliteSettingsStore::prepareAll(std::string& error) {
+    struct Item {
+        sqlite3_stmt** stmt;
+        const char* sql;
+    } items[] = {
+        {&get_, "SELECT type, value FROM settings WHERE key = ?1"},
+        {&put_, "INSERT INTO settings(key, type, value) VALUES(?1, ?2, ?3) "
+                "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"},
+        {&del_, "DELETE FROM settings WHERE key = ?1"},
+        {&all_, "SELECT key, type, value FROM settings ORDER BY key"},
+        {&clear_, "DELETE FROM settings"},
+    };
+    for (auto& item : items) {
+        if (sqlite3_prepare_v3(db_, item.sql, -1, SQLITE_PREPARE_PERSISTENT, item.stmt, nullptr) != SQLITE_OK) {
+            error = sqlite3_errmsg(db_);
+            return false;
+        }
+    }
+    return true;
+}
+
+void SqliteSettingsStore::closeAll() {
+    for (sqlite3_stmt** s : {&get_, &put_, &del_, &all_, &clear_}) {
+        sqlite3_finalize(*s);
+        *s = nullptr;
+    }
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+std::optional<SettingsStore::Entry> SqliteSettingsStore::find(std::string_view key) {
+    sqlite3_bind_text(get_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    std::optional<Entry> out;
+    int rc = sqlite3_step(get_);
+    if (rc == SQLITE_ROW)
+        out = Entry{std::string(key), typeFromColumn(sqlite3_column_int(get_, 0)), columnText(get_, 1)};
+    else if (rc != SQLITE_DONE)
+        log("SettingsStore: reading %.*s failed: %s", static_cast<int>(key.size()), key.data(), sqlite3_errmsg(db_));
+    sqlite3_reset(get_);
+    sqlite3_clear_bindings(get_);
+    return out;
+}
+
+void SqliteSettingsStore::put(std::string_view key, Type type, const std::string& value) {
+    sqlite3_bind_text(put_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(put_, 2, static_cast<int>(type));
+    sqlite3_bind_text(put_, 3, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+    runStatement(put_, key, "writing");
+}
+
+void SqliteSettingsStore::remove(std::string_view key) {
+    sqlite3_bind_text(del_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    runStatement(del_, key, "removing");
+}
+
+void SqliteSettingsStore::clear() { runStatement(clear_, "*", "clearing"); }
+
+bool SqliteSettingsStore::runStatement(sqlite3_stmt* stmt, std::string_view key, const char* what) {
+    int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE)
+        log("SettingsStore: %s %.*s failed: %s", what, static_cast<int>(key.size()), key.data(), sqlite3_errmsg(db_));
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return rc == SQLITE_DONE;
+}
+
+std::vector<SettingsStore::Entry> SqliteSettingsStore::entries() {
+    std::vector<Entry> out;
+    while (sqlite3_step(all_) == SQLITE_ROW)
+        out.push_back(Entry{columnText(all_, 0), typeFromColumn(sqlite3_column_int(all_, 1)), columnText(all_, 2)});
+    sqlite3_reset(all_);
+    return out;
+}
+
+} // namespace eng

@@ -1,0 +1,60 @@
+#pragma once
+// Settings in one SQLite file: WAL journal with synchronous=FULL, so every set is its
+// own durable commit (it survives kill -9 and power loss). One table
+// settings(key TEXT PRIMARY KEY, type INTEGER, value TEXT), prepared statements.
+#include "engine/platform/SettingsStore.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace eng {
+
+class SqliteSettingsStore : public SettingsStore {
+public:
+    /// Full: every set is fsynced (survives power loss and kill -9; the default).
+    /// Process: every set reaches the OS before returning (survives kill -9 of the
+    /// process, not a power cut); cheaper where fsync is slow.
+    enum class Durability { Full, Process };
+
+    /// File name used inside a data folder.
+    static constexpr const char* kFileName = "settings.sqlite";
+
+    /// Opens or creates the store at `path`. A file that cannot be opened or read is
+    /// renamed with a ".corrupt" suffix (one log line) and a fresh store is created; if
+    /// even that fails the settings live in memory (one log line). Never null.
+    static std::unique_ptr<SettingsStore> open(const std::string& path, Durability durability = Durability::Full);
+    /// open(dir + "/" + kFileName), creating the folder when needed.
+    static std::unique_ptr<SettingsStore> openInDirectory(const std::string& dir,
+                                                          Durability durability = Durability::Full);
+
+    ~SqliteSettingsStore() override;
+
+    const std::string& path() const { return path_; }
+
+    std::vector<Entry> entries() override;
+    void remove(std::string_view key) override;
+    void clear() override;
+
+protected:
+    std::optional<Entry> find(std::string_view key) override;
+    void put(std::string_view key, Type type, const std::string& value) override;
+
+private:
+    SqliteSettingsStore(std::string path, Durability d) : path_(std::move(path)), durability_(d) {}
+    /// Opens the file and checks it; on failure fills `error` and leaves nothing open.
+    bool tryOpen(std::string& error);
+    bool prepareAll(std::string& error);
+    void closeAll();
+    bool runStatement(sqlite3_stmt* stmt, std::string_view key, const char* what);
+
+    std::string path_;
+    Durability durability_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* get_ = nullptr;
+    sqlite3_stmt* put_ = nullptr;
+    sqlite3_stmt* del_ = nullptr;
+    sqlite3_stmt* all_ = nullptr;
+    sqlite3_stmt* clear_ = nullptr;
+};
+
+} // namespace eng

@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "LogCapture.h"
+#include "TempDir.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/MemorySettingsStore.h"
+#include "engine/platform/SqliteSettingsStore.h"
+
+using eng::SettingsStore;
+using eng::SqliteSettingsStore;
+namespace fs = std::filesystem;
+
+namespace {
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct StoreKind {
+    const char* name;
+    std::function<std::unique_ptr<SettingsStore>(const TempDir&)> open;
+};
+
+class SettingsStoreTest : public ::testing::TestWithParam<StoreKind> {
+protected:
+    std::unique_ptr<SettingsStore> open() { return GetParam().open(dir); }
+    TempDir dir;
+};
+} // namespace
+
+TEST_P(SettingsStoreTest, AbsentKeysReturnTheCallersDefault) {
+    auto store = open();
+    EXPECT_EQ(store->getInt("578432", 1), 1);
+    EXPECT_EQ(store->getInt("578432", -7), -7);
+    EXPECT_TRUE(store->getBool("SOUNDON", true));
+    EXPECT_FALSE(store->getBool("SOUNDON", false));
+    EXPECT_FLOAT_EQ(store->getFloat("68132", 2.5f), 2.5f);
+    EXPECT_EQ(store->getString("17983", "-1"), "-1");
+    EXPECT_FALSE(store->has("578432"));
+    EXPECT_TRUE(store->entries().empty());
+}
+
+TEST_P(SettingsStoreTest, EveryTypeRoundTrips) {
+    auto store = open();
+    for (int v : {0, 1, -1, 1357, INT_MAX, INT_MIN}) {
+        store->setInt("i", v);
+        EXPECT_EQ(store->getInt("i", 42), v);
+    }
+    for (bool v : {true, false}) {
+        store->setBool("b", v);
+        EXPECT_EQ(store->getBool("b", !v), v);
+    }
+    for (float v : {0.0f, 0.1f, -3.75f, 1.0e-30f, 3.4e38f, 123456.789f}) {
+        store->setFloat("f", v);
+        EXPECT_EQ(store->getFloat("f", 9.f), v); // exact, not approximate
+    }
+    for (std::string v : {"", "0|0", "4|0, 8|0, 12|0, 16|0", "it's \"quoted\"", "props\xEF\xBC\x8C" "x", "1|1|0|"}) {
+        store->setString("s", v);
+        EXPECT_EQ(store->getString("s", "default"), v);
+    }
+    EXPECT_TRUE(store->has("s"));
+}
+
+TEST_P(SettingsStoreTest, EntriesListKeysTypesAndValuesInKeyOrder) {
+    auto store = open();
+    store->setString("T0", "x");
+    store->setInt("26541", 1357);
+    store->setBool("SOUNDON", true);
+    store->setFloat("68132", 0.5f);
+    store->setInt("T0", 3); // overwrite changes the type too
+    auto all = store->entries();
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_EQ(all[0].key, "26541");
+    EXPECT_EQ(all[0].type, SettingsStore::Type::Int);
+    EXPECT_EQ(all[0].value, "1357");
+    EXPECT_EQ(all[1].key, "68132");
+    EXPECT_STREQ(SettingsStore::typeName(all[1].type), "float");
+    EXPECT_EQ(all[1].value, "0.5");
+    EXPECT_EQ(all[2].key, "SOUNDON");
+    EXPECT_EQ(all[2].value, "true");
+    EXPECT_EQ(all[3].key, "T0");
+    EXPECT_EQ(all[3].type, SettingsStore::Type::Int);
+    EXPECT_EQ(all[3].value, "3");
+}
+
+TEST_P(SettingsStoreTest, ReadsOfAnotherTypeConvertOrFallBack) {
+    auto store = open();
+    store->setString("n", "42");
+    store->setString("word", "abc");
+    store->setFloat("f", 2.75f);
+    store->setBool("b", true);
+    EXPECT_EQ(store->getInt("n", 0), 42);
+    EXPECT_EQ(store->getInt("word", -5), -5);
+    EXPECT_EQ(store->getInt("f", 0), 2);
+    EXPECT_EQ(store->getInt("b", 0), 1);
+    EXPECT_TRUE(store->getBool("n", false));
+    EXPECT_TRUE(store->getBool("word", true));
+    EXPECT_FLOAT_EQ(store->getFloat("n", 0.f), 42.f);
+    EXPECT_EQ(store->getString("b", ""), "true");
+}
+
+TEST_P(SettingsStoreTest, RemoveAndClear) {
+    auto store = open();
+    store->setInt("a", 1);
+    store->setInt("b", 2);
+    store->remove("a");
+    EXPECT_FALSE(store->has("a"));
+    EXPECT_EQ(store->getInt("b", 0), 2);
+    store->clear();
+    EXPECT_TRUE(store->entries().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SettingsStoreTest,
+    ::testing::Values(StoreKind{"memory", [](const TempDir&) { return std::make_unique<eng::MemorySettingsStore>(); }},
+                      StoreKind{"sqlite", [](const TempDir& d) { return SqliteSettingsStore::open(d.file("s.sqlite")); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SqliteSettingsStore, ValuesSurviveReopenAndTheFileIsWalMode) {
+    TempDir dir;
+    std::string path = dir.file("settings.sqlite");
+    {
+        auto store = SqliteSettingsStore::open(path);
+        store->setInt("26541", 301);
+        store->setString("22321", "1|0|");
+        store->setFloat("68132", 0.25f);
+    }
+    auto store = SqliteSettingsStore::open(path);
+    EXPECT_EQ(store->getInt("26541", 0), 301);
+    EXPECT_EQ(store->getString("22321", ""), "1|0|");
+    EXPECT_EQ(store->getFloat("68132", 0.f), 0.25f);
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &stmt, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "wal");
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+}
+
+TEST(SqliteSettingsStore, UnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
+    TempDir dir;
+    std::string path = dir.file("settings.sqlite");
+    {
+        auto store = SqliteSettingsStore::open(path);
+        store->setInt("26541", 301);
+    }
+    std::string valid = readFile(path);
+    ASSERT_GT(valid.size(), 100u);
+    struct Damage {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"garbage", std::string(4096, '\x5a')},
+        {"header kept, pages garbage", valid.substr(0, 100) + std::string(valid.size() - 100, '\xa5')},
+        {"truncated", valid.substr(0, 60)},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
+        LogCapture capture;
+        auto store = SqliteSettingsStore::open(path);
+        ASSERT_EQ(capture.lines.size(), 1u);
+        std::string aside = path + ".corrupt" + (round ? "." + std::to_string(round) : std::string());
+        EXPECT_NE(capture.lines[0].find(aside), std::string::npos) << capture.lines[0];
+        EXPECT_EQ(readFile(aside), c.bytes);
+        EXPECT_TRUE(store->entries().empty());
+        EXPECT_EQ(store->getInt("26541", -1), -1);
+        store->setInt("26541", 7);
+        store.reset();
+        EXPECT_EQ(SqliteSettingsStore::open(path)->getInt("26541", 0), 7);
+        ++round;
+    }
+}
+
+TEST(SqliteSettingsStore, UncreatableFileFallsBackToMemoryWithOneLogLine) {
+    TempDir dir;
+    dir.write("blocker", "a file where a folder should be");
+    LogCapture capture;
+    auto store = SqliteSettingsStore::open(dir.file("blocker/settings.sqlite"));
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(capture.lines.size(), 1u);
+    store->setInt("x", 3);
+    EXPECT_EQ(store->getInt("x", 0), 3);
+}
+
+TEST(SettingsStoreInstance, OpensTheSqliteStoreInTheWritablePath) {
+    TempDir dir;
+    eng::FileUtils::getInstance()->setWritablePath(dir.file("data"));
+    SettingsStore::setInstance(nullptr);
+    SettingsStore::getInstance()->setInt("578432", 2);
+    SettingsStore::setInstance(nullptr); // closes the file
+    EXPECT_TRUE(fs::exists(dir.file("data/settings.sqlite")));
+    EXPECT_EQ(SettingsStore::getInstance()->getInt("578432", 1), 2);
+
+    SettingsStore::setInstance(std::make_unique<eng::MemorySettingsStore>());
+    EXPECT_EQ(SettingsStore::getInstance()->getInt("578432", 1), 1);
+    SettingsStore::setInstance(nullptr);
+    eng::FileUtils::getInstance()->reset();
+}
