@@ -1,0 +1,27 @@
+#pragma once
+// Named sections of the automation dump. Any part of the program contributes to a
+// section with a callback returning JSON; several contributors to one section are
+// merged in the order they registered (objects merge key by key, a later contributor
+// wins on a clash; a non-object value replaces). The battle adds "battle", the host
+// "scene", "log", "host", the game "globals", and so on.
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace eng {
+
+class DumpRegistry {
+public:
+    using Provider = std::function<nlohmann::json()>;
+
+    /// Returns a handle for remove(). Call from the main thread.
+    static int add(const std::string& section, Provider provider);
+    static void remove(int handle);
+    /// Removes every contributor (tests).
+    static void clear();
+    /// Every section, evaluated now: {"section": value, ...}.
+    static nlohmann::json collect();
+};
+
+} // namespace eng
