@@ -158,3 +158,117 @@ void drawRibbon(Canvas& c, double x, double y, double w, double h, const Rgba& c
 }
 
 } // namespace assetgen::ui
+
+namespace assetgen::ui {
+using namespace palette;
+
+namespace {
+void iconPath(Canvas& c, Icon icon, double s) {
+    switch (icon) {
+    case Icon::Home:
+        c.polygon({0, -s * 0.5, s * 0.5, -s * 0.05, s * 0.33, -s * 0.05, s * 0.33, s * 0.42, s * 0.1, s * 0.42, s * 0.1, s * 0.12,
+                   -s * 0.1, s * 0.12, -s * 0.1, s * 0.42, -s * 0.33, s * 0.42, -s * 0.33, -s * 0.05, -s * 0.5, -s * 0.05});
+        break;
+    case Icon::Restart:
+        {
+            // A thick ring opening at the top right with an arrow head.
+            cairo_t* cr = c.cr();
+            cairo_arc(cr, 0, 0, s * 0.4, -M_PI * 0.3, M_PI * 1.5);
+            cairo_arc_negative(cr, 0, 0, s * 0.22, M_PI * 1.5, -M_PI * 0.3);
+            cairo_close_path(cr);
+            c.polygon({0, -s * 0.56, s * 0.22, -s * 0.31, 0, -s * 0.06});
+        }
+        break;
+    case Icon::Play: c.polygon({-s * 0.3, -s * 0.42, s * 0.42, 0, -s * 0.3, s * 0.42}); break;
+    case Icon::Next:
+        c.polygon({-s * 0.45, -s * 0.38, s * 0.05, 0, -s * 0.45, s * 0.38});
+        c.polygon({-s * 0.05, -s * 0.38, s * 0.45, 0, -s * 0.05, s * 0.38});
+        break;
+    case Icon::Cart:
+        c.polygon({-s * 0.5, -s * 0.38, -s * 0.32, -s * 0.38, -s * 0.22, -s * 0.22, s * 0.48, -s * 0.22, s * 0.36, s * 0.16, -s * 0.14, s * 0.16,
+                   -s * 0.32, -s * 0.28, -s * 0.5, -s * 0.28});
+        c.circle(-s * 0.1, s * 0.34, s * 0.1).circle(s * 0.3, s * 0.34, s * 0.1);
+        break;
+    case Icon::Pause:
+        c.roundRect(-s * 0.3, -s * 0.38, s * 0.22, s * 0.76, s * 0.06).roundRect(s * 0.08, -s * 0.38, s * 0.22, s * 0.76, s * 0.06);
+        break;
+    case Icon::Music:
+        c.circle(-s * 0.2, s * 0.28, s * 0.15).circle(s * 0.3, s * 0.18, s * 0.15);
+        c.polygon({-s * 0.08, s * 0.28, -s * 0.08, -s * 0.35, s * 0.42, -s * 0.48, s * 0.42, s * 0.18, s * 0.32, s * 0.18, s * 0.32, -s * 0.28,
+                   s * 0.02, -s * 0.2, s * 0.02, s * 0.28});
+        break;
+    case Icon::Sound:
+        c.polygon({-s * 0.45, -s * 0.15, -s * 0.22, -s * 0.15, s * 0.08, -s * 0.42, s * 0.08, s * 0.42, -s * 0.22, s * 0.15, -s * 0.45, s * 0.15});
+        {
+            cairo_t* cr = c.cr();
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, s * 0.08, 0, s * 0.38, -0.8, 0.8);
+            cairo_arc_negative(cr, s * 0.08, 0, s * 0.26, 0.8, -0.8);
+            cairo_close_path(cr);
+        }
+        break;
+    case Icon::Help: break; // drawn as text
+    case Icon::Task:
+        c.roundRect(-s * 0.36, -s * 0.44, s * 0.72, s * 0.88, s * 0.1);
+        break;
+    case Icon::Back: c.polygon({-s * 0.45, 0, 0, -s * 0.42, 0, -s * 0.16, s * 0.42, -s * 0.16, s * 0.42, s * 0.16, 0, s * 0.16, 0, s * 0.42}); break;
+    case Icon::Close:
+        c.save().rotate(M_PI / 4);
+        c.roundRect(-s * 0.45, -s * 0.12, s * 0.9, s * 0.24, s * 0.08).roundRect(-s * 0.12, -s * 0.45, s * 0.24, s * 0.9, s * 0.08);
+        c.restore();
+        break;
+    case Icon::Atlas:
+        c.polygon({-s * 0.46, -s * 0.36, -s * 0.04, -s * 0.28, -s * 0.04, s * 0.42, -s * 0.46, s * 0.34});
+        c.polygon({s * 0.46, -s * 0.36, s * 0.04, -s * 0.28, s * 0.04, s * 0.42, s * 0.46, s * 0.34});
+        break;
+    case Icon::Lightning:
+        c.polygon({s * 0.1, -s * 0.5, -s * 0.3, s * 0.06, -s * 0.02, s * 0.06, -s * 0.12, s * 0.5, s * 0.32, -s * 0.1, s * 0.04, -s * 0.1});
+        break;
+    case Icon::Snowflake:
+        for (int i = 0; i < 3; ++i) {
+            c.save().rotate(i * M_PI / 3);
+            c.roundRect(-s * 0.07, -s * 0.48, s * 0.14, s * 0.96, s * 0.06);
+            c.restore();
+        }
+        break;
+    case Icon::Meteor: c.circle(s * 0.12, s * 0.12, s * 0.3); break;
+    case Icon::Plus: c.roundRect(-s * 0.4, -s * 0.12, s * 0.8, s * 0.24, s * 0.08).roundRect(-s * 0.12, -s * 0.4, s * 0.24, s * 0.8, s * 0.08); break;
+    }
+}
+} // namespace
+
+void drawIcon(Canvas& c, Icon icon, double cx, double cy, double size, const Rgba& color) {
+    c.save().translate(cx, cy);
+    if (icon == Icon::Help) {
+        auto st = title(size * 0.9, color);
+        c.text("?", 0, 0, st);
+    } else if (icon == Icon::Task) {
+        iconPath(c, icon, size);
+        c.fillOutlined(cream, outline, std::max(1.5, size * 0.06));
+        for (int i = 0; i < 3; ++i) {
+            double y = -size * 0.22 + i * size * 0.22;
+            c.newPath().moveTo(-size * 0.22, y).lineTo(-size * 0.14, y + size * 0.07).lineTo(-size * 0.02, y - size * 0.08).stroke(green, size * 0.07);
+            c.newPath().moveTo(size * 0.06, y).lineTo(size * 0.24, y).stroke(woodDark, size * 0.06);
+        }
+    } else {
+        iconPath(c, icon, size);
+        c.fillOutlined(color, outline, std::max(1.5, size * 0.06));
+    }
+    c.restore();
+}
+
+Canvas iconButton(int w, int h, const Rgba& color, Icon icon, const std::string& word) {
+    Canvas c(w, h);
+    drawButtonBody(c, 0, 0, w, h, color, std::min(w, h) * 0.28);
+    double lip = std::max(3.0, h * 0.1);
+    double body = h - lip;
+    drawIcon(c, icon, w / 2.0, body * (word.empty() ? 0.5 : 0.42), body * 0.5);
+    if (!word.empty()) {
+        auto st = title(body * 0.2);
+        st.maxWidth = w * 0.86;
+        c.text(word, w / 2.0, body * 0.8, st);
+    }
+    return c;
+}
+
+} // namespace assetgen::ui

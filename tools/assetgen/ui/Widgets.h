@@ -37,3 +37,13 @@ void drawRibbon(Canvas& c, double x, double y, double w, double h, const Rgba& c
 Canvas::TextStyle title(double size, const Rgba& color = palette::white);
 
 } // namespace assetgen::ui
+
+namespace assetgen::ui {
+
+/// Simple white symbols for buttons.
+enum class Icon { Home, Restart, Play, Next, Cart, Pause, Music, Sound, Help, Task, Back, Close, Atlas, Lightning, Snowflake, Meteor, Plus };
+void drawIcon(Canvas& c, Icon icon, double cx, double cy, double size, const Rgba& color = palette::white);
+/// A square-ish button with an icon over a word.
+Canvas iconButton(int w, int h, const Rgba& color, Icon icon, const std::string& word);
+
+} // namespace assetgen::ui

@@ -1,0 +1,220 @@
+// The player's fixed units: fort pieces per level, the wall with its damage frames and
+// the laser fort with its beam.
+#include <cmath>
+#include <string>
+
+#include "AssetGen.h"
+#include "core/Canvas.h"
+#include "core/Random.h"
+#include "core/SheetPacker.h"
+#include "ui/Widgets.h"
+
+namespace assetgen::ui {
+namespace {
+using namespace palette;
+
+// All fort pieces share one canvas and the pivot at anchor (0.5, 0.4796).
+constexpr int kFortW = 120, kFortH = 124;
+constexpr double kPivotX = kFortW / 2.0, kPivotY = kFortH * (1 - 0.4796);
+
+struct Metal {
+    Rgba body, trim, accent;
+};
+const Metal kFortMetal[4] = {
+    {Rgba::hex(0xb9773d), Rgba::hex(0x7a4a22), Rgba::hex(0x8fd45a)}, // wood
+    {Rgba::hex(0x9aa6b2), Rgba::hex(0x5d6874), Rgba::hex(0x4fb3ff)}, // stone and steel
+    {Rgba::hex(0x5a7fc8), Rgba::hex(0x2f4a85), Rgba::hex(0xff7a3a)}, // blued iron
+    {Rgba::hex(0xf2c233), Rgba::hex(0xb07a10), Rgba::hex(0xff4fa0)}, // gold
+};
+
+Canvas fortBase(int level) {
+    const Metal& m = kFortMetal[level];
+    Canvas c(kFortW, kFortH);
+    c.softShadow(kPivotX, kPivotY + 34, 52, 14, 0.35);
+    c.roundRect(12, kPivotY - 6, 96, 44, 16).fillOutlined(Paint::vertical(kPivotY - 6, kPivotY + 38, m.trim.lighter(0.2), m.trim.darker(0.2)), outline, 3);
+    c.circle(kPivotX, kPivotY, 40).fillOutlined(Paint::body(m.body, kPivotX - 40, kPivotY - 40, 80, 80), outline, 3);
+    c.circle(kPivotX, kPivotY, 31).stroke(m.trim, 3);
+    for (int i = 0; i < 8 + level * 2; ++i) {
+        double a = i * 2 * M_PI / (8 + level * 2);
+        c.circle(kPivotX + std::cos(a) * 35.5, kPivotY + std::sin(a) * 35.5, 2.4).fill(m.trim.darker(0.3));
+    }
+    for (int side = -1; side <= 1; side += 2) // wheels
+        c.circle(kPivotX + side * 42, kPivotY + 26, 11).fillOutlined(Paint::body(woodDark, 0, kPivotY + 15, 120, 22), outline, 2.5);
+    return c;
+}
+
+Canvas fortBarrel(int level) {
+    const Metal& m = kFortMetal[level];
+    Canvas c(kFortW, kFortH);
+    double w = 26 + level * 3, top = 4;
+    Paint metal = Paint::linear(kPivotX - w / 2, 0, kPivotX + w / 2, 0, {{0, m.body.darker(0.2)}, {0.35, m.body.lighter(0.35)}, {1, m.body.darker(0.3)}});
+    c.roundRect(kPivotX - w / 2, top + 8, w, kPivotY - top, 8).fillOutlined(metal, outline, 3);
+    c.roundRect(kPivotX - w / 2 - 5, top, w + 10, 16, 6).fillOutlined(Paint::vertical(top, top + 16, m.trim.lighter(0.3), m.trim.darker(0.1)), outline, 3);
+    for (int i = 0; i <= level; ++i)
+        c.rect(kPivotX - w / 2, top + 26 + i * 9, w, 4).fill(m.trim);
+    c.circle(kPivotX, kPivotY, 28).fillOutlined(Paint::body(m.body, kPivotX - 28, kPivotY - 28, 56, 56), outline, 3);
+    c.ellipse(kPivotX, top + 8, w / 2 - 3, 3.5).fill(ink);
+    return c;
+}
+
+Canvas fortTop(int level) {
+    const Metal& m = kFortMetal[level];
+    Canvas c(kFortW, kFortH);
+    c.circle(kPivotX, kPivotY, 16).fillOutlined(Paint::body(m.trim.lighter(0.2), kPivotX - 16, kPivotY - 16, 32, 32), outline, 2.5);
+    if (level == 0) c.circle(kPivotX, kPivotY, 7).fillOutlined(m.accent, outline, 1.5);
+    else c.star(kPivotX, kPivotY, 5, 6 + level * 2, 3 + level).fillOutlined(Paint::body(m.accent, kPivotX - 10, kPivotY - 10, 20, 20), outline, 1.5);
+    c.gloss(kPivotX - 16, kPivotY - 16, 32, 32, 0.5);
+    return c;
+}
+
+Canvas fortWhole(int level) {
+    Canvas c(kFortW, kFortH);
+    c.draw(fortBase(level), 0, 0).draw(fortBarrel(level), 0, 0).draw(fortTop(level), 0, 0);
+    return c;
+}
+
+// The wall segment tiles horizontally: six copies continue it to both sides.
+constexpr int kWallW = 160, kWallH = 72;
+
+void wallBricks(Canvas& c, int level) {
+    static const Rgba tones[4] = {Rgba::hex(0xb9773d), Rgba::hex(0xa8a8a0), Rgba::hex(0x8c96a8), Rgba::hex(0xf0d070)};
+    Rgba t = tones[level];
+    double top = 18;
+    if (level == 0) {
+        // A wooden palisade: pointed stakes, two bands.
+        for (int i = 0; i < 8; ++i) {
+            double x = i * 20.0;
+            c.polygon({x + 1, kWallH - 2, x + 1, 14, x + 10, 3, x + 19, 14, x + 19, kWallH - 2})
+                .fillOutlined(Paint::linear(x, 0, x + 20, 0, {{0, t.lighter(0.2)}, {1, t.darker(0.2)}}), outline, 2);
+        }
+        for (double y : {30.0, 54.0}) c.rect(0, y, kWallW, 7).fillOutlined(woodDark, outline, 1.5);
+        return;
+    }
+    c.rect(0, top, kWallW, kWallH - top).fill(t.darker(0.35));
+    for (int row = 0; row < 3; ++row)
+        for (int col = -1; col < 5; ++col) {
+            double x = col * 40.0 + (row % 2) * 20, y = top + row * 18.0;
+            c.roundRect(x + 1.5, y + 1.5, 37, 15, 3).fill(Paint::vertical(y, y + 18, t.lighter(0.15), t.darker(0.1)));
+        }
+    for (int i = 0; i < 4; ++i) { // battlements
+        double x = i * 40.0 + 6;
+        c.roundRect(x, 2, 28, 20, 3).fillOutlined(Paint::vertical(2, 22, t.lighter(0.25), t.darker(0.05)), outline, 2);
+    }
+    c.rect(0, top, kWallW, 4).fill(outline.alpha(0.5));
+    if (level >= 2)
+        for (int i = 0; i < 4; ++i) c.circle(i * 40.0 + 20, 44, 5).fillOutlined(Paint::body(level == 3 ? Rgba::hex(0xff5fa8) : Rgba::hex(0x5aa0e0), i * 40.0 + 15, 39, 10, 10), outline, 1.5);
+    c.newPath().moveTo(0, kWallH - 1.5).lineTo(kWallW, kWallH - 1.5).stroke(outline, 3);
+}
+
+void wallDamage(Canvas& c, int frame, int level) {
+    Random rnd(uint64_t(level * 10 + frame));
+    // Cracks, then missing chunks, then fire: each frame adds to the last.
+    for (int i = 0; i < frame * 3; ++i) {
+        double x = rnd.range(12, kWallW - 12), y = rnd.range(24, kWallH - 12);
+        c.newPath().moveTo(x, y).lineTo(x + rnd.range(-8, 8), y + rnd.range(6, 12)).lineTo(x + rnd.range(-10, 10), y + rnd.range(12, 20));
+        c.stroke(ink.alpha(0.85), 2);
+    }
+    if (frame >= 2) {
+        cairo_set_operator(c.cr(), CAIRO_OPERATOR_CLEAR);
+        for (int i = 0; i < frame - 1; ++i) {
+            double x = 30 + i * 70 + rnd.range(-8, 8);
+            c.polygon({x, 0, x + 24, 0, x + 20, 10 + frame * 3.0, x + 8, 14 + frame * 2.0}).fill(white);
+        }
+        cairo_set_operator(c.cr(), CAIRO_OPERATOR_OVER);
+        for (int i = 0; i < frame * 2; ++i) c.circle(rnd.range(10, kWallW - 10), kWallH - rnd.range(4, 8), rnd.range(3, 6)).fillOutlined(Rgba::hex(0x8a8078), outline, 1.5);
+    }
+    if (frame == 3) {
+        for (int i = 0; i < 2; ++i) {
+            double x = 45 + i * 70;
+            c.newPath().moveTo(x - 10, 40).curveTo(x - 12, 28, x - 2, 22, x, 10).curveTo(x + 4, 22, x + 12, 28, x + 10, 40).closePath();
+            c.fill(Paint::vertical(10, 40, Rgba::hex(0xffe060), Rgba::hex(0xff5020)));
+            c.ellipse(x, 36, 6, 4).fill(Rgba::hex(0xfff2b0));
+        }
+        c.rect(0, 0, kWallW, kWallH).fill(Rgba{0.1, 0.05, 0.0, 0.12});
+    }
+}
+
+Canvas wall(int level, int frame) {
+    Canvas c(kWallW, kWallH);
+    wallBricks(c, level);
+    if (frame > 0) {
+        c.save().rect(0, 0, kWallW, kWallH).clipPath();
+        wallDamage(c, frame, level);
+        c.restore();
+    }
+    return c;
+}
+
+Canvas laserFort() {
+    Canvas c(kFortW, kFortH);
+    c.softShadow(kPivotX, kPivotY + 34, 52, 14, 0.35);
+    c.roundRect(10, kPivotY - 4, 100, 42, 14).fillOutlined(Paint::vertical(kPivotY, kPivotY + 38, Rgba::hex(0x4a5a78), Rgba::hex(0x2a3448)), outline, 3);
+    // A tall emitter with a crystal core near the top (where the core frames sit).
+    c.polygon({kPivotX - 30, kPivotY + 20, kPivotX - 20, 12, kPivotX + 20, 12, kPivotX + 30, kPivotY + 20})
+        .fillOutlined(Paint::linear(kPivotX - 30, 0, kPivotX + 30, 0, {{0, Rgba::hex(0x5870a0)}, {0.4, Rgba::hex(0xa8c0f0)}, {1, Rgba::hex(0x38487a)}}), outline, 3);
+    c.roundRect(kPivotX - 24, 2, 48, 14, 6).fillOutlined(Rgba::hex(0x2a3448), outline, 2.5);
+    c.circle(kPivotX, kFortH * 0.15, 13).fillOutlined(Rgba::hex(0x153040), outline, 2);
+    for (int side = -1; side <= 1; side += 2) c.rect(kPivotX + side * 14 - 3, 40, 6, 44).fill(Rgba::hex(0x7fe8ff, 0.8));
+    c.circle(kPivotX, kPivotY + 6, 16).fillOutlined(Paint::body(Rgba::hex(0x7a8ab0), kPivotX - 16, kPivotY - 10, 32, 32), outline, 2.5);
+    return c;
+}
+
+Canvas laserCore(int frame) {
+    Canvas c(40, 40);
+    double pulse = 0.7 + 0.3 * std::sin(frame * M_PI / 2);
+    c.glow(20, 20, 19 * pulse + 1, Rgba::hex(0x7fe8ff, 0.9));
+    c.circle(20, 20, 7 + frame % 2).fill(white);
+    c.star(20, 20, 4, 18 * pulse, 3, frame * M_PI / 8).fill(white.alpha(0.8));
+    return c;
+}
+
+Canvas beamBase() {
+    Canvas c(44, 40);
+    c.rect(0, 0, 44, 40).fill(Paint::linear(0, 0, 44, 0, {{0, Rgba::hex(0x3fd8ff, 0)}, {0.25, Rgba::hex(0x3fd8ff, 0.8)}, {0.5, white}, {0.75, Rgba::hex(0x3fd8ff, 0.8)}, {1, Rgba::hex(0x3fd8ff, 0)}}));
+    c.glow(22, 40, 22, white.alpha(0.9));
+    return c;
+}
+
+Canvas beamSegment() {
+    // Tiles vertically: the bands depend on x only, the sparkles wrap within the height.
+    Canvas c(44, 72);
+    c.rect(0, 0, 44, 72).fill(Paint::linear(0, 0, 44, 0, {{0, Rgba::hex(0x3fd8ff, 0)}, {0.22, Rgba::hex(0x3fd8ff, 0.75)}, {0.42, Rgba::hex(0xd0f8ff)}, {0.5, white}, {0.58, Rgba::hex(0xd0f8ff)}, {0.78, Rgba::hex(0x3fd8ff, 0.75)}, {1, Rgba::hex(0x3fd8ff, 0)}}));
+    for (int i = 0; i < 3; ++i) c.circle(12 + i * 10, 12 + i * 24, 2).fill(white);
+    return c;
+}
+
+void forts(const Context& ctx, SheetPacker& laser) {
+    for (int l = 0; l < 4; ++l) {
+        std::string p = "game/fort" + std::to_string(l);
+        fortBarrel(l).savePng(ctx, p + "_0.png");
+        fortTop(l).savePng(ctx, p + "_1.png");
+        fortBase(l).savePng(ctx, p + "_2.png");
+        fortWhole(l).savePng(ctx, p + ".png");
+        fortWhole(l).savePng(ctx, "fort" + std::to_string(l) + ".png");
+        laser.add("fort" + std::to_string(l) + ".png", fortWhole(l));
+    }
+}
+
+void walls(const Context& ctx) {
+    for (int l = 0; l < 4; ++l) {
+        SheetPacker sheet;
+        for (int f = 0; f < 4; ++f) sheet.add("defence" + std::to_string(l) + "_" + std::to_string(f) + ".png", wall(l, f));
+        sheet.write(ctx, "game/defenceres" + std::to_string(l));
+        wall(l, 0).savePng(ctx, "game/defence" + std::to_string(l) + ".png");
+    }
+}
+
+void generate(const Context& ctx) {
+    SheetPacker laser;
+    forts(ctx, laser);
+    walls(ctx);
+    laser.add("jiguangpaotai.png", laserFort());
+    for (int i = 0; i < 4; ++i) laser.add("jiguang" + std::to_string(i) + ".png", laserCore(i));
+    laser.add("light0.png", beamBase());
+    laser.add("light1.png", beamSegment());
+    laser.write(ctx, "game/jiguang");
+}
+} // namespace
+} // namespace assetgen::ui
+
+ASSETGEN_MODULE(ui_battle_units, assetgen::ui::generate);
