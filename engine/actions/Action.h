@@ -47,6 +47,12 @@ protected:
     float duration_ = 0;
 };
 
+/// clone() typed as a finite-time action.
+inline RefPtr<FiniteTimeAction> cloneFinite(const FiniteTimeAction& a) {
+    RefPtr<Action> copy = a.clone();
+    return RefPtr<FiniteTimeAction>(static_cast<FiniteTimeAction*>(copy.get()));
+}
+
 /// Interpolated over its duration: subclasses implement update(t) for t in [0, 1].
 class ActionInterval : public FiniteTimeAction {
 public:
@@ -57,12 +63,16 @@ public:
     virtual void update(float t) = 0;
     float getElapsed() const { return elapsed_; }
     /// Time past the end consumed by the finishing step (given to a sequence's next).
-    float getOvershoot() const;
+    virtual float getOvershoot() const;
+    /// Finishing tolerance: elapsed >= duration - kTolerance counts as finished.
+    static constexpr float kTolerance = 1e-4f;
 
 protected:
     bool initWithDuration(float d);
+    /// Progress for the current elapsed time: 1 once finished.
+    float progress() const;
     float elapsed_ = 0;
-    bool firstTick_ = true;
+    bool firstTick_ = true; ///< not stepped since the start
 };
 
 /// Happens at once when stepped (call-backs, show, hide, remove-self).

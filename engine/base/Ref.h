@@ -74,4 +74,11 @@ RefPtr<T> createWithInit(Args&&... args) {
     return obj;
 }
 
+/// Put in a class whose constructor is not public so makeRef / createWithInit may call it.
+#define ENG_ALLOW_CREATE                                                                  \
+    template <class T_, class... A_>                                                    \
+    friend ::eng::RefPtr<T_> eng::makeRef(A_&&...);                                     \
+    template <class T_, class... A_>                                                    \
+    friend ::eng::RefPtr<T_> eng::createWithInit(A_&&...);
+
 } // namespace eng

@@ -5,6 +5,9 @@
 // it swallows, no later handler sees the touch at all. Handlers may be added, removed or
 // re-prioritised from inside a callback: changes apply to the next touch, and a removed
 // handler receives nothing more. Every handler is retained while it is registered.
+#include <map>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -37,7 +40,31 @@ public:
     void touchEnded(int id, Vec2 worldPoint);
     void touchCancelled(int id, Vec2 worldPoint);
 
-    // storage and implementation in TouchDispatcher.h/.cpp (private members as needed)
+    /// Handlers in dispatch order (for tests and the automation dump).
+    std::vector<TouchHandler*> handlersInOrder() const;
+    /// Whether any handler holds a claim on finger `id`.
+    bool isClaimed(int id) const;
+
+    TouchDispatcher();
+    ~TouchDispatcher();
+    TouchDispatcher(const TouchDispatcher&) = delete;
+    TouchDispatcher& operator=(const TouchDispatcher&) = delete;
+
+private:
+    struct Entry;
+    using EntryPtr = std::shared_ptr<Entry>;
+    enum class Phase { Moved, Ended, Cancelled };
+
+    Entry* find(const TouchHandler* handler) const;
+    std::vector<EntryPtr> sortedSnapshot();
+    Touch& touchFor(int id, Vec2 worldPoint, bool begin);
+    void deliver(int id, Vec2 worldPoint, Phase phase);
+
+    std::vector<EntryPtr> entries_;
+    bool sortNeeded_ = false;
+    unsigned long nextSeq_ = 1;
+    std::unordered_map<int, std::vector<EntryPtr>> claims_; ///< per finger, in claim order
+    std::map<int, Touch> touches_;                          ///< live fingers (stable addresses)
 };
 
 } // namespace eng

@@ -171,6 +171,7 @@ public:
 
 protected:
     Node();
+    ENG_ALLOW_CREATE
     void sortChildrenIfNeeded();
     void markTransformDirty() { transformDirty_ = true; }
     void updateDisplayedColor(Color3B parentColor, uint8_t parentOpacity);

@@ -1,0 +1,74 @@
+#pragma once
+// Runs actions on their targets, once per step, targets in the order they first got an
+// action and each target's actions in the order they were started. A running action
+// holds its target; stopping an action (also from inside a callback of the same step)
+// never frees the target before the step ends. Actions added during a step start moving
+// on the next step.
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/base/Ref.h"
+
+namespace eng {
+
+class Action;
+class Node;
+
+class ActionManager {
+public:
+    ActionManager();
+    ~ActionManager();
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
+
+    /// Starts `action` on `target` (calls startWithTarget). `paused` pauses the target.
+    void addAction(RefPtr<Action> action, Node* target, bool paused);
+    void removeAction(Action* action);
+    void removeActionByTag(int tag, Node* target);
+    void removeAllActionsByTag(int tag, Node* target);
+    void removeAllActionsFromTarget(Node* target);
+    void removeAllActions();
+    Action* getActionByTag(int tag, const Node* target) const;
+    int getNumberOfRunningActionsInTarget(const Node* target) const;
+
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+    bool isTargetPaused(const Node* target) const;
+    /// Drops everything known about a node that is being destroyed.
+    void forgetTarget(const Node* target);
+
+    /// Marks the start of a step: actions added from here until update() ends wait for
+    /// the next step. update() without beginStep() starts a step itself.
+    void beginStep();
+    /// Ends a step in which update() is not called (paused director).
+    void endStep() { inStep_ = false; }
+    void update(float dt);
+
+private:
+    struct Entry {
+        RefPtr<Action> action;
+        unsigned long addedInStep = 0; ///< 0: added between steps
+    };
+    struct Element {
+        RefPtr<Node> target;
+        std::vector<Entry> actions;
+        bool paused = false;
+    };
+
+    Element* find(const Node* target) const;
+    void stepElement(Element& el, float dt);
+    void removeAt(Element& el, size_t index);
+    void compact();
+
+    std::vector<std::unique_ptr<Element>> elements_;
+    std::unordered_map<const Node*, Element*> index_;
+    std::unordered_set<const Node*> pausedTargets_;
+    unsigned long stepId_ = 0;
+    bool inStep_ = false;
+    bool locked_ = false;
+    bool needsCompact_ = false;
+};
+
+} // namespace eng

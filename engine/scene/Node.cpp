@@ -1,0 +1,341 @@
+#include "engine/scene/Node.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/actions/Action.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/base/Log.h"
+#include "engine/input/Touch.h"
+#include "engine/scene/Director.h"
+#include "engine/scheduler/Scheduler.h"
+
+namespace eng {
+namespace {
+unsigned nextOrderOfArrival = 1;
+
+Scheduler* scheduler() { return Director::getInstance()->getScheduler(); }
+ActionManager* actions() { return Director::getInstance()->getActionManager(); }
+
+uint8_t mul8(uint8_t a, uint8_t b) { return static_cast<uint8_t>((unsigned(a) * unsigned(b) + 127) / 255); }
+
+} // namespace
+
+RefPtr<Node> Node::create() { return createWithInit<Node>(); }
+
+Node::Node() = default;
+
+Node::~Node() {
+    for (auto& child : children_) child->parent_ = nullptr;
+    Director* d = Director::getInstance();
+    if (d->getScheduler()) d->getScheduler()->unscheduleAllForTarget(this);
+    if (d->getActionManager()) d->getActionManager()->forgetTarget(this);
+}
+
+// --- hierarchy -----------------------------------------------------------------------
+
+void Node::addChild(RefPtr<Node> child) {
+    int z = child ? child->localZOrder_ : 0;
+    addChild(std::move(child), z);
+}
+
+void Node::addChild(RefPtr<Node> child, int localZOrder) {
+    int tag = child ? child->tag_ : kInvalidTag;
+    addChild(std::move(child), localZOrder, tag);
+}
+
+void Node::addChild(RefPtr<Node> child, int localZOrder, int tag) {
+    if (!child) {
+        log("Node::addChild: null child ignored");
+        return;
+    }
+    if (child->parent_ || child.get() == this) {
+        log("Node::addChild: child already has a parent");
+        return;
+    }
+    child->tag_ = tag;
+    child->localZOrder_ = localZOrder;
+    child->orderOfArrival_ = nextOrderOfArrival++;
+    child->parent_ = this;
+    sortChildrenIfNeeded();
+    // Children stay sorted by (z, arrival); a new arrival goes after every equal z.
+    auto pos = std::upper_bound(children_.begin(), children_.end(), localZOrder,
+                                [](int z, const RefPtr<Node>& c) { return z < c->localZOrder_; });
+    Node* raw = child.get();
+    children_.insert(pos, std::move(child));
+    raw->updateDisplayedColor(displayedColor_, displayedOpacity_);
+    raw->markTransformDirty();
+    if (running_) {
+        raw->onEnter();
+        raw->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::removeFromParent(bool cleanup) {
+    if (parent_) parent_->removeChild(this, cleanup);
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (!child || child->parent_ != this) return;
+    RefPtr<Node> keep(child);
+    if (running_ && child->running_) child->onExit();
+    if (cleanup) child->cleanup();
+    // onExit may have moved things around; look the child up again.
+    auto it = std::find_if(children_.begin(), children_.end(), [&](const RefPtr<Node>& c) { return c.get() == child; });
+    if (it == children_.end()) return;
+    child->parent_ = nullptr;
+    children_.erase(it);
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    if (Node* child = getChildByTag(tag)) removeChild(child, cleanup);
+}
+
+void Node::removeAllChildren(bool cleanup) {
+    std::vector<RefPtr<Node>> old = children_;
+    for (auto& child : old) removeChild(child.get(), cleanup);
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (auto& c : children_)
+        if (c->tag_ == tag) return c.get();
+    return nullptr;
+}
+
+void Node::reorderChild(Node* child, int localZOrder) {
+    auto it = std::find_if(children_.begin(), children_.end(), [&](const RefPtr<Node>& c) { return c.get() == child; });
+    if (it == children_.end()) return;
+    child->localZOrder_ = localZOrder;
+    child->orderOfArrival_ = nextOrderOfArrival++;
+    childrenNeedSort_ = true;
+    sortChildrenIfNeeded();
+}
+
+void Node::setLocalZOrder(int z) {
+    if (parent_) {
+        parent_->reorderChild(this, z);
+    } else {
+        localZOrder_ = z;
+    }
+}
+
+void Node::sortChildrenIfNeeded() {
+    if (!childrenNeedSort_) return;
+    childrenNeedSort_ = false;
+    std::stable_sort(children_.begin(), children_.end(), [](const RefPtr<Node>& a, const RefPtr<Node>& b) {
+        if (a->localZOrder_ != b->localZOrder_) return a->localZOrder_ < b->localZOrder_;
+        return a->orderOfArrival_ < b->orderOfArrival_;
+    });
+}
+
+// --- geometry ------------------------------------------------------------------------
+
+void Node::setPosition(Vec2 p) {
+    position_ = p;
+    transformDirty_ = true;
+}
+
+void Node::setAnchorPoint(Vec2 anchor) {
+    anchor_ = anchor;
+    transformDirty_ = true;
+}
+
+void Node::setContentSize(Size size) {
+    contentSize_ = size;
+    transformDirty_ = true;
+}
+
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    ignoreAnchor_ = ignore;
+    transformDirty_ = true;
+}
+
+void Node::setScaleX(float s) {
+    scaleX_ = s;
+    transformDirty_ = true;
+}
+
+void Node::setScaleY(float s) {
+    scaleY_ = s;
+    transformDirty_ = true;
+}
+
+void Node::setRotation(float degrees) {
+    rotation_ = degrees;
+    transformDirty_ = true;
+}
+
+void Node::setRotationY(float degrees) {
+    rotationY_ = degrees;
+    transformDirty_ = true;
+}
+
+// --- colour --------------------------------------------------------------------------
+
+void Node::setColor(Color3B color) {
+    color_ = color;
+    Color3B pc = parent_ ? parent_->displayedColor_ : Color3B::white();
+    updateDisplayedColor(pc, parent_ ? parent_->displayedOpacity_ : 255);
+}
+
+void Node::setOpacity(uint8_t opacity) {
+    opacity_ = opacity;
+    Color3B pc = parent_ ? parent_->displayedColor_ : Color3B::white();
+    updateDisplayedColor(pc, parent_ ? parent_->displayedOpacity_ : 255);
+}
+
+Color3B Node::getDisplayedColor() const {
+    if (!parent_ || !parent_->cascadeColor_) return color_;
+    Color3B p = parent_->getDisplayedColor();
+    return {mul8(color_.r, p.r), mul8(color_.g, p.g), mul8(color_.b, p.b)};
+}
+
+uint8_t Node::getDisplayedOpacity() const {
+    if (!parent_ || !parent_->cascadeOpacity_) return opacity_;
+    return mul8(opacity_, parent_->getDisplayedOpacity());
+}
+
+// `parentColor`/`parentOpacity` are the parent's displayed values; the parent's cascade
+// flags decide whether they apply.
+void Node::updateDisplayedColor(Color3B parentColor, uint8_t parentOpacity) {
+    bool useColor = parent_ && parent_->cascadeColor_;
+    bool useOpacity = parent_ && parent_->cascadeOpacity_;
+    Color3B c = useColor ? Color3B{mul8(color_.r, parentColor.r), mul8(color_.g, parentColor.g),
+                                   mul8(color_.b, parentColor.b)}
+                         : color_;
+    uint8_t o = useOpacity ? mul8(opacity_, parentOpacity) : opacity_;
+    bool changed = !(c == displayedColor_) || o != displayedOpacity_;
+    displayedColor_ = c;
+    displayedOpacity_ = o;
+    if (!changed) return;
+    onDisplayedColorChanged();
+    for (auto& child : children_) child->updateDisplayedColor(displayedColor_, displayedOpacity_);
+}
+
+// --- transforms ----------------------------------------------------------------------
+
+// parent(p) = position [+ anchor when ignoring it] + R * S * Yturn * (p - anchor)
+AffineTransform Node::getNodeToParentTransform() const {
+    if (!transformDirty_) return local_;
+    constexpr double kDeg = std::numbers::pi / 180.0;
+    double rad = rotation_ * kDeg;
+    float cr = static_cast<float>(std::cos(rad)), sr = static_cast<float>(std::sin(rad));
+    float sx = scaleX_ * static_cast<float>(std::cos(rotationY_ * kDeg)), sy = scaleY_;
+    AffineTransform t{cr * sx, -sr * sx, sr * sy, cr * sy, 0, 0};
+    Vec2 ap = getAnchorPointInPoints();
+    Vec2 base = ignoreAnchor_ ? position_ + ap : position_;
+    t.tx = base.x - (t.a * ap.x + t.c * ap.y);
+    t.ty = base.y - (t.b * ap.x + t.d * ap.y);
+    local_ = t;
+    transformDirty_ = false;
+    return t;
+}
+
+AffineTransform Node::getNodeToWorldTransform() const {
+    AffineTransform t = getNodeToParentTransform();
+    for (const Node* p = parent_; p; p = p->parent_) t = p->getNodeToParentTransform() * t;
+    return t;
+}
+
+Vec2 Node::convertToNodeSpace(Vec2 world) const { return getWorldToNodeTransform().apply(world); }
+
+Vec2 Node::convertToWorldSpace(Vec2 local) const { return getNodeToWorldTransform().apply(local); }
+
+Vec2 Node::convertTouchToNodeSpace(const Touch& touch) const { return convertToNodeSpace(touch.getLocation()); }
+
+Rect Node::getBoundingBox() const {
+    return getNodeToParentTransform().applyRect(Rect(0, 0, contentSize_.width, contentSize_.height));
+}
+
+// --- lifecycle -----------------------------------------------------------------------
+
+// Lifecycle walks copies of the child list: a callback may add or remove siblings.
+void Node::onEnter() {
+    running_ = true;
+    resume();
+    std::vector<RefPtr<Node>> kids = children_;
+    for (auto& c : kids)
+        if (c->parent_ == this && !c->running_) c->onEnter();
+}
+
+void Node::onEnterTransitionDidFinish() {
+    std::vector<RefPtr<Node>> kids = children_;
+    for (auto& c : kids)
+        if (c->parent_ == this) c->onEnterTransitionDidFinish();
+}
+
+void Node::onExit() {
+    std::vector<RefPtr<Node>> kids = children_;
+    for (auto& c : kids)
+        if (c->parent_ == this && c->running_) c->onExit();
+    pause();
+    running_ = false;
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllCallbacks();
+    std::vector<RefPtr<Node>> kids = children_;
+    for (auto& c : kids) c->cleanup();
+}
+
+// --- actions -------------------------------------------------------------------------
+
+Action* Node::runAction(RefPtr<Action> action) {
+    Action* raw = action.get();
+    actions()->addAction(std::move(action), this, !running_);
+    return raw;
+}
+
+void Node::stopAllActions() { actions()->removeAllActionsFromTarget(this); }
+void Node::stopAction(Action* action) { actions()->removeAction(action); }
+void Node::stopActionByTag(int tag) { actions()->removeActionByTag(tag, this); }
+Action* Node::getActionByTag(int tag) const { return actions()->getActionByTag(tag, this); }
+int Node::getNumberOfRunningActions() const { return actions()->getNumberOfRunningActionsInTarget(this); }
+
+// --- scheduling ----------------------------------------------------------------------
+
+void Node::scheduleUpdate() {
+    scheduler()->scheduleUpdate(this, [this](float dt) { update(dt); }, !running_);
+}
+
+void Node::unscheduleUpdate() { scheduler()->unscheduleUpdate(this); }
+
+void Node::schedule(SchedulerFunc fn, const std::string& key, float interval, unsigned repeat, float delay) {
+    scheduler()->schedule(std::move(fn), this, key, interval, repeat, delay, !running_);
+}
+
+void Node::scheduleOnce(SchedulerFunc fn, float delay, const std::string& key) {
+    scheduler()->scheduleOnce(std::move(fn), this, key, delay, !running_);
+}
+
+void Node::unschedule(const std::string& key) { scheduler()->unschedule(key, this); }
+bool Node::isScheduled(const std::string& key) const { return scheduler()->isScheduled(key, this); }
+void Node::unscheduleAllCallbacks() { scheduler()->unscheduleAllForTarget(this); }
+
+void Node::pause() {
+    scheduler()->pauseTarget(this);
+    actions()->pauseTarget(this);
+}
+
+void Node::resume() {
+    scheduler()->resumeTarget(this);
+    actions()->resumeTarget(this);
+}
+
+// --- drawing -------------------------------------------------------------------------
+
+void Node::visit(RenderContext& ctx, const AffineTransform& parentWorld, bool parentDirty) {
+    if (!visible_) return;
+    bool dirty = parentDirty || transformDirty_;
+    world_ = parentWorld * getNodeToParentTransform();
+    if (parent_) updateDisplayedColor(parent_->displayedColor_, parent_->displayedOpacity_);
+    sortChildrenIfNeeded();
+    size_t i = 0;
+    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) children_[i]->visit(ctx, world_, dirty);
+    draw(ctx);
+    for (; i < children_.size(); ++i) children_[i]->visit(ctx, world_, dirty);
+}
+
+} // namespace eng
