@@ -1,0 +1,57 @@
+#pragma once
+// A texture atlas in the Spine / libGDX text format. Pages start after a blank line with
+// the image file name, followed by "size", "format", "filter" and "repeat" (and "pma");
+// each region is a name line followed by "rotate", "xy", "size", "orig", "offset" and
+// "index" (the newer "bounds" and "offsets" lines are read too). Pixel coordinates are
+// measured from the page's top-left corner; offsets from the original image's
+// bottom-left. A rotated region is stored turned 90 degrees counter-clockwise, so it
+// covers size.y x size.x pixels of the page.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/render/Texture2D.h"
+
+namespace eng::skel {
+
+struct AtlasPage {
+    std::string file;
+    int width = 0, height = 0; ///< from "size"; the texture's own size when 0
+    std::string format = "RGBA8888";
+    bool linearFilter = true;  ///< min/mag filter: false when either is Nearest
+    bool repeatX = false, repeatY = false;
+    RefPtr<Texture2D> texture; ///< null until loaded, or when the image is missing
+};
+
+struct AtlasRegion {
+    std::string name;
+    int page = 0;
+    int x = 0, y = 0, width = 0, height = 0; ///< packed, unrotated size
+    int originalWidth = 0, originalHeight = 0;
+    int offsetX = 0, offsetY = 0;
+    int index = -1;
+    bool rotate = false;
+    /// Texture coordinates of the packed rectangle as it lies on the page.
+    float u = 0, v = 0, u2 = 0, v2 = 0;
+};
+
+class Atlas {
+public:
+    /// Parses atlas text; false (with `error` set) when no page or region could be read.
+    bool parse(const std::string& text, std::string* error);
+    using TextureLoader = std::function<RefPtr<Texture2D>(const std::string& path)>;
+    /// Loads each page's image with `load` from `folder` (may be empty) and fills in
+    /// missing page sizes. Missing images are logged and leave the page untextured.
+    void loadTextures(const std::string& folder, const TextureLoader& load);
+
+    const AtlasRegion* findRegion(const std::string& name) const;
+    std::vector<AtlasPage> pages;
+    std::vector<AtlasRegion> regions;
+
+private:
+    void updateUVs();
+};
+
+} // namespace eng::skel
