@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "engine/base/Log.h"
 
 namespace eng::skel {
 namespace {
@@ -124,20 +123,14 @@ bool Atlas::parse(const std::string& text, std::string* error) {
     return true;
 }
 
-void Atlas::loadTextures(const std::string& folder, const TextureLoader& load) {
-    for (auto& page : pages) {
-        std::string path = folder.empty() ? page.file : folder + "/" + page.file;
-        page.texture = load(path);
-        if (!page.texture) {
-            log("skeleton: atlas page image %s is missing", path.c_str());
-            continue;
-        }
-        page.texture->setAntiAlias(page.linearFilter);
-        if (page.width <= 0 || page.height <= 0) {
-            page.width = page.texture->pixelsWide();
-            page.height = page.texture->pixelsHigh();
-        }
-    }
+std::string Atlas::pagePath(size_t page, const std::string& folder) const {
+    const std::string& file = pages[page].file;
+    return folder.empty() ? file : folder + "/" + file;
+}
+
+void Atlas::setPageSize(size_t page, int width, int height) {
+    pages[page].width = width;
+    pages[page].height = height;
     updateUVs();
 }
 

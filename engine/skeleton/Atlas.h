@@ -6,13 +6,8 @@
 // measured from the page's top-left corner; offsets from the original image's
 // bottom-left. A rotated region is stored turned 90 degrees counter-clockwise, so it
 // covers size.y x size.x pixels of the page.
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/base/Ref.h"
-#include "engine/render/Texture2D.h"
 
 namespace eng::skel {
 
@@ -22,7 +17,6 @@ struct AtlasPage {
     std::string format = "RGBA8888";
     bool linearFilter = true;  ///< min/mag filter: false when either is Nearest
     bool repeatX = false, repeatY = false;
-    RefPtr<Texture2D> texture; ///< null until loaded, or when the image is missing
 };
 
 struct AtlasRegion {
@@ -41,10 +35,11 @@ class Atlas {
 public:
     /// Parses atlas text; false (with `error` set) when no page or region could be read.
     bool parse(const std::string& text, std::string* error);
-    using TextureLoader = std::function<RefPtr<Texture2D>(const std::string& path)>;
-    /// Loads each page's image with `load` from `folder` (may be empty) and fills in
-    /// missing page sizes. Missing images are logged and leave the page untextured.
-    void loadTextures(const std::string& folder, const TextureLoader& load);
+    /// Where a page's image lives: its file name under `folder` (may be empty).
+    std::string pagePath(size_t page, const std::string& folder) const;
+    /// Sets a page's pixel size (from its image when the text gave none) and recomputes
+    /// the texture coordinates of its regions.
+    void setPageSize(size_t page, int width, int height);
 
     const AtlasRegion* findRegion(const std::string& name) const;
     std::vector<AtlasPage> pages;

@@ -66,16 +66,15 @@ TEST(SkeletonAtlas, RejectsTextWithoutRegions) {
     }
 }
 
-TEST(SkeletonAtlas, PageImagesLoadFromTheAtlasFolder) {
+TEST(SkeletonAtlas, PagePathsAndSizesSetLater) {
     Atlas atlas;
     std::string error;
     ASSERT_TRUE(atlas.parse("p.png\nr\n  xy: 8, 0\n  size: 8, 8\n", &error));
-    std::vector<std::string> asked;
-    atlas.loadTextures("monster", [&](const std::string& path) {
-        asked.push_back(path);
-        return eng::RefPtr<eng::Texture2D>();
-    });
-    ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0], "monster/p.png");
-    EXPECT_FALSE(atlas.pages[0].texture); // missing image: logged, page untextured
+    EXPECT_EQ(atlas.pagePath(0, "monster"), "monster/p.png");
+    EXPECT_EQ(atlas.pagePath(0, ""), "p.png");
+    atlas.setPageSize(0, 16, 32);
+    const auto* r = atlas.findRegion("r");
+    EXPECT_FLOAT_EQ(r->u, 0.5f);
+    EXPECT_FLOAT_EQ(r->u2, 1.0f);
+    EXPECT_FLOAT_EQ(r->v2, 0.25f);
 }
