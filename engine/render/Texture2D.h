@@ -25,6 +25,16 @@ public:
     /// Forget the backend id after a lost context; next id() uploads again from `reload`.
     void invalidate();
     void setAntiAlias(bool linear) { linear_ = linear; }
+    /// True once the pixels are on `renderer` (tests).
+    bool isUploaded() const { return owner_ != nullptr; }
+
+    /// A renderer is going away: every texture uploaded to it forgets its id (renderer
+    /// destructors call this so no texture deletes through a dead renderer).
+    static void forgetRenderer(Renderer* renderer);
+    /// A lost context: every live texture uploads again on its next draw.
+    static void invalidateAll();
+    /// Number of live Texture2D objects (tests check for leaks with it).
+    static int liveCount();
 
     ~Texture2D() override;
 

@@ -1,0 +1,25 @@
+#pragma once
+// Images carried inside property lists: base64 text of a gzip- (or zlib-) compressed
+// PNG, as particle files embed their texture.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+
+namespace eng {
+
+class EmbeddedImage {
+public:
+    /// Skips whitespace and other non-alphabet bytes; stops at '='.
+    static std::vector<uint8_t> base64Decode(const std::string& text);
+    static std::string base64Encode(const std::vector<uint8_t>& bytes);
+    /// gzip or zlib data inflated; raw bytes are returned unchanged when they are
+    /// neither. Empty on corrupt data.
+    static std::vector<uint8_t> inflate(const std::vector<uint8_t>& bytes);
+    static std::vector<uint8_t> gzip(const std::vector<uint8_t>& bytes);
+    /// base64 -> inflate -> PNG/JPEG decode; empty image (log line) on failure.
+    static Image decode(const std::string& base64, const std::string& what);
+};
+
+} // namespace eng
