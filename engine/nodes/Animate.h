@@ -25,6 +25,7 @@ public:
 
 private:
     Animate() = default;
+    ENG_ALLOW_CREATE
     void show(int index);
 
     RefPtr<Animation> animation_;

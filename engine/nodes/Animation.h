@@ -35,6 +35,7 @@ public:
 
 private:
     Animation() = default;
+    ENG_ALLOW_CREATE
     std::vector<Frame> frames_;
     float delayPerUnit_ = 0;
     unsigned loops_ = 1;

@@ -32,6 +32,7 @@ public:
 
 protected:
     ClippingNode() = default;
+    ENG_ALLOW_CREATE
 
 private:
     bool stencilIsChild() const;

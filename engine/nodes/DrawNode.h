@@ -43,6 +43,7 @@ public:
 
 protected:
     DrawNode() = default;
+    ENG_ALLOW_CREATE
 
 private:
     uint16_t addVertex(Vec2 p, Color4F c);

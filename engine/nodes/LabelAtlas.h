@@ -33,6 +33,7 @@ public:
 
 protected:
     LabelAtlas() = default;
+    ENG_ALLOW_CREATE
 
 private:
     std::string text_, file_;

@@ -55,6 +55,7 @@ public:
 
 protected:
     LabelBMFont() = default;
+    ENG_ALLOW_CREATE
 
 private:
     void layout();

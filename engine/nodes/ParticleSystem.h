@@ -131,6 +131,7 @@ public:
 
 protected:
     ParticleSystem() = default;
+    ENG_ALLOW_CREATE
 
 private:
     static float random01();

@@ -41,6 +41,7 @@ public:
 
 protected:
     ProgressTimer() = default;
+    ENG_ALLOW_CREATE
 
 private:
     Vertex vertexAt(Vec2 unit, const Vec2 pos[4], const Vec2 uv[4], uint8_t rgba[4]) const;

@@ -13,6 +13,7 @@ public:
 
 private:
     ProgressTo() = default;
+    ENG_ALLOW_CREATE
     float from_ = 0, to_ = 0;
 };
 

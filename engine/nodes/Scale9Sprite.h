@@ -42,6 +42,7 @@ public:
 
 protected:
     Scale9Sprite() = default;
+    ENG_ALLOW_CREATE
 
 private:
     RefPtr<SpriteFrame> frame_;

@@ -70,6 +70,7 @@ public:
 
 protected:
     Sprite() = default;
+    ENG_ALLOW_CREATE
     void updateOffset();
 
     RefPtr<Texture2D> texture_;

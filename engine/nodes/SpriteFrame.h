@@ -37,6 +37,7 @@ public:
 
 private:
     SpriteFrame() = default;
+    ENG_ALLOW_CREATE
     RefPtr<Texture2D> texture_;
     Rect rect_;
     bool rotated_ = false;
