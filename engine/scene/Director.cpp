@@ -1,5 +1,7 @@
 #include "engine/scene/Director.h"
 
+#include "engine/platform/HostBridge.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -117,6 +119,9 @@ void Director::end() {
 
 void Director::step() {
     applyPendingScene();
+    // Host answers arrive while the game waits paused for them, so they are handed over
+    // before the pause check.
+    HostBridge::getInstance()->drainAnswers();
     float dt = static_cast<float>(interval_);
     actionManager_->beginStep();
     if (!paused_) {
