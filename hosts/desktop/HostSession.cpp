@@ -83,6 +83,7 @@ void HostSession::installDumpSections() {
         return nlohmann::json{{"designSize", {d->getWinSize().width, d->getWinSize().height}},
                               {"windowSize", {d->getFrameSize().width, d->getFrameSize().height}},
                               {"steps", d->getTotalSteps()},
+                              {"clock", eng::Clock::now()},
                               {"background", background_}};
     });
     add("profile", [] {

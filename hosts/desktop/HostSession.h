@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Geometry.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Application.h"
