@@ -97,6 +97,19 @@ protected:
     Table table;
 };
 
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "<missing " + path + ">";
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+TEST_P(LevelTable, ShipsByteForByteInTheAssetTree) {
+    const std::string name = "/csvlevel" + std::to_string(GetParam()) + ".csv";
+    EXPECT_EQ(fileBytes(std::string(VORELUND_LEVEL_COPY_DIR) + name), fileBytes(std::string(VORELUND_LEVEL_DIR) + name));
+}
+
 TEST_P(LevelTable, HasTwoHeadersAndThirteenFieldsPerRow) {
     ASSERT_EQ(table.headers.size(), 2u);
     EXPECT_EQ(split(table.headers[0], ',').size(), static_cast<size_t>(kColumns));

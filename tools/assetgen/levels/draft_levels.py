@@ -201,7 +201,7 @@ def draft_wave(rng, n, w, waves):
     count = monsters_in_wave(n, w, waves)
     chosen = []
     for i in range(count):
-        if new and w >= 1 and i % 3 == 1:
+        if new and w >= 1 and i % 4 == 1:
             t = new[0]
         else:
             t = rng.pick(types, weights(types, n))
