@@ -186,6 +186,16 @@ TEST_P(LevelTable, BossesGuardOnlyTheLastWaveOfBossLevels) {
     EXPECT_EQ(bosses, isBossLevel(level) ? 1 : 0);
 }
 
+TEST_P(LevelTable, ShowDelaysStaggerEachWave) {
+    for (size_t r = 0; r < table.rows.size(); ++r) {
+        ASSERT_EQ(table.rows[r].lists.size(), static_cast<size_t>(kColumns));
+        std::map<int, int> perTick;
+        for (int delay : table.rows[r].lists[kDelays]) ++perTick[delay];
+        for (const auto& [tick, count] : perTick) EXPECT_LE(count, 2) << "wave " << r << ": " << count << " monsters at tick " << tick;
+        EXPECT_LE(perTick.begin()->first, 1) << "wave " << r << " leaves the field empty too long";
+    }
+}
+
 TEST_P(LevelTable, StopHeightsOutsideTheTutorialMatchTheType) {
     if (GetParam() == 0) GTEST_SKIP() << "the tutorial uses its own stop heights";
     for (const Row& row : table.rows) {
