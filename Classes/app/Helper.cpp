@@ -1,0 +1,141 @@
+// Profile: encoding, currencies, lives, days and gifts, conversions, first-run values.
+#include "app/Helper.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+
+#include "CsvManager/StringHelpers.h"
+#include "app/ProfileLists.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/SettingsStore.h"
+
+namespace {
+eng::SettingsStore& store() { return *eng::SettingsStore::getInstance(); }
+
+// Counts whose encoding still fits in int32: [(INT32_MIN - A) / K, (INT32_MAX - A) / K].
+constexpr int64_t kMinCount = (int64_t{INT_MIN} - Helper::kEncodeA) / Helper::kEncodeK;
+constexpr int64_t kMaxCount = (int64_t{INT_MAX} - Helper::kEncodeA) / Helper::kEncodeK;
+
+int saturateCount(int64_t n) { return static_cast<int>(std::clamp(n, kMinCount, kMaxCount)); }
+
+int readEncoded(const char* key, int absent) { return Helper::decode(store().getInt(key, Helper::encode(absent))); }
+void writeEncoded(const char* key, int64_t n) { store().setInt(key, Helper::encode(saturateCount(n))); }
+
+int addEncoded(const char* key, int absent, int delta, bool floorAtZero) {
+    int64_t sum = int64_t{readEncoded(key, absent)} + delta;
+    if (floorAtZero) sum = std::max<int64_t>(sum, 0);
+    int n = saturateCount(sum);
+    writeEncoded(key, n);
+    return n;
+}
+
+std::string twoDigits(int64_t v) {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%02lld", static_cast<long long>(v));
+    return buf;
+}
+
+const char* const kNoTimer = ";;:;;";
+} // namespace
+
+int Helper::encode(int n) { return static_cast<int>(int64_t{saturateCount(n)} * kEncodeK + kEncodeA); }
+
+int Helper::decode(int v) {
+    int64_t d = int64_t{v} - kEncodeA;
+    if (d % kEncodeK != 0) return 0;
+    return static_cast<int>(d / kEncodeK);
+}
+
+int Helper::getCoinNum() { return readEncoded("26541", 0); }
+int Helper::getGemNum() { return readEncoded("22899", 0); }
+int Helper::coinNumDesc(int delta) { return addEncoded("26541", 0, delta, false); }
+int Helper::gemNumDesc(int delta) { return addEncoded("22899", 0, delta, false); }
+int Helper::getFrozenNum() { return readEncoded("65581", 1); }
+int Helper::getKillallNum() { return readEncoded("54541", 1); }
+int Helper::frozenNumDesc(int delta) { return addEncoded("65581", 1, delta, true); }
+int Helper::killallNumDesc(int delta) { return addEncoded("54541", 1, delta, true); }
+
+int Helper::lifedesc(int delta) {
+    int n = readEncoded("17892", 0);
+    // Spending from a full stock starts the regeneration clock now.
+    if (n >= kLifeCap && delta < 0) saveCurTime(0);
+    int64_t result = int64_t{n} + delta;
+    if (result < 0) {
+        writeEncoded("17892", 0);
+        return -1;
+    }
+    int stored = saturateCount(result);
+    writeEncoded("17892", stored);
+    return stored;
+}
+
+std::vector<std::string> Helper::getLifeAndResttime() {
+    int n = readEncoded("17892", 0);
+    if (n > kLifeCap) return {integerToString(n), kNoTimer};
+    // Bounded so an absurd stored clock cannot overflow the subtraction.
+    constexpr int64_t kClockLimit = int64_t{1} << 62;
+    int64_t clock = std::clamp(string2long(store().getString("17983", "-1")), -kClockLimit, kClockLimit);
+    int64_t elapsed = eng::Clock::now() - clock;
+    // A clock in the future gives a negative interval count; it must not take lives.
+    int64_t k = std::max<int64_t>(elapsed / kLifeSeconds, 0);
+    if (k > 0) saveCurTime(elapsed - kLifeSeconds * k);
+    int lives = static_cast<int>(std::clamp<int64_t>(int64_t{n} + k, 0, kLifeCap));
+    writeEncoded("17892", lives);
+    if (lives == kLifeCap) return {integerToString(lives), kNoTimer};
+    int64_t r = kLifeSeconds - (elapsed % kLifeSeconds);
+    return {integerToString(lives), twoDigits(r / 60) + ":" + twoDigits(r % 60)};
+}
+
+void Helper::saveCurTime(int64_t elapsed) { store().setString("17983", longToString(eng::Clock::now() - elapsed)); }
+
+bool Helper::firstOfDay() {
+    eng::CalendarTime t = eng::Clock::localTime();
+    int storedYear = store().getInt("16780", -1);
+    int storedDay = store().getInt("17891", -1);
+    if (t.year > storedYear || (t.year == storedYear && t.dayOfYear > storedDay)) {
+        store().setInt("17891", t.dayOfYear);
+        store().setInt("16780", t.year);
+        return true;
+    }
+    return false;
+}
+
+bool Helper::ShowLoginGift() { return eng::Clock::localTime().dayOfMonth != store().getInt("16875", 0); }
+bool Helper::ShowDailyGift() { return eng::Clock::localTime().dayOfMonth != store().getInt("16879", 0); }
+void Helper::SetLoginGift() { store().setInt("16875", eng::Clock::localTime().dayOfMonth); }
+void Helper::SetDailyGift() { store().setInt("16879", eng::Clock::localTime().dayOfMonth); }
+
+std::string Helper::getRestTime() {
+    eng::CalendarTime t = eng::Clock::localTime();
+    int r = 86400 - (t.hour * 3600 + t.minute * 60 + t.second);
+    return twoDigits(r / 3600) + ":" + twoDigits((r % 3600) / 60) + ":" + twoDigits(r % 60);
+}
+
+void Helper::dataInit() {
+    auto& s = store();
+    s.setInt("16875", 0);
+    s.setInt("16879", 0);
+    s.setInt("16780", -1);
+    s.setInt("17891", -1);
+    s.setInt("17892", encode(0));
+    s.setString("17983", "-1");
+    s.setInt("65581", encode(1));
+    s.setInt("54541", encode(1));
+    s.setInt("26541", encode(0));
+    s.setInt("22899", encode(0));
+    s.setBool("35541", false);
+    s.setString("31354", "");
+    s.setString("98721", "0|0");
+    s.setString("93175", "4|0, 8|0, 12|0, 16|0");
+    s.setString("22321", ProfileLists::defaultLevelList(true));
+    s.setString("63221", ProfileLists::defaultLevelList(false));
+    s.setInt("96421", 0);
+    s.setFloat("68132", 0.0f);
+    s.setBool("85214", false);
+}
+
+std::string Helper::integerToString(int n) { return std::to_string(n); }
+std::string Helper::longToString(int64_t n) { return std::to_string(n); }
+int64_t Helper::string2long(const std::string& text) { return StringToLongLong(text); }
+std::string Helper::GbkToUtf8(const char* text) { return text ? std::string(text) : std::string(); }

@@ -1,0 +1,111 @@
+#pragma once
+// Static game services without state of their own: the player profile over the
+// settings store, the purchase request to the host, and the UI building blocks.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+/// A fruit's type 0-19 and level 0-2.
+struct FruitGrade {
+    int type = 0;
+    int level = 0;
+};
+
+class Helper {
+public:
+    // ---- Profile (Helper.cpp, HelperLevels.cpp, HelperTasks.cpp) ----------------------
+    // Counts are stored encoded as n * 3 + 1357 (kEncodeK, kEncodeA); an edited value
+    // reads 0. Time comes from eng::Clock, randomness from lrand48.
+
+    static constexpr int kEncodeK = 3;
+    static constexpr int kEncodeA = 1357;
+    static constexpr int kLevelCount = 60;
+    static constexpr int kLifeSeconds = 540;
+    static constexpr int kLifeCap = 5;
+
+    /// Writes the first-run values of the whole profile.
+    static void dataInit();
+
+    static int encode(int n);
+    static int decode(int v);
+
+    static int getCoinNum();
+    static int getGemNum();
+    /// Adds delta (no lower limit), stores and returns the new amount.
+    static int coinNumDesc(int delta);
+    static int gemNumDesc(int delta);
+    static int getFrozenNum();
+    static int getKillallNum();
+    /// Adds delta, clamps at 0, stores and returns the new amount.
+    static int frozenNumDesc(int delta);
+    static int killallNumDesc(int delta);
+
+    /// Changes the lives; the new count, or -1 (and 0 stored) when there were too few.
+    static int lifedesc(int delta);
+    /// Applies regeneration; {lives as text, time to the next life "mm:ss" or ";;:;;"}.
+    static std::vector<std::string> getLifeAndResttime();
+    /// Stores now - elapsed as the life clock.
+    static void saveCurTime(int64_t elapsed);
+
+    /// True once per calendar day (a later year, or a later day of the same year).
+    static bool firstOfDay();
+    static bool ShowLoginGift();
+    static bool ShowDailyGift();
+    static void SetLoginGift();
+    static void SetDailyGift();
+    /// Time left until local midnight, "hh:mm:ss" (24:00:00 at midnight).
+    static std::string getRestTime();
+
+    /// Marks level index 0-59 unlocked.
+    static void unlockLevel(int index);
+    /// Highest unlocked level index, 0-59.
+    static int getUnlockLevel();
+    /// Keeps the best star count of level index 0-59.
+    static void setStarByLevel(int index, int stars);
+    static int getStarByLevel(int index);
+    static void setCurrentLevel(int index);
+    /// Current level index, clamped to 0-59.
+    static int getCurrentLevel();
+
+    /// Level-ups left in the five fruits' current stages.
+    static int getFruitCanLevelUpNum();
+    /// Fruit of kind 0-4 from "98721" / "93175": a missing entry reads as the kind's
+    /// default, a missing level as 0; type clamped into 4k…4k+3, level into 0-2.
+    static FruitGrade getFruitGrade(int kind);
+    /// Rewrites the entry of kind 0-4 (keeping its leading blanks), "," after every entry.
+    static void setFruitGrade(int kind, FruitGrade grade);
+    /// Kind 0 always; kinds 1-4 once getUnlockLevel() reaches 1, 3, 7, 11.
+    static bool isFruitKindAvailable(int kind);
+    /// "WEPN" and "DEF", clamped to 0-3.
+    static int getWeaponLevel();
+    static int getDefenceLevel();
+    static void setWeaponLevel(int level);
+    static void setDefenceLevel(int level);
+
+    /// Draws the day's six tasks when a new day has begun.
+    static void createTasks();
+    /// low + lrand48() mod (high - low).
+    static int getTaskID(int low, int high);
+    static bool checkcanin(int id, std::vector<int>& chosen);
+    static bool getTaskCompelete(int id);
+    static int getTaskCompeleteCount();
+    static int getTaskData(const char* key);
+    /// Adds to a counter; true when all six tasks are complete and the bonus waits.
+    static bool storeTaskData(const char* key, int amount);
+    static void clearTaskData();
+    /// The day's task ids from "31354" (at most six).
+    static std::vector<int> getTaskIds();
+    /// Task screen text of an id; "" for an unknown id.
+    static const char* getTaskText(int id);
+
+    static std::string integerToString(int n);
+    static std::string longToString(int64_t n);
+    /// Lenient decimal integer from the start of the text (64-bit).
+    static int64_t string2long(const std::string& text);
+    /// Returns the text unchanged.
+    static std::string GbkToUtf8(const char* text);
+
+    // ---- Purchase request (HelperPay.cpp) ----------------------------------------------
+
+    // ---- UI building blocks and sound (HelperUi.cpp) -----------------------------------
+};
