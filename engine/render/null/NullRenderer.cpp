@@ -1,6 +1,7 @@
 #include "engine/render/null/NullRenderer.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/base/Log.h"
 #include "engine/render/Texture2D.h"
@@ -159,7 +160,12 @@ std::string NullRenderer::sequence() const {
         switch (c.kind) {
         case Kind::Quads: s += "quads"; break;
         case Kind::Triangles: s += "triangles"; break;
-        case Kind::BeginStencil: s += "stencil(" + std::to_string(c.alphaThreshold).substr(0, 4) + ")"; break;
+        case Kind::BeginStencil: {
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "stencil(%g)", double(c.alphaThreshold));
+            s += buf;
+            break;
+        }
         case Kind::BeginContent: s += c.inverted ? "content(inverted)" : "content"; break;
         case Kind::EndClip: s += "end"; break;
         }
