@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/render/Texture2D.h"
 
 namespace eng {
 namespace {
@@ -71,7 +72,11 @@ std::unique_ptr<GLES2Renderer> GLES2Renderer::create() {
     return r;
 }
 
-GLES2Renderer::~GLES2Renderer() { releaseGL(); }
+GLES2Renderer::~GLES2Renderer() {
+    // Textures outliving the renderer must not delete through it.
+    Texture2D::forgetRenderer(this);
+    releaseGL();
+}
 
 bool GLES2Renderer::initGL() {
     if (!program_.build(kVertexShader, kFragmentShader)) return false;
@@ -100,7 +105,9 @@ void GLES2Renderer::releaseGL() {
 }
 
 void GLES2Renderer::contextRecreated() {
-    // The old names died with the old context; forget them without deleting.
+    // The old names died with the old context; forget them without deleting. Textures
+    // upload again on their next draw.
+    Texture2D::forgetRenderer(this);
     program_ = GLES2Program();
     alphaTestProgram_ = GLES2Program();
     whiteTexture_ = vertexBuffer_ = quadIndexBuffer_ = triangleIndexBuffer_ = 0;
