@@ -21,9 +21,9 @@ float cubicSlope(float t, float c1, float c2) {
 // steps for ordinary handles; bisection covers the flat ends where the slope vanishes.
 float solveT(float x, float c1, float c2) {
     float t = x;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 8; ++i) {
         float err = cubic(t, c1, c2) - x;
-        if (std::fabs(err) < 1e-6f) return t;
+        if (std::fabs(err) < 2e-6f) return t;
         float slope = cubicSlope(t, c1, c2);
         if (std::fabs(slope) < 1e-4f) break;
         t = std::clamp(t - err / slope, 0.0f, 1.0f);
