@@ -1,0 +1,22 @@
+#pragma once
+#include "engine/actions/ActionEase.h"
+
+namespace eng {
+
+/// Ends slow: t^(1/rate).
+class EaseOut : public ActionEase {
+public:
+    static RefPtr<EaseOut> create(RefPtr<ActionInterval> action, float rate);
+    float ease(float t) const override;
+    RefPtr<Action> clone() const override { return create(innerClone(), param_); }
+
+protected:
+    EaseOut() = default;
+    template <class T>
+    friend RefPtr<T> makeEase(RefPtr<ActionInterval>, float);
+    void setParam(float v) { param_ = v; }
+    bool initWithActionForEase(RefPtr<ActionInterval> inner) { return initWithAction(std::move(inner)); }
+    float param_ = 1;
+};
+
+} // namespace eng
