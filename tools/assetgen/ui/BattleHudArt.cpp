@@ -39,9 +39,10 @@ Canvas propButton(Icon icon, const Rgba& color) {
     Canvas c(66, 66);
     c.draw(roundButton(66, color), 0, 0);
     if (icon == Icon::Meteor) {
-        c.newPath().moveTo(14, 14).lineTo(34, 34).stroke(Rgba::hex(0xffd040, 0.9), 9);
-        c.circle(37, 34, 13).fillOutlined(Paint::body(Rgba::hex(0x8a5a3a), 24, 21, 26, 26), outline, 2.5);
-        c.circle(33, 31, 3).circle(42, 38, 2.5).fill(Rgba::hex(0x5a3620));
+        c.newPath().moveTo(12, 12).lineTo(28, 28).stroke(Rgba::hex(0xffd040, 0.9), 10);
+        c.newPath().moveTo(14, 12).lineTo(28, 26).stroke(Rgba::hex(0xfff6b0), 4);
+        c.circle(31, 30, 13).fillOutlined(Paint::body(Rgba::hex(0x8a5a3a), 18, 17, 26, 26), outline, 2.5);
+        c.circle(27, 27, 3).circle(35, 34, 2.5).fill(Rgba::hex(0x5a3620));
     } else {
         drawIcon(c, icon, 30, 30, 32);
     }
@@ -76,8 +77,15 @@ Canvas hand() {
 
 Canvas alert(const std::string& word, const Rgba& color, const std::string& sub) {
     Canvas c(380, 130);
-    c.roundRect(20, 26, 340, 80, 30).fill(Rgba::hex(0x2b1a10, 0.35));
-    c.star(190, 65, 12, 180, 120).fill(Paint::radial(190, 65, 10, 190, 65, 180, {{0, color.lighter(0.6).alpha(0.5)}, {1, color.alpha(0)}}));
+    // A soft burst behind the word, fading well inside the canvas edges.
+    c.save().translate(190, 65).scale(1, 0.36);
+    c.circle(0, 0, 185).fill(Paint::radial(0, 0, 0, 0, 0, 185, {{0, color.lighter(0.5).alpha(0.65)}, {0.6, color.alpha(0.25)}, {1, color.alpha(0)}}));
+    c.restore();
+    for (int i = 0; i < 2; ++i) {
+        double x = i ? 350 : 30;
+        c.star(x, 40, 4, 14, 3).fill(white.alpha(0.9));
+        c.star(i ? 330 : 50, 95, 4, 8, 2).fill(white.alpha(0.8));
+    }
     auto st = title(sub.empty() ? 64 : 52);
     st.fill = Paint::vertical(30, 100, white, color.lighter(0.2));
     st.outlineWidth = 6;
@@ -153,8 +161,8 @@ Canvas resultTitle(const std::string& word, const Rgba& color) {
 }
 
 void hud(const Context& ctx) {
-    barFrame(208, 24, Rgba{}).savePng(ctx, "game/game_progress_empty.png");
-    barFill(200, 16, Rgba::hex(0xff8a2a)).savePng(ctx, "game/game_progress_full.png");
+    barFrame(198, 24, Rgba{}).savePng(ctx, "game/game_progress_empty.png");
+    barFill(190, 16, Rgba::hex(0xff8a2a)).savePng(ctx, "game/game_progress_full.png");
     progressHead().savePng(ctx, "game/game_progress_fullhead.png");
     barFrame(96, 22, Rgba{}).savePng(ctx, "game/energy_empty.png");
     barFrame(96, 22, Rgba::hex(0x7fe8ff)).savePng(ctx, "game/energy_empty1.png");

@@ -127,10 +127,116 @@ std::vector<fs::path> filesIn(const fs::path& dir, const std::string& ext) {
     return out;
 }
 
+// Mock screens: pieces placed at their design positions on a 480 x 720 window (y up).
+class Screen {
+public:
+    explicit Screen(const fs::path& root) : root_(root), canvas_(480, 720) {}
+    Screen& put(const std::string& name, double x, double y, double ax = 0.5, double ay = 0.5, double scale = 1, double rot = 0) {
+        cairo_surface_t* s = load(root_ / name);
+        if (!s) return *this;
+        double w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+        canvas_.save().translate(x, 720 - y).rotate(rot).scale(scale, scale);
+        cairo_set_source_surface(canvas_.cr(), s, -w * ax, -h * (1 - ay));
+        cairo_paint(canvas_.cr());
+        canvas_.restore();
+        cairo_surface_destroy(s);
+        return *this;
+    }
+    /// A digit-atlas label centred at (x, y): cells of atlas0.png from '0' upward.
+    Screen& digits(const std::string& text, double x, double y) {
+        cairo_surface_t* s = load(root_ / "atlas0.png");
+        if (!s) return *this;
+        double cw = cairo_image_surface_get_width(s) / 15.0, ch = cairo_image_surface_get_height(s);
+        double left = x - cw * text.size() / 2;
+        for (size_t i = 0; i < text.size(); ++i) {
+            int cell = text[i] - '0';
+            double cx = left + i * cw, cy = 720 - y - ch / 2;
+            canvas_.save().rect(cx, cy, cw, ch).clipPath();
+            cairo_set_source_surface(canvas_.cr(), s, cx - cell * cw, cy);
+            cairo_paint(canvas_.cr());
+            canvas_.restore();
+        }
+        cairo_surface_destroy(s);
+        return *this;
+    }
+    Canvas& canvas() { return canvas_; }
+    bool save(const fs::path& path) { return canvas_.writePng(path); }
+
+private:
+    fs::path root_;
+    Canvas canvas_;
+};
+
+void battleMock(const fs::path& root, const fs::path& out) {
+    Screen s(root);
+    s.put("game/gamebg1.jpg", 240, 360);
+    for (int i = -3; i <= 3; ++i) s.put("game/defence1.png", 240 + i * 160, 136, 0.5, 0);
+    s.put("game/fort1_2.png", 240, 130, 0.5, 0.4796).put("game/fort1_0.png", 240, 130, 0.5, 0.4796, 1, 0.3).put("game/fort1_1.png", 240, 130, 0.5, 0.4796);
+    s.put("game/energy_empty.png", 240, 130 - 124 * 0.4796 - 10).put("game/energy_full.png", 198, 130 - 124 * 0.4796 - 10, 0, 0.5);
+    s.put("game/btn_charge.png", 240, 20);
+    s.put("game/game_btn_pause_normal.png", 10 + 28, 720 - 28 - 10);
+    s.put("game/game_progress_empty.png", 169, 690, 0, 0.5).put("game/game_progress_full.png", 173, 690, 0, 0.5).put("game/game_progress_fullhead.png", 373, 690);
+    s.put("coin.png", 390, 690, 0.5, 0.5, 0.7).put("gem.png", 400, 660, 0.5, 0.5, 0.7);
+    s.put("game/item1.png", 480 - 33 - 5, 532).put("game/item0.png", 480 - 33 - 5, 460);
+    s.put("game/alert0.png", 240, 360);
+    s.put("game/mo_blood_empty.png", 200, 420).put("game/mo_blood_full.png", 200, 420).put("game/jiasuquan1.png", 300, 380);
+    s.save(out);
+}
+
+void mapMock(const fs::path& root, const fs::path& out) {
+    Screen s(root);
+    s.put("Level/Level_Map_0.jpg", 240, 0, 0.5, 0);
+    const double pts[][2] = {{158, 4048}, {156, 3943}, {287, 3944}, {377, 3884}, {286, 3825}, {169, 3804}, {207, 3703}};
+    for (int i = 0; i < 7; ++i) {
+        bool boss = i % 3 == 2;
+        double x = pts[i][0], y = 4320 - pts[i][1];
+        s.put(i < 5 ? (boss ? "Level/level_boss0.png" : "Level/Level_Btn_0.png") : (boss ? "Level/boss_unlock.png" : "Level/Level_BTN_Lock.png"), x, y);
+        if (i < 5 && !boss) {
+            s.digits(std::to_string(i + 1), x, y + 112 * 0.15);
+            for (int j = 0; j < 3; ++j) s.put(j < 2 ? "Level/Level_Star_Light.png" : "Level/Level_Star_Dim.png", x + 20 * j - 20, y - 56 + (j == 1 ? 50 : 45));
+        }
+    }
+    s.put("Level/Level_Halo.png", 286, 4320 - 3825).put("Level/Level_Avator.png", 286, 4320 - 3825 + 60);
+    for (int i = 0; i < 3; ++i) s.put("bg_show.png", i == 0 ? 90 : i == 1 ? 240 : 390, 720 - 22 - 10);
+    s.put("life.png", 90 - 70 + 18, 688).put("coin.png", 240 - 70 + 27, 688).put("gem.png", 390 - 70 + 27, 688);
+    s.put("main/btn_back.png", 69, 88).put("main/main_btn_task.png", 230, 88).put("main/btn_store.png", 319, 88).put("main/btn_atlas.png", 410, 88);
+    s.put("Level/Level_DailyGift_BG.png", 40, 610).put("Level/Level_DailyGift.png", 40, 610);
+    s.save(out);
+}
+
+void menuMock(const fs::path& root, const fs::path& out) {
+    Screen s(root);
+    s.put("main/main_bg.jpg", 240, 360).put("main/main_logo.png", 240, 540).put("main/head0.png", 64, 210);
+    s.put("main/flaystar.png", 343, 273).put("main/headshine1.png", 417, 171);
+    s.put("main/main_btn_start_normal1.png", 240, 220);
+    s.put("main/main_btn_music.png", 109, 88).put("main/main_btn_sound_close.png", 200, 88).put("main/main_btn_help.png", 289, 88).put("main/main_btn_task.png", 380, 88);
+    s.save(out);
+}
+
+void resultMock(const fs::path& root, const fs::path& out) {
+    Screen s(root);
+    s.put("game/gamebg0.jpg", 240, 360);
+    s.canvas().rect(0, 0, 480, 720).fill(Rgba{0, 0, 0, 0.48});
+    // The nine-slice panel is stretched here by simple scaling; the engine keeps the borders.
+    s.put("game/game_bg0.png", 240, 306, 0.5, 0.5, 1).put("game/game_success.png", 240, 590);
+    s.put("game/gameover_star.png", 124, 462, 0.5, 0.5, 1, 0.52).put("game/gameover_star.png", 240, 502).put("game/gameover_star_empty.png", 339, 462, 0.5, 0.5, 1, -0.52);
+    s.put("bg_show.png", 240, 404, 0.5, 0.5, 0.8).put("coin.png", 150, 349, 0.5, 0.5, 0.8).put("gem.png", 270, 349, 0.5, 0.5, 0.8);
+    s.put("game/btn_main.png", 95, 180).put("game/btn_restart.png", 187, 180).put("main/btn_store.png", 283, 180).put("game/btn_nextlevel.png", 377, 180);
+    s.save(out);
+}
+
 void generate(const Context& ctx) {
     const char* out = std::getenv("VORELUND_GALLERY");
     if (!out || !*out) return;
     Sheet sheet(1600);
+    fs::path mocks = fs::temp_directory_path() / "vorelund_gallery_mocks";
+    fs::create_directories(mocks);
+    battleMock(ctx.out, mocks / "battle.png");
+    menuMock(ctx.out, mocks / "menu.png");
+    mapMock(ctx.out, mocks / "map.png");
+    resultMock(ctx.out, mocks / "result.png");
+    sheet.heading("Screens (pieces at their design positions)");
+    for (const char* m : {"menu", "map", "battle", "result"}) sheet.add(mocks / (std::string(m) + ".png"), 480, m);
     sheet.heading("Fruits (types 0-19)");
     for (int t = 0; t < 20; ++t) sheet.add(ctx.out / ("atlas/f" + std::to_string(t) + ".png"), 120, "f" + std::to_string(t));
     sheet.heading("Monsters (types 0-19)");

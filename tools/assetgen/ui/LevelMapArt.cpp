@@ -69,6 +69,18 @@ void ground(Canvas& c, Random& rnd) {
         double x = rnd.range(0, kW), y = rnd.range(0, kH), r = rnd.range(14, 44);
         c.ellipse(x, y, r * 1.6, r * 0.7).fill((rnd.next() < 0.5 ? white : Rgba::hex(0x204020)).alpha(0.05));
     }
+    // Grass tufts on the green lands, glints on the snow, embers up in the volcanic top.
+    for (int i = 0; i < 700; ++i) {
+        double x = rnd.range(0, kW), y = rnd.range(0, kH);
+        if (y > 2180) {
+            c.newPath().moveTo(x - 3, y).lineTo(x - 4, y - 6).moveTo(x, y).lineTo(x, y - 8).moveTo(x + 3, y).lineTo(x + 4, y - 6);
+            c.stroke(Rgba::hex(0x3f8a2e, 0.55), 1.5);
+        } else if (y > 1000) {
+            c.star(x, y, 4, rnd.range(2, 4), 0.8).fill(white.alpha(0.8));
+        } else if (y < 700 && i % 3 == 0) {
+            c.circle(x, y, rnd.range(1, 2.5)).fill(Rgba::hex(0xffa040, 0.7));
+        }
+    }
 }
 
 void road(Canvas& c, const std::vector<Pt>& path) {
@@ -116,6 +128,38 @@ void lake(Canvas& c) {
     c.ellipse(x + 40, y + 18, 30, 6).fill(white.alpha(0.25));
 }
 
+void mountain(Canvas& c, double x, double base, double w, double h, const Rgba& rock, bool snowCap) {
+    c.polygon({x - w / 2, base, x - w * 0.08, base - h, x + w * 0.06, base - h * 0.94, x + w / 2, base})
+        .fillOutlined(Paint::linear(x - w / 2, 0, x + w / 2, 0, {{0, rock.lighter(0.15)}, {0.5, rock}, {1, rock.darker(0.25)}}), outline, 3);
+    if (snowCap)
+        c.polygon({x - w * 0.08, base - h, x + w * 0.06, base - h * 0.94, x + w * 0.17, base - h * 0.7, x + w * 0.05, base - h * 0.76,
+                   x - w * 0.05, base - h * 0.68, x - w * 0.2, base - h * 0.72})
+            .fillOutlined(white, outline, 2);
+}
+
+void volcano(Canvas& c) {
+    // Behind the castle: a smoking volcano with lava running down its flanks.
+    c.polygon({100, 330, 260, 70, 400, 70, 580, 330}).fillOutlined(Paint::vertical(60, 330, Rgba::hex(0x5a3a4a), Rgba::hex(0x3a2434)), outline, 3);
+    c.ellipse(330, 70, 72, 14).fillOutlined(Rgba::hex(0xff7a20), outline, 3);
+    c.glow(330, 60, 120, Rgba::hex(0xff8030, 0.5));
+    for (int i = 0; i < 3; ++i) {
+        double x = 290 + i * 40;
+        c.newPath().moveTo(x, 74).curveTo(x - 20 + i * 10, 140, x + 10 - i * 15, 200, x - 30 + i * 30, 300);
+        c.stroke(Rgba::hex(0xff5a1a, 0.5), 12, true).stroke(Rgba::hex(0xffc040), 5);
+    }
+    for (int i = 0; i < 4; ++i) c.circle(300 + i * 22, 30 - i * 6, 16 + i * 4).fill(Rgba::hex(0x6a5a6a, 0.55));
+}
+
+void peaks(Canvas& c) {
+    const Rgba rock = Rgba::hex(0x8a90a8);
+    mountain(c, 40, 1000, 200, 200, rock, true);
+    mountain(c, 640, 920, 220, 240, rock, true);
+    mountain(c, 600, 1320, 160, 150, rock.lighter(0.1), true);
+    mountain(c, 30, 1500, 150, 140, rock.lighter(0.15), true);
+    mountain(c, 620, 640, 180, 180, Rgba::hex(0x5a4a5a), false);
+    mountain(c, 50, 700, 170, 160, Rgba::hex(0x5a4a5a), false);
+}
+
 void castle(Canvas& c) {
     double x = 314, y = 430;
     c.glow(x, y - 80, 170, Rgba::hex(0xffc060, 0.45));
@@ -145,6 +189,8 @@ Canvas painting() {
     auto path = sampledPath();
     lake(c);
     farmland(c);
+    volcano(c);
+    peaks(c);
     road(c, path);
     scatter(c, rnd, path, 3600, kH, 14, 0);
     scatter(c, rnd, path, 3600, kH, 30, 2);
@@ -172,14 +218,16 @@ void mapPictures(const Context& ctx) {
 
 const Rgba kGroups[5] = {green, Rgba::hex(0x2fb5a0), blue, purple, red};
 
+// The number sits at 65 % of the height and the stars 45-50 points above the bottom, so
+// the disc is tall enough to keep them apart: number in the upper half, stars below.
 Canvas levelButton(const Rgba& color, bool locked) {
-    Canvas c(84, 96);
-    c.softShadow(42, 86, 34, 8, 0.35);
-    c.circle(42, 46, 38).fillOutlined(Paint::vertical(8, 84, color.darker(0.3), color.darker(0.45)), outline, 3);
-    c.circle(42, 42, 35).fill(Paint::body(color, 7, 7, 70, 70));
-    c.circle(42, 42, 27).fill(color.lighter(0.15).alpha(0.5));
-    c.ellipse(42, 22, 22, 10).fill(white.alpha(0.4));
-    if (locked) drawLock(c, 42, 42, 40);
+    Canvas c(86, 112);
+    c.softShadow(43, 100, 34, 9, 0.4);
+    c.circle(43, 54, 41).fillOutlined(Paint::vertical(12, 96, color.darker(0.3), color.darker(0.45)), outline, 3);
+    c.circle(43, 50, 38).fill(Paint::body(color, 5, 12, 76, 76));
+    c.circle(43, 50, 30).fill(color.lighter(0.15).alpha(0.45));
+    c.ellipse(43, 28, 24, 10).fill(white.alpha(0.4));
+    if (locked) drawLock(c, 43, 52, 42);
     return c;
 }
 

@@ -45,7 +45,9 @@ Canvas mainBackground() {
 
 Canvas logo() {
     Canvas c(400, 200);
-    c.star(200, 100, 14, 190, 130).fill(Paint::radial(200, 100, 20, 200, 100, 190, {{0, Rgba::hex(0xfff6b0, 0.7)}, {1, Rgba::hex(0xfff6b0, 0)}}));
+    c.save().translate(200, 96).scale(1, 0.5);
+    c.circle(0, 0, 196).fill(Paint::radial(0, 0, 0, 0, 0, 196, {{0, Rgba::hex(0xfff6b0, 0.75)}, {0.6, Rgba::hex(0xfff6b0, 0.3)}, {1, Rgba::hex(0xfff6b0, 0)}}));
+    c.restore();
     drawRibbon(c, 40, 120, 320, 56, red, "Fruit Defence", 30);
     auto st = title(84);
     st.fill = Paint::vertical(30, 120, Rgba::hex(0xfff6a0), orange);
