@@ -8,9 +8,10 @@
 namespace eng::skel {
 namespace {
 
-// Keyed rotations take the short way round, as the editor shows them.
+// Keyed rotations take the short way round, as the editor shows them; a half turn
+// either way goes clockwise (to -180).
 float wrapDegrees(float d) {
-    return d - 360.0f * std::round(d / 360.0f);
+    return d - 360.0f * std::floor(d / 360.0f + 0.5f);
 }
 
 // Eased fraction of the way from key i to key i + 1 at `time`.

@@ -5,9 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/render/TextureCache.h"
-#include "engine/skeleton/SkeletonJson.h"
 
 namespace eng {
 namespace {
@@ -20,11 +17,6 @@ BlendFunc blendFor(skel::BlendMode mode) {
     case skel::BlendMode::Normal: break;
     }
     return BlendFunc::premultiplied();
-}
-
-std::string folderOf(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
 uint8_t toByte(float v) {
@@ -45,48 +37,13 @@ RefPtr<SkeletonAnimation> SkeletonAnimation::create(const std::string& jsonFile,
 bool SkeletonAnimation::init(const std::string& jsonFile, const std::string& atlasFile, float scale) {
     if (!Node::init()) return false;
     scheduleUpdate();
-    if (!load(jsonFile, atlasFile, scale)) return true;
+    asset_ = skel::SkeletonCache::getInstance()->load(jsonFile, atlasFile, scale);
+    if (!asset_) return true;
+    skeleton_ = std::make_unique<skel::Skeleton>(asset_->data);
+    state_ = std::make_unique<skel::AnimationState>(asset_->data);
     setupBounds_ = skeleton_->bounds();
     setContentSize(setupBounds_.size);
     return true;
-}
-
-bool SkeletonAnimation::load(const std::string& jsonFile, const std::string& atlasFile, float scale) {
-    std::string atlasText = FileUtils::getInstance()->getStringFromFile(atlasFile);
-    std::string error;
-    if (atlasText.empty() || !atlas_.parse(atlasText, &error)) {
-        log("skeleton: %s: unreadable atlas (%s)", atlasFile.c_str(), atlasText.empty() ? "missing" : error.c_str());
-        return false;
-    }
-    loadPages(folderOf(atlasFile));
-    std::string jsonText = FileUtils::getInstance()->getStringFromFile(jsonFile);
-    std::string notes;
-    data_ = jsonText.empty() ? nullptr : skel::SkeletonJson::parse(jsonText, &atlas_, scale, &error, &notes);
-    if (!data_) {
-        log("skeleton: %s: unreadable skeleton (%s)", jsonFile.c_str(), jsonText.empty() ? "missing" : error.c_str());
-        return false;
-    }
-    if (!notes.empty()) log("skeleton: %s: %s", jsonFile.c_str(), notes.c_str());
-    skeleton_ = std::make_unique<skel::Skeleton>(data_);
-    state_ = std::make_unique<skel::AnimationState>(data_);
-    return true;
-}
-
-// Page sizes missing from the atlas come from the images, so texture coordinates are
-// known before the skeleton's quads are built.
-void SkeletonAnimation::loadPages(const std::string& folder) {
-    pageTextures_.clear();
-    for (size_t i = 0; i < atlas_.pages.size(); ++i) {
-        std::string path = atlas_.pagePath(i, folder);
-        RefPtr<Texture2D> tex = TextureCache::getInstance()->addImage(path);
-        if (!tex) log("skeleton: atlas page %s is missing; its regions are not drawn", path.c_str());
-        if (tex) {
-            tex->setAntiAlias(atlas_.pages[i].linearFilter);
-            if (atlas_.pages[i].width <= 0 || atlas_.pages[i].height <= 0)
-                atlas_.setPageSize(i, tex->pixelsWide(), tex->pixelsHigh());
-        }
-        pageTextures_.push_back(std::move(tex));
-    }
 }
 
 // --- animation ----------------------------------------------------------------------
@@ -132,7 +89,7 @@ bool SkeletonAnimation::isCurrentAnimationLooping() const {
 }
 
 bool SkeletonAnimation::hasAnimation(const std::string& name) const {
-    return data_ && data_->findAnimation(name);
+    return asset_ && asset_->data->findAnimation(name);
 }
 
 void SkeletonAnimation::setTimeScale(float scale) {
@@ -230,9 +187,10 @@ void SkeletonAnimation::collectQuads(Renderer& renderer) {
     for (int slotIndex : skeleton_->drawOrder) {
         const skel::Slot& slot = skeleton_->slots[size_t(slotIndex)];
         const skel::RegionAttachment* r = slot.region();
-        if (!r || r->page < 0 || size_t(r->page) >= pageTextures_.size() || !pageTextures_[size_t(r->page)]) continue;
-        if (slot.color.a * r->color.a <= 0) continue;
-        quads_.push_back({slotIndex, pageTextures_[size_t(r->page)]->id(renderer), blendFor(slot.data->blend)});
+        if (!r || r->page < 0 || size_t(r->page) >= asset_->pages.size()) continue;
+        Texture2D* texture = asset_->pages[size_t(r->page)].get();
+        if (!texture || slot.color.a * r->color.a <= 0) continue;
+        quads_.push_back({slotIndex, texture->id(renderer), blendFor(slot.data->blend)});
     }
 }
 

@@ -33,7 +33,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Node.h"
 #include "engine/skeleton/AnimationState.h"
-#include "engine/skeleton/Atlas.h"
+#include "engine/skeleton/SkeletonCache.h"
 #include "engine/skeleton/Skeleton.h"
 
 namespace eng {
@@ -52,6 +52,7 @@ public:
 
     /// Reads `jsonFile` and `atlasFile` (through FileUtils; page images through the
     /// texture cache, relative to the atlas's folder). Lengths are multiplied by `scale`.
+    /// Nodes made from the same files share the parsed data (SkeletonCache).
     static RefPtr<SkeletonAnimation> create(const std::string& jsonFile, const std::string& atlasFile,
                                             float scale = 1.0f);
     bool init(const std::string& jsonFile, const std::string& atlasFile, float scale);
@@ -114,14 +115,10 @@ private:
         BlendFunc blend;
     };
     bool trackOk(int trackIndex, const char* what) const;
-    bool load(const std::string& jsonFile, const std::string& atlasFile, float scale);
-    void loadPages(const std::string& folder);
     void collectQuads(Renderer& renderer);
     void writeQuad(Vertex* out, const skel::Slot& slot) const;
 
-    skel::Atlas atlas_;
-    std::vector<RefPtr<Texture2D>> pageTextures_;
-    std::shared_ptr<skel::SkeletonData> data_;
+    std::shared_ptr<const skel::SkeletonAsset> asset_;
     std::unique_ptr<skel::Skeleton> skeleton_;
     std::unique_ptr<skel::AnimationState> state_;
     Rect setupBounds_;

@@ -83,6 +83,19 @@ TEST_F(SkeletonNode, LoadsWithSetupBoundsAsContent) {
     EXPECT_FALSE(s->hasAnimation("fly"));
 }
 
+TEST_F(SkeletonNode, NodesOfOneFileShareTheirData) {
+    auto a = make();
+    auto b = make();
+    auto c = SkeletonAnimation::create("monster/fixture.json", "monster/fixture.atlas", 2.0f);
+    EXPECT_EQ(&a->getSkeleton()->data(), &b->getSkeleton()->data());
+    EXPECT_NE(&a->getSkeleton()->data(), &c->getSkeleton()->data());
+    EXPECT_EQ(skel::SkeletonCache::getInstance()->liveCount(), 2u);
+    a.reset();
+    b.reset();
+    c.reset();
+    EXPECT_EQ(skel::SkeletonCache::getInstance()->liveCount(), 0u);
+}
+
 TEST_F(SkeletonNode, DumpsAnimationAndLoop) {
     auto s = make();
     nlohmann::json out;
