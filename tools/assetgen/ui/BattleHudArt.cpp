@@ -104,7 +104,7 @@ Canvas highlight() {
     Canvas c(102, 102);
     for (int i = 0; i < 14; ++i) {
         double a = (14 - i) / 14.0;
-        c.roundRect(i * 1.5 + 1, i * 1.5 + 1, 100 - i * 3, 100 - i * 3, 20).stroke(white.alpha(0.12 * a + 0.02), 3);
+        c.roundRect(i * 1.5 + 1, i * 1.5 + 1, 100 - i * 3, 100 - i * 3, 20).stroke(white.alpha(0.22 * a + 0.03), 3);
     }
     c.roundRect(2, 2, 98, 98, 20).stroke(white, 3);
     return c;

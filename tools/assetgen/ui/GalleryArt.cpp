@@ -2,6 +2,10 @@
 // names the output file (VORELUND_GALLERY), so the normal build never pays for it.
 // Figures are the still atlas pictures of fruits and monsters; interface pieces follow.
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <fstream>
+#include <map>
 #include <cairo.h>
 #include <cstdio>
 #include <cstdlib>
@@ -142,6 +146,62 @@ public:
         cairo_surface_destroy(s);
         return *this;
     }
+    /// A nine-slice of `name` stretched to w x h, centred at (x, y); insets (ix, iy, iw, ih).
+    Screen& nine(const std::string& name, double ix, double iy, double iw, double ih, double w, double h, double x, double y) {
+        cairo_surface_t* s = load(root_ / name);
+        if (!s) return *this;
+        double sw = cairo_image_surface_get_width(s), sh = cairo_image_surface_get_height(s);
+        double srcX[4] = {0, ix, ix + iw, sw}, srcY[4] = {0, iy, iy + ih, sh};
+        double right = sw - ix - iw, bottom = sh - iy - ih;
+        double dstX[4] = {0, ix, w - right, w}, dstY[4] = {0, iy, h - bottom, h};
+        double left = x - w / 2, top = 720 - y - h / 2;
+        for (int r = 0; r < 3; ++r)
+            for (int col = 0; col < 3; ++col) {
+                double sx = srcX[col + 1] - srcX[col], sy = srcY[r + 1] - srcY[r];
+                double dx = dstX[col + 1] - dstX[col], dy = dstY[r + 1] - dstY[r];
+                if (sx <= 0 || sy <= 0 || dx <= 0 || dy <= 0) continue;
+                canvas_.save().rect(left + dstX[col], top + dstY[r], dx, dy).clipPath();
+                canvas_.translate(left + dstX[col], top + dstY[r]).scale(dx / sx, dy / sy);
+                cairo_set_source_surface(canvas_.cr(), s, -srcX[col], -srcY[r]);
+                cairo_pattern_set_extend(cairo_get_source(canvas_.cr()), CAIRO_EXTEND_PAD);
+                cairo_paint(canvas_.cr());
+                canvas_.restore();
+            }
+        cairo_surface_destroy(s);
+        return *this;
+    }
+    /// A bitmap-font line read straight from the .fnt, left end at x, centred on y.
+    Screen& label(const std::string& fnt, const std::string& text, double x, double y, double scale) {
+        std::ifstream in(root_ / fnt);
+        std::map<int, std::array<int, 7>> chars;
+        std::string line;
+        double lineHeight = 0;
+        while (std::getline(in, line)) {
+            auto value = [&](const char* key) {
+                auto p = line.find(std::string(" ") + key + "=");
+                return p == std::string::npos ? 0 : std::atoi(line.c_str() + p + std::strlen(key) + 2);
+            };
+            if (line.rfind("common ", 0) == 0) lineHeight = value("lineHeight");
+            if (line.rfind("char ", 0) == 0)
+                chars[value("id")] = {value("x"), value("y"), value("width"), value("height"), value("xoffset"), value("yoffset"), value("xadvance")};
+        }
+        cairo_surface_t* page = load(root_ / fnt.substr(0, fnt.size() - 4).append(".png"));
+        if (!page) return *this;
+        double top = 720 - y - lineHeight * scale / 2, pen = x;
+        for (unsigned char ch : text) {
+            auto it = chars.find(ch);
+            if (it == chars.end()) continue;
+            auto& g = it->second;
+            double dx = pen + g[4] * scale, dy = top + g[5] * scale;
+            canvas_.save().rect(dx, dy, g[2] * scale, g[3] * scale).clipPath().translate(dx, dy).scale(scale, scale);
+            cairo_set_source_surface(canvas_.cr(), page, -g[0], -g[1]);
+            cairo_paint(canvas_.cr());
+            canvas_.restore();
+            pen += g[6] * scale;
+        }
+        cairo_surface_destroy(page);
+        return *this;
+    }
     /// A digit-atlas label centred at (x, y): cells of atlas0.png from '0' upward.
     Screen& digits(const std::string& text, double x, double y) {
         cairo_surface_t* s = load(root_ / "atlas0.png");
@@ -209,6 +269,7 @@ void menuMock(const fs::path& root, const fs::path& out) {
     s.put("main/main_bg.jpg", 240, 360).put("main/main_logo.png", 240, 540).put("main/head0.png", 64, 210);
     s.put("main/flaystar.png", 343, 273).put("main/headshine1.png", 417, 171);
     s.put("main/main_btn_start_normal1.png", 240, 220);
+    s.label("ziti/fontwhite.fnt", "Lv 12  Tips: Daily Task", 20, 660, 0.8);
     s.put("main/main_btn_music.png", 109, 88).put("main/main_btn_sound_close.png", 200, 88).put("main/main_btn_help.png", 289, 88).put("main/main_btn_task.png", 380, 88);
     s.save(out);
 }
@@ -218,10 +279,29 @@ void resultMock(const fs::path& root, const fs::path& out) {
     s.put("game/gamebg0.jpg", 240, 360);
     s.canvas().rect(0, 0, 480, 720).fill(Rgba{0, 0, 0, 0.48});
     // The nine-slice panel is stretched here by simple scaling; the engine keeps the borders.
-    s.put("game/game_bg0.png", 240, 306, 0.5, 0.5, 1).put("game/game_success.png", 240, 590);
+    s.nine("game/game_bg0.png", 20, 20, 1, 1, 480, 154, 240, 306).put("game/game_success.png", 240, 590);
     s.put("game/gameover_star.png", 124, 462, 0.5, 0.5, 1, 0.52).put("game/gameover_star.png", 240, 502).put("game/gameover_star_empty.png", 339, 462, 0.5, 0.5, 1, -0.52);
     s.put("bg_show.png", 240, 404, 0.5, 0.5, 0.8).put("coin.png", 150, 349, 0.5, 0.5, 0.8).put("gem.png", 270, 349, 0.5, 0.5, 0.8);
+    s.label("ziti/fontwhite.fnt", "x12", 150 + 16, 349, 1).label("ziti/fontwhite.fnt", "x3", 270 + 16, 349, 1);
+    s.label("ziti/fontgreen.fnt", "Accuracy: 87.50%", 119, 296, 0.8).label("ziti/fontgreen.fnt", "Durability: 64.00%", 119, 263, 0.8);
+    s.digits("3", 240 - 0.38 * 112, 408).digits("12:34", 240 + 0.1 * 112, 404);
     s.put("game/btn_main.png", 95, 180).put("game/btn_restart.png", 187, 180).put("main/btn_store.png", 283, 180).put("game/btn_nextlevel.png", 377, 180);
+    s.save(out);
+}
+
+void dialogMock(const fs::path& root, const fs::path& out) {
+    Screen s(root);
+    s.put("Level/Level_Map_0.jpg", 240, 0, 0.5, 0);
+    s.canvas().rect(0, 0, 480, 720).fill(Rgba{0, 0, 0, 0.48});
+    s.put("common/common_bg.png", 240, 360);
+    s.put("common/common_tab0.png", 65, 579, 0, 0).put("common/common_tab1.png", 163, 582, 0, 0).put("common/common_tab1.png", 244, 582, 0, 0).put("common/common_tab1.png", 325, 582, 0, 0);
+    s.put("common/btn_close_normal.png", 425, 572);
+    for (int i = 0; i < 3; ++i) s.put("common/store_bottom.png", 125 + 115 * i, 470);
+    s.nine("common/kuang.png", 22, 22, 1, 1, 300, 120, 240, 330);
+    for (int i = 0; i < 4; ++i) s.put("common/store_bg2.png", 282, 322 - 24 * i + 30);
+    s.nine("common/btn_0.png", 20, 28, 1, 1, 160, 45, 150, 180).nine("common/btn_1.png", 20, 28, 1, 1, 120, 44, 330, 180);
+    s.put("common/bg2.png", 150, 180).put("gem.png", 100, 180, 0.5, 0.5, 0.5);
+    s.nine("game/GameMain_HighLight.png", 22.5, 22.5, 57, 57, 487, 727, 240, 360);
     s.save(out);
 }
 
@@ -235,8 +315,9 @@ void generate(const Context& ctx) {
     menuMock(ctx.out, mocks / "menu.png");
     mapMock(ctx.out, mocks / "map.png");
     resultMock(ctx.out, mocks / "result.png");
+    dialogMock(ctx.out, mocks / "dialog.png");
     sheet.heading("Screens (pieces at their design positions)");
-    for (const char* m : {"menu", "map", "battle", "result"}) sheet.add(mocks / (std::string(m) + ".png"), 480, m);
+    for (const char* m : {"menu", "map", "battle", "result", "dialog"}) sheet.add(mocks / (std::string(m) + ".png"), 480, m);
     sheet.heading("Fruits (types 0-19)");
     for (int t = 0; t < 20; ++t) sheet.add(ctx.out / ("atlas/f" + std::to_string(t) + ".png"), 120, "f" + std::to_string(t));
     sheet.heading("Monsters (types 0-19)");
