@@ -197,7 +197,7 @@ void TableView::visit(RenderContext& ctx, const AffineTransform& parentWorld, bo
 void TableView::dumpFields(nlohmann::json& out) const {
     Layer::dumpFields(out);
     out["cells"] = heights_.size();
-    out["visible"] = visibleIndices();
+    out["visibleCells"] = visibleIndices(); // "visible" is the node flag
     out["offset"] = offset_;
 }
 

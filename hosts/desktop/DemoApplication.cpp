@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/HostBridge.h"
 #include "engine/scene/Director.h"
 #include "hosts/desktop/DemoScene.h"
@@ -11,6 +12,7 @@ namespace host {
 bool DemoApplication::applicationDidFinishLaunching() {
     auto* director = eng::Director::getInstance();
     director->setDesignResolutionSize(480, 720, eng::ResolutionPolicy::ShowAll);
+    eng::FileUtils::getInstance()->setSearchPaths({"hd_yingyu/cn"});
     eng::HostBridge::getInstance()->setAnswerHandler(
         [](int success, int item) { eng::log("demo: purchase %d success %d", item, success); });
     director->runWithScene(createDemoScene());

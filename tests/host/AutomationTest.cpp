@@ -117,6 +117,45 @@ TEST_F(AutomationTest, TappingAMenuItemRunsItsCallback) {
     }
 }
 
+const nlohmann::json* findType(const nlohmann::json& node, const std::string& type) {
+    if (node.value("type", "") == type) return &node;
+    for (const auto& c : node["children"])
+        if (const nlohmann::json* hit = findType(c, type)) return hit;
+    return nullptr;
+}
+
+TEST_F(AutomationTest, DraggingTheTableScrollsIt) {
+    struct Case {
+        const char* script;
+        float offsetChange;          ///< container moved up by this much (clamped at the bottom)
+        const char* touched;         ///< row line expected, or null
+    };
+    const Case cases[] = {
+        {"", 0, nullptr},
+        {"down 240 60\nmove 240 100\nmove 240 140\nup 240 140", 80, nullptr},
+        {"down 240 60\nmove 240 400\nmove 240 700\nup 240 700", 310, nullptr},  // 12 rows of 40 in a 170 view
+        {"tap 240 170", 0, "demo: row 1 touched"},
+        {"down 240 60\nmove 240 140\nup 240 140\nframes 1\ntap 240 170", 80, "demo: row 3 touched"},
+    };
+    float base = 0;
+    for (const Case& c : cases) {
+        Outcome r = run(std::string("frames 1\n") + c.script + "\nframes 1");
+        if (IsSkipped()) return;
+        ASSERT_EQ(r.status, 0) << r.output;
+        const nlohmann::json* table = findType(r.dump["scene"], "TableView");
+        ASSERT_TRUE(table) << "no TableView in the dump";
+        float offset = (*table)["offset"].get<float>();
+        if (c.script[0] == '\0') base = offset;
+        EXPECT_NEAR(offset - base, c.offsetChange, 0.5) << c.script;
+        bool anyRow = false;
+        for (const auto& line : r.dump["log"]) anyRow |= line.get<std::string>().find("row") != std::string::npos;
+        EXPECT_EQ(anyRow, c.touched != nullptr) << c.script;
+        if (c.touched) {
+            EXPECT_TRUE(logHas(r, c.touched)) << c.script << "\n" << r.dump["log"];
+        }
+    }
+}
+
 TEST_F(AutomationTest, BackKeyReachesTheLayer) {
     Outcome r = run("back\nwait 0.1\nback");
     if (IsSkipped()) return;
@@ -139,10 +178,19 @@ TEST_F(AutomationTest, DumpHasSectionsAndTheSceneTree) {
     ASSERT_EQ(scene["children"].size(), 2u);
     const auto& layer = scene["children"][1];
     EXPECT_EQ(layer["type"], "DemoLayer");
-    EXPECT_EQ(layer["children"].size(), 4u);
-    for (const char* field : {"tag", "z", "position", "anchor", "scale", "rotation", "visible", "opacity", "color",
-                              "size", "actions", "children"})
-        EXPECT_TRUE(layer["children"][1].contains(field)) << field;
+    int buttons = 0;
+    for (const auto& child : layer["children"]) {
+        for (const char* field : {"tag", "z", "position", "anchor", "scale", "rotation", "visible", "opacity",
+                                  "color", "size", "actions", "children"})
+            EXPECT_TRUE(child.contains(field)) << field << " in " << child["type"];
+        int tag = child["tag"];
+        if (tag >= 1 && tag <= 3) {
+            ++buttons;
+            EXPECT_EQ(child["type"], "LayerColor");
+            EXPECT_EQ(child["size"], nlohmann::json({240.0, 70.0}));
+        }
+    }
+    EXPECT_EQ(buttons, 3);
 }
 
 TEST_F(AutomationTest, PurchaseRequestsWaitForTheScriptAnswer) {
@@ -182,10 +230,18 @@ TEST_F(AutomationTest, ScreenshotShowsTheScene) {
     Pixels px = readPng(path("shot.png"));
     ASSERT_EQ(px.width, 480);
     ASSERT_EQ(px.height, 720);
-    EXPECT_EQ(px.at(240, 460), (std::array<int, 4>{230, 120, 40, 255}));
-    EXPECT_EQ(px.at(240, 350), (std::array<int, 4>{60, 170, 90, 255}));
-    EXPECT_EQ(px.at(240, 240), (std::array<int, 4>{70, 120, 220, 255}));
-    EXPECT_EQ(px.at(20, 20), (std::array<int, 4>{24, 32, 56, 255}));
+    // Button panels left of their labels, and the list's first row.
+    EXPECT_EQ(px.at(125, 460), (std::array<int, 4>{230, 120, 40, 255}));
+    EXPECT_EQ(px.at(125, 350), (std::array<int, 4>{60, 170, 90, 255}));
+    EXPECT_EQ(px.at(125, 240), (std::array<int, 4>{70, 120, 220, 255}));
+    EXPECT_EQ(px.at(50, 170), (std::array<int, 4>{100, 100, 140, 255}));
+    // The title's glyphs are white-ish somewhere along its baseline row.
+    int bright = 0;
+    for (int x = 100; x < 380; ++x) {
+        auto c = px.at(x, 640);
+        bright += c[0] > 230 && c[1] > 230 && c[2] > 230;
+    }
+    EXPECT_GT(bright, 20);
 }
 
 TEST_F(AutomationTest, ScreenshotIncludesLetterboxBars) {
@@ -197,9 +253,9 @@ TEST_F(AutomationTest, ScreenshotIncludesLetterboxBars) {
     ASSERT_EQ(px.height, 1920);
     EXPECT_EQ(px.at(540, 10), (std::array<int, 4>{0, 0, 0, 255}));    // bottom bar
     EXPECT_EQ(px.at(540, 1910), (std::array<int, 4>{0, 0, 0, 255}));  // top bar
-    EXPECT_EQ(px.at(20, 160), (std::array<int, 4>{24, 32, 56, 255})); // design area
-    // Scaled by 2.25 and raised by the 150 px bar: button 1 centre lands at y = 150 + 460 * 2.25.
-    EXPECT_EQ(px.at(540, 150 + 1035), (std::array<int, 4>{230, 120, 40, 255}));
+    EXPECT_NE(px.at(20, 160), (std::array<int, 4>{0, 0, 0, 255}));     // design area
+    // Scaled by 2.25 and raised by the 150 px bar: design (125, 460) lands at (281, 1185).
+    EXPECT_EQ(px.at(281, 150 + 1035), (std::array<int, 4>{230, 120, 40, 255}));
 }
 
 TEST_F(AutomationTest, NoRenderRunsSkipScreenshots) {
