@@ -1,0 +1,31 @@
+// The character assets: monster and fruit skeletons, their still images, the monster
+// projectiles and the golden bonus sheep. With VORELUND_UNITS_PREVIEW=DIR set, also
+// writes a contact sheet of every skeleton into DIR for review.
+#include <cstdlib>
+#include <string>
+
+#include "AssetGen.h"
+#include "units/MonsterRigs.h"
+#include "units/UnitStills.h"
+#include "units/UnitsPreview.h"
+
+namespace assetgen::units {
+namespace {
+void generate(const Context& ctx) {
+    const char* preview = std::getenv("VORELUND_UNITS_PREVIEW");
+    for (int type = 0; type < 20; ++type) {
+        Rig rig = buildMonster(type);
+        rig.settle();
+        const std::string stem = std::string("monster/") + monsterWord(type / 4) + std::to_string(type % 4);
+        rig.write(ctx, stem);
+        // Cards show the skeleton at 1.5 or this still at 0.8: draw it at their ratio.
+        writeStill(ctx, rig, "", 0, 1.5 / 0.8, "atlas/atlas_m" + std::to_string(type) + "_0.png");
+        writeMonsterBullet(ctx, type);
+        if (preview) writePreview(rig, std::filesystem::path(preview) / (rig.name() + ".png"));
+    }
+    writeGoldenSheep(ctx);
+}
+} // namespace
+} // namespace assetgen::units
+
+ASSETGEN_MODULE(units, assetgen::units::generate);
