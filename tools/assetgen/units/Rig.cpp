@@ -66,7 +66,7 @@ void Rig::alias(const std::string& name, const std::string& of) {
     animations_.push_back(std::move(copy));
 }
 
-void Rig::settle(const std::vector<std::string>& keepSlots) {
+void Rig::settle(const std::vector<std::string>& keep) {
     struct Used {
         bool rotate = false, translate = false, scale = false;
     };
@@ -98,13 +98,13 @@ void Rig::settle(const std::vector<std::string>& keepSlots) {
         return false;
     };
     for (auto& a : animations_) {
+        if (std::find(keep.begin(), keep.end(), a.name()) != keep.end()) continue;
         for (size_t i = 0; i < bones_.size(); ++i) {
             const auto& n = bones_[i].name;
             if (bones[i].rotate && !has(a, n, 0)) a.rotate(n, {{0, 0}});
             if (bones[i].translate && !has(a, n, 1)) a.translate(n, {{0, 0, 0}});
             if (bones[i].scale && !has(a, n, 2)) a.scale(n, {{0, 1, 1}});
         }
-        if (std::find(keepSlots.begin(), keepSlots.end(), a.name()) != keepSlots.end()) continue;
         for (size_t i = 0; i < slots_.size(); ++i) {
             const auto& n = slots_[i].name;
             if (slots[i].first && !hasSlot(a, n, true)) a.color(n, {{0, tone::white}});

@@ -46,9 +46,9 @@ public:
     void alias(const std::string& name, const std::string& of);
     /// Makes every animation key, at time 0, each bone property and slot property that
     /// any animation keys, so that replacing one animation by another never leaves a
-    /// pose behind. Animations named in `keepSlots` get no slot keys (they show the
-    /// look the previous animation left).
-    void settle(const std::vector<std::string>& keepSlots = {});
+    /// pose behind. Animations named in `keep` get no added keys at all: they move
+    /// only what they key and show the look the previous animation left.
+    void settle(const std::vector<std::string>& keep = {});
 
     const std::string& name() const { return name_; }
     double unitScale() const { return unitScale_; }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "AssetGen.h"
+#include "units/FruitRigs.h"
 #include "units/MonsterRigs.h"
 #include "units/UnitStills.h"
 #include "units/UnitsPreview.h"
@@ -24,6 +25,16 @@ void generate(const Context& ctx) {
         if (preview) writePreview(rig, std::filesystem::path(preview) / (rig.name() + ".png"));
     }
     writeGoldenSheep(ctx);
+    for (int kind = 0; kind < 5; ++kind) {
+        Rig rig = buildFruit(kind);
+        rig.settle({"rotation"});
+        rig.write(ctx, std::string("fruits/") + fruitWord(kind));
+        // Cards show the skeleton at 1.0 or this still at 0.8.
+        for (int stage = 0; stage < 4; ++stage)
+            writeStill(ctx, rig, std::string(fruitWord(kind)) + std::to_string(stage + 1) + "_waiting", 0, 1.25,
+                       "atlas/f" + std::to_string(kind * 4 + stage) + ".png");
+        if (preview) writePreview(rig, std::filesystem::path(preview) / (rig.name() + ".png"), 2.0, 8);
+    }
 }
 } // namespace
 } // namespace assetgen::units
