@@ -139,3 +139,4 @@ std::string Helper::integerToString(int n) { return std::to_string(n); }
 std::string Helper::longToString(int64_t n) { return std::to_string(n); }
 int64_t Helper::string2long(const std::string& text) { return StringToLongLong(text); }
 std::string Helper::GbkToUtf8(const char* text) { return text ? std::string(text) : std::string(); }
+std::string Helper::displayCount(int n) { return std::to_string(std::max(n, 0)); }

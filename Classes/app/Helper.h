@@ -104,6 +104,8 @@ public:
     static int64_t string2long(const std::string& text);
     /// Returns the text unchanged.
     static std::string GbkToUtf8(const char* text);
+    /// Decimal text of max(0, n) for digit-atlas counters, which have no "-" glyph.
+    static std::string displayCount(int n);
 
     // ---- Purchase request (HelperPay.cpp) ----------------------------------------------
 

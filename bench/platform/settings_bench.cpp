@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -66,7 +67,11 @@ void BM_SettingsSetString(benchmark::State& state) {
 
 void BM_SettingsGetInt(benchmark::State& state) {
     BenchStore b;
-    for (int k = 0; k < 60; ++k) b.store->setInt("K" + std::to_string(k), k);
+    for (int k = 0; k < 60; ++k) {
+        char key[8];
+        std::snprintf(key, sizeof key, "K%d", k);
+        b.store->setInt(key, k);
+    }
     timedLoop(state, [&](int i) { benchmark::DoNotOptimize(b.store->getInt(i % 2 ? "K17" : "absent", 0)); });
 }
 } // namespace

@@ -74,21 +74,29 @@ std::string SettingsStore::getString(std::string_view key, std::string_view defa
     return e ? e->value : std::string(defaultValue);
 }
 
-void SettingsStore::setInt(std::string_view key, int value) { put(key, Type::Int, std::to_string(value)); }
+void SettingsStore::putIfChanged(std::string_view key, Type type, const std::string& value) {
+    // Screens refresh some values every second; an unchanged value costs a read, not a
+    // durable commit.
+    auto old = find(key);
+    if (old && old->type == type && old->value == value) return;
+    put(key, type, value);
+}
+
+void SettingsStore::setInt(std::string_view key, int value) { putIfChanged(key, Type::Int, std::to_string(value)); }
 
 void SettingsStore::setBool(std::string_view key, bool value) {
-    put(key, Type::Bool, value ? "true" : "false");
+    putIfChanged(key, Type::Bool, value ? "true" : "false");
 }
 
 void SettingsStore::setFloat(std::string_view key, float value) {
     // 9 significant digits round-trip every float exactly.
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(value));
-    put(key, Type::Float, buf);
+    putIfChanged(key, Type::Float, buf);
 }
 
 void SettingsStore::setString(std::string_view key, std::string_view value) {
-    put(key, Type::String, std::string(value));
+    putIfChanged(key, Type::String, std::string(value));
 }
 
 bool SettingsStore::has(std::string_view key) { return find(key).has_value(); }

@@ -47,6 +47,7 @@ public:
     static void setInstance(std::unique_ptr<SettingsStore> store);
 
 protected:
+    void putIfChanged(std::string_view key, Type type, const std::string& value);
     virtual std::optional<Entry> find(std::string_view key) = 0;
     virtual void put(std::string_view key, Type type, const std::string& value) = 0;
 };

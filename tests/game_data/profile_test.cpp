@@ -261,4 +261,6 @@ TEST_F(ProfileTest, Conversions) {
     EXPECT_EQ(Helper::string2long("x"), 0);
     EXPECT_EQ(Helper::GbkToUtf8("props\xEF\xBC\x8Cstrengthen"), "props\xEF\xBC\x8Cstrengthen");
     EXPECT_EQ(Helper::GbkToUtf8(nullptr), "");
+    EXPECT_EQ(Helper::displayCount(-30), "0");
+    EXPECT_EQ(Helper::displayCount(1234), "1234");
 }

@@ -208,3 +208,27 @@ TEST(SettingsStoreInstance, OpensTheSqliteStoreInTheWritablePath) {
     SettingsStore::setInstance(nullptr);
     eng::FileUtils::getInstance()->reset();
 }
+
+namespace {
+struct CountingStore : eng::MemorySettingsStore {
+    int puts = 0;
+    void put(std::string_view key, Type type, const std::string& value) override {
+        ++puts;
+        MemorySettingsStore::put(key, type, value);
+    }
+};
+} // namespace
+
+TEST(SettingsStoreWrites, AnUnchangedValueIsNotWrittenAgain) {
+    CountingStore store;
+    store.setInt("17892", 1372);
+    store.setInt("17892", 1372);
+    EXPECT_EQ(store.puts, 1);
+    store.setString("17892", "1372"); // same text, other type: written
+    EXPECT_EQ(store.puts, 2);
+    store.setBool("b", false);
+    store.setBool("b", true);
+    store.setFloat("f", 0.5f);
+    store.setFloat("f", 0.5f);
+    EXPECT_EQ(store.puts, 5);
+}
