@@ -2,8 +2,19 @@
 // Static game services without state of their own: the player profile over the
 // settings store, the purchase request to the host, and the UI building blocks.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+
+namespace eng {
+class Node;
+class Scale9Sprite;
+class MenuItemSprite;
+class LabelAtlas;
+} // namespace eng
 
 /// A fruit's type 0-19 and level 0-2.
 struct FruitGrade {
@@ -108,6 +119,26 @@ public:
     static std::string displayCount(int n);
 
     // ---- Purchase request (HelperPay.cpp) ----------------------------------------------
+    /// Asks the host for `item` with two integers; pauses the director first when asked.
+    /// `layer` is not used by the bridge.
+    static void payWithItemID(eng::Node* layer, int item, int a, int b, bool pauseDirector);
 
     // ---- UI building blocks and sound (HelperUi.cpp) -----------------------------------
+    using MenuHandler = std::function<void(eng::Ref* sender)>;
+    /// A nine-slice of the whole image with the given stretch rectangle, sized to `size`.
+    static eng::RefPtr<eng::Scale9Sprite> get9sprite(const std::string& file, const eng::Rect& insets,
+                                                     eng::Size size);
+    /// A text button on "common/btn_0.png".
+    static eng::RefPtr<eng::MenuItemSprite> get9ScaleMenu0(eng::Size size, float pressScale, float textScale,
+                                                           const char* text, MenuHandler handler);
+    /// A picture button: the pressed image is scaled by pressScale.
+    static eng::RefPtr<eng::MenuItemSprite> getNormalSpriteMenu(const std::string& normalFile,
+                                                                const std::string& pressedFile, float pressScale,
+                                                                MenuHandler handler);
+    /// The endless pulse: to 1.02 in 0.5 s and back in 0.5 s.
+    static void playScaleAnimation(eng::Node* node);
+    /// A digit-atlas label over "atlas0.png" showing "0123456789:;".
+    static eng::RefPtr<eng::LabelAtlas> getAthlas0();
+    static void playMusic(const std::string& file, bool loop);
+    static void playEffect(const std::string& file);
 };

@@ -1,0 +1,16 @@
+#pragma once
+// The live battle as the shared spotlight sees it. The battle scene installs itself while
+// it exists; without one the spotlight takes its neutral path.
+
+class BattleTutorialLink {
+public:
+    virtual ~BattleTutorialLink() = default;
+    virtual int tutorialLevelIndex() const = 0; ///< the battle's level index
+    virtual int tutorialStep() const = 0;
+    virtual void setTutorialStep(int step) = 0;
+    virtual void playTutorial() = 0;
+    virtual void showToturialHand() = 0;
+
+    static BattleTutorialLink* live();
+    static void setLive(BattleTutorialLink* link);
+};

@@ -1,0 +1,75 @@
+#include "app/Globals.h"
+#include "app/Helper.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/nodes/LabelAtlas.h"
+#include "engine/nodes/LabelBMFont.h"
+#include "engine/nodes/Scale9Sprite.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/TextureCache.h"
+#include "engine/ui/MenuItemSprite.h"
+
+namespace {
+eng::RefPtr<eng::Scale9Sprite> textButtonImage(eng::Size size, float textScale, const char* text) {
+    eng::Rect insets(20 * scaleNumber, 28 * scaleNumber, 1, 1);
+    auto image = Helper::get9sprite("common/btn_0.png", insets, size);
+    if (!image) return nullptr;
+    auto label = eng::LabelBMFont::create(Helper::GbkToUtf8(text), fontBMG1);
+    if (label) {
+        eng::Size s = image->getContentSize();
+        label->setPosition(0.5f * s.width, 0.6f * s.height);
+        label->setScale(textScale * 0.6f);
+        image->addChild(label, 0, 0);
+    }
+    return image;
+}
+} // namespace
+
+eng::RefPtr<eng::Scale9Sprite> Helper::get9sprite(const std::string& file, const eng::Rect& insets, eng::Size size) {
+    auto texture = eng::TextureCache::getInstance()->addImage(file);
+    if (!texture) return nullptr;
+    eng::Rect whole(0, 0, float(texture->pixelsWide()), float(texture->pixelsHigh()));
+    auto sprite = eng::Scale9Sprite::create(file, whole, insets);
+    if (sprite) sprite->setContentSize(size);
+    return sprite;
+}
+
+eng::RefPtr<eng::MenuItemSprite> Helper::get9ScaleMenu0(eng::Size size, float pressScale, float textScale,
+                                                        const char* text, MenuHandler handler) {
+    auto normal = textButtonImage(size, textScale, text);
+    auto pressed = textButtonImage(size, textScale, text);
+    if (!normal || !pressed) return nullptr;
+    // The label scales with its pressed image, so the pressed text is textScale * 0.6 * pressScale.
+    pressed->setScale(pressScale);
+    return eng::MenuItemSprite::create(normal, pressed, std::move(handler));
+}
+
+eng::RefPtr<eng::MenuItemSprite> Helper::getNormalSpriteMenu(const std::string& normalFile,
+                                                             const std::string& pressedFile, float pressScale,
+                                                             MenuHandler handler) {
+    auto normal = eng::Sprite::create(normalFile);
+    auto pressed = eng::Sprite::create(pressedFile);
+    if (!normal || !pressed) return nullptr;
+    pressed->setScale(pressScale);
+    return eng::MenuItemSprite::create(normal, pressed, std::move(handler));
+}
+
+void Helper::playScaleAnimation(eng::Node* node) {
+    if (!node) return;
+    node->runAction(eng::RepeatForever::create(
+        eng::Sequence::create(eng::ScaleTo::create(0.5f, 1.02f), eng::ScaleTo::create(0.5f, 1.0f))));
+}
+
+eng::RefPtr<eng::LabelAtlas> Helper::getAthlas0() {
+    return eng::LabelAtlas::create("0123456789:;", "atlas0.png", float(int(atlasWidth)), float(int(atlasHeight)), '0');
+}
+
+void Helper::playMusic(const std::string& file, bool loop) {
+    if (musicon) eng::AudioEngine::getInstance()->playBackgroundMusic(file, loop);
+}
+
+void Helper::playEffect(const std::string& file) {
+    if (soundon) eng::AudioEngine::getInstance()->playEffect(file);
+}
