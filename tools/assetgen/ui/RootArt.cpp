@@ -2,9 +2,11 @@
 // flashes and the two battle sheets (ice block, meteor with coin and gem spins).
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "AssetGen.h"
 #include "core/Canvas.h"
+#include "core/Random.h"
 #include "core/SheetPacker.h"
 #include "ui/Widgets.h"
 
@@ -102,6 +104,59 @@ Canvas companyLogo() {
     return c;
 }
 
+void face(Canvas& c, double x, double y, double s) {
+    c.circle(x - s * 0.35, y, s * 0.13).circle(x + s * 0.35, y, s * 0.13).fill(ink);
+    c.circle(x - s * 0.31, y - s * 0.05, s * 0.05).circle(x + s * 0.39, y - s * 0.05, s * 0.05).fill(white);
+    c.newPath().arc(x, y + s * 0.15, s * 0.25, 0.3, M_PI - 0.3).stroke(ink, std::max(1.5, s * 0.09));
+    c.circle(x - s * 0.6, y + s * 0.2, s * 0.14).circle(x + s * 0.6, y + s * 0.2, s * 0.14).fill(pink.alpha(0.6));
+}
+
+void drawFruitFriend(Canvas& c, int kind, double x, double y) {
+    c.softShadow(x, y + 26, 30, 7);
+    switch (kind) {
+    case 0: // cherry pair on one stem
+        c.newPath().moveTo(x - 12, y - 4).quadTo(x - 4, y - 34, x + 6, y - 40).moveTo(x + 14, y - 2).quadTo(x + 10, y - 30, x + 6, y - 40);
+        c.stroke(outline, 5, true).stroke(Rgba::hex(0x6a9a2a), 2.5);
+        drawLeaf(c, x + 6, y - 40, 16, -0.4);
+        c.circle(x + 14, y + 8, 16).fillOutlined(Paint::body(red, x - 2, y - 8, 32, 32), outline, 2.5);
+        c.circle(x - 12, y + 6, 19).fillOutlined(Paint::body(red, x - 31, y - 13, 38, 38), outline, 2.5);
+        face(c, x - 12, y + 6, 14);
+        break;
+    case 1: // chestnut: a brown nut with a pale cap
+        c.newPath().moveTo(x - 24, y + 6).curveTo(x - 26, y - 20, x - 8, y - 30, x, y - 32).curveTo(x + 8, y - 30, x + 26, y - 20, x + 24, y + 6);
+        c.curveTo(x + 22, y + 24, x - 22, y + 24, x - 24, y + 6).closePath();
+        c.fillOutlined(Paint::body(Rgba::hex(0x9a5a2a), x - 24, y - 32, 48, 56), outline, 2.5);
+        c.newPath().moveTo(x - 23, y + 8).curveTo(x - 10, y + 14, x + 10, y + 14, x + 23, y + 8).curveTo(x + 20, y + 24, x - 20, y + 24, x - 23, y + 8).closePath();
+        c.fillOutlined(Rgba::hex(0xe8d0a0), outline, 2);
+        face(c, x, y - 6, 13);
+        break;
+    case 2: // lily: white-pink petals around a face
+        for (int p = 0; p < 6; ++p) {
+            c.save().translate(x, y).rotate(p * M_PI / 3);
+            c.ellipse(0, -18, 9, 16).fillOutlined(Paint::vertical(-34, -2, white, Rgba::hex(0xffb8d4)), outline, 2);
+            c.restore();
+        }
+        c.circle(x, y, 15).fillOutlined(Paint::body(Rgba::hex(0xffe27a), x - 15, y - 15, 30, 30), outline, 2);
+        face(c, x, y, 11);
+        break;
+    case 3: // mango: an orange kidney with a leaf
+        c.newPath().moveTo(x - 20, y - 14).curveTo(x - 4, y - 34, x + 26, y - 24, x + 24, y + 2).curveTo(x + 22, y + 26, x - 10, y + 30, x - 22, y + 12);
+        c.curveTo(x - 28, y + 2, x - 26, y - 8, x - 20, y - 14).closePath();
+        c.fillOutlined(Paint::radial(x - 6, y - 12, 0, x, y, 34, {{0, Rgba::hex(0xffe060)}, {0.6, orange}, {1, Rgba::hex(0xe0602a)}}), outline, 2.5);
+        drawLeaf(c, x - 10, y - 24, 18, -1.9);
+        face(c, x, y + 2, 13);
+        break;
+    default: // peach: pink with a cleft and a leaf
+        c.newPath().moveTo(x, y - 22).curveTo(x + 30, y - 34, x + 34, y + 10, x + 14, y + 22).curveTo(x + 6, y + 26, x - 6, y + 26, x - 14, y + 22);
+        c.curveTo(x - 34, y + 10, x - 30, y - 34, x, y - 22).closePath();
+        c.fillOutlined(Paint::radial(x - 8, y - 10, 0, x, y, 34, {{0, Rgba::hex(0xfff0e0)}, {0.5, pink}, {1, Rgba::hex(0xe0507a)}}), outline, 2.5);
+        c.newPath().moveTo(x, y - 20).curveTo(x - 6, y - 6, x - 4, y + 10, x + 2, y + 22).stroke(Rgba::hex(0xd04a70, 0.6), 2);
+        drawLeaf(c, x + 2, y - 22, 18, -0.6);
+        face(c, x + 2, y + 2, 12);
+        break;
+    }
+}
+
 Canvas loadingScreen() {
     Canvas c(480, 720);
     c.paint(Paint::vertical(0, 720, Rgba::hex(0x5cc8f5), Rgba::hex(0xd9f4ff)));
@@ -113,16 +168,14 @@ Canvas loadingScreen() {
     c.fill(Paint::vertical(480, 720, Rgba::hex(0x8fdc5a), Rgba::hex(0x4fa83a)));
     c.newPath().moveTo(0, 600).curveTo(160, 560, 330, 640, 480, 590).lineTo(480, 720).lineTo(0, 720).closePath();
     c.fill(Paint::vertical(560, 720, Rgba::hex(0x6cc24a), Rgba::hex(0x3b8a2e)));
-    // Fruit friends along the hill.
-    const Rgba fruits[] = {red, Rgba::hex(0xa0622d), Rgba::hex(0xffd0e4), orange, pink};
+    // The five fruit kinds along the hill: cherry, chestnut, lily, mango, peach.
     for (int i = 0; i < 5; ++i) {
-        double x = 70 + i * 85, y = 560 + (i % 2 ? 20 : 0);
-        c.softShadow(x, y + 24, 26, 6);
-        c.circle(x, y, 24).fillOutlined(Paint::body(fruits[i], x - 24, y - 24, 48, 48), outline, 3);
-        c.circle(x - 8, y - 3, 3.5).circle(x + 8, y - 3, 3.5).fill(ink);
-        c.newPath().arc(x, y + 4, 7, 0.2, M_PI - 0.2).stroke(ink, 2.5);
-        drawLeaf(c, x + 2, y - 22, 16, -M_PI / 3);
+        c.save().translate(60 + i * 90, 566 + (i % 2 ? 18 : 0)).scale(1.4, 1.4);
+        drawFruitFriend(c, i, 0, 0);
+        c.restore();
     }
+    // A board for the tip lines the loading screen prints over the sky.
+    c.roundRect(14, 368, 452, 96, 22).fillOutlined(Rgba::hex(0xfff8e6, 0.78), Rgba::hex(0x8a5a2b, 0.8), 3);
     auto style = title(46);
     style.fill = Paint::vertical(180, 230, white, Rgba::hex(0xffd36b));
     c.text("Loading...", 240, 200, style);
@@ -144,22 +197,56 @@ Canvas frozenFlash() {
     return c;
 }
 
-Canvas blastImage(int size, double t) {
-    // t 0..1: a fire ball that grows, brightens, then turns to smoke.
+Canvas softBlast(int size) {
+    // The kill-all flash: a soft fire ball the battle fades in and out.
     Canvas c(size, size);
-    double cx = size / 2.0, cy = size / 2.0, R = size / 2.0 - 2;
-    double grow = 0.35 + 0.65 * std::sin(std::min(1.0, t * 1.6) * M_PI / 2);
-    double fade = t < 0.6 ? 1 : 1 - (t - 0.6) / 0.4;
-    Rgba hot = Rgba::hex(0xfff2a0).mix(Rgba::hex(0x806050), std::max(0.0, t - 0.5) * 1.4);
-    Rgba mid = orange.mix(Rgba::hex(0x6b5a50), std::max(0.0, t - 0.4) * 1.3);
-    for (int i = 0; i < 9; ++i) {
-        double a = i * 2 * M_PI / 9 + t;
-        double rr = R * grow * (0.42 + 0.1 * ((i * 37) % 5) / 4.0);
-        double px = cx + std::cos(a) * R * grow * 0.45, py = cy + std::sin(a) * R * grow * 0.45;
-        c.circle(px, py, rr).fill(Paint::radial(px, py, 0, px, py, rr, {{0, mid.alpha(fade)}, {1, red.alpha(0)}}));
+    double r = size / 2.0 - 2;
+    c.circle(size / 2.0, size / 2.0, r)
+        .fill(Paint::radial(size / 2.0, size / 2.0, 0, size / 2.0, size / 2.0, r,
+                            {{0, white}, {0.3, Rgba::hex(0xfff2a0)}, {0.65, orange.alpha(0.8)}, {1, red.alpha(0)}}));
+    return c;
+}
+
+std::vector<double> burst(double cx, double cy, double outer, double inner, int points, uint64_t seed) {
+    Random rnd(seed);
+    std::vector<double> xy;
+    for (int i = 0; i < points * 2; ++i) {
+        double r = (i % 2 ? inner : outer) * rnd.range(0.85, 1.1);
+        double a = i * M_PI / points + rnd.range(-0.08, 0.08);
+        xy.push_back(cx + std::cos(a) * r);
+        xy.push_back(cy + std::sin(a) * r);
     }
-    c.circle(cx, cy, R * grow * 0.7).fill(Paint::radial(cx, cy, 0, cx, cy, R * grow * 0.7,
-                                                         {{0, white.alpha(fade)}, {0.4, hot.alpha(fade)}, {1, mid.alpha(0)}}));
+    return xy;
+}
+
+Canvas blastImage(int size, double t) {
+    // t 0..1: a cartoon fire burst that swells, then breaks into smoke puffs.
+    Canvas c(size, size);
+    double cx = size / 2.0, cy = size / 2.0, R = size / 2.0 - 6;
+    const Rgba fireEdge = Rgba::hex(0x8a2a0a);
+    if (t < 0.7) {
+        double grow = 0.35 + 0.65 * std::sin(std::min(1.0, t / 0.45) * M_PI / 2);
+        double outer = R * grow;
+        c.polygon(burst(cx, cy, outer, outer * 0.72, 11, 5)).fillOutlined(
+            Paint::radial(cx, cy, 0, cx, cy, outer, {{0, Rgba::hex(0xffe060)}, {0.6, orange}, {1, red}}), fireEdge, 3);
+        c.polygon(burst(cx, cy, outer * 0.68, outer * 0.5, 9, 9)).fill(Paint::radial(cx, cy, 0, cx, cy, outer * 0.68,
+                                                                                       {{0, white}, {0.5, Rgba::hex(0xfff2a0)}, {1, Rgba::hex(0xffc030)}}));
+    }
+    if (t >= 0.45) {
+        double k = (t - 0.45) / 0.55, fade = 1 - std::max(0.0, (t - 0.75) / 0.25) * 0.85;
+        for (int i = 0; i < 7; ++i) {
+            double a = i * 2 * M_PI / 7 + 0.3;
+            double d = R * (0.35 + 0.4 * k), r = R * (0.28 - 0.08 * k);
+            double px = cx + std::cos(a) * d, py = cy + std::sin(a) * d;
+            c.circle(px, py, r).fillOutlined(Paint::body(Rgba::hex(0x9a8c84).alpha(fade), px - r, py - r, 2 * r, 2 * r),
+                                             Rgba::hex(0x4a3a34, fade), 2.5);
+        }
+    }
+    Random debris(17);
+    for (int i = 0; i < 6; ++i) {
+        double a = debris.range(0, 2 * M_PI), d = R * (0.5 + 0.5 * t);
+        if (t > 0.2 && t < 0.9) c.circle(cx + std::cos(a) * d, cy + std::sin(a) * d, 3).fillOutlined(Rgba::hex(0xffd040), fireEdge, 1.2);
+    }
     return c;
 }
 
@@ -216,7 +303,7 @@ void rootImages(const Context& ctx) {
     Canvas(50, 50).savePng(ctx, "pengzhuang.png");
     Canvas(100, 100).savePng(ctx, "pengzhuangf.png");
     frozenFlash().savePng(ctx, "frozenall.png");
-    blastImage(120, 0.35).savePng(ctx, "killall.png");
+    softBlast(120).savePng(ctx, "killall.png");
     shockRing().savePng(ctx, "PC_un_03_2.png");
 }
 
@@ -232,7 +319,7 @@ void rootSheets(const Context& ctx) {
     for (int i = 0; i < 9; ++i) rocks.add("aerolite1_" + std::to_string(i) + ".png", blastImage(160, i / 8.0));
     for (int i = 0; i < 5; ++i) rocks.add("coin" + std::to_string(i) + ".png", coinImage(40, i / 5.0));
     for (int i = 0; i < 4; ++i) rocks.add("gem" + std::to_string(i) + ".png", gemImage(40, i == 0 ? 1 : i == 1 ? 0.6 : i == 2 ? 0.2 : 0));
-    rocks.add("killall.png", blastImage(120, 0.35));
+    rocks.add("killall.png", softBlast(120));
     rocks.add("PC_un_03_2.png", shockRing());
     rocks.add("pengzhuang.png", Canvas(50, 50));
     rocks.write(ctx, "aerolite");
