@@ -128,7 +128,7 @@ RigPart hatPart(int stage) {
 
 RigPart itemPart(int stage) {
     if (stage == 2)
-        return {"item", 20, 46, 0, -14, 0, [](PartPainter& p) {
+        return {"item", 20, 46, 0, -2, 0, [](PartPainter& p) {
                     p.glow(10, 9, 9.5, tone::gold.withAlpha(0.8));
                     p.line({{10, 44}, {10, 14}}, 3.6, tone::outline);
                     p.line({{10, 44}, {10, 14}}, 1.8, tone::wood.lighter(0.2));

@@ -249,11 +249,11 @@ Rig buildFruit(int kind) {
         a.attachment("sparkle", {{0, s >= 1 ? "sparkle" : ""}});
         if (s >= 2) {
             a.scale("glow", {{0, 0.92, 0.92}, {0.6, 1.06, 1.06}, {1.2, 0.92, 0.92}});
-            a.rotate("glow", {{0, 0, Ease::Linear}, {0.6, -15, Ease::Linear}, {1.2, -30}});
+            a.rotate("glow", {{0, 0}, {0.6, -10}, {1.2, 0}});
             a.color("glow", {{0, tone::white.withAlpha(0.7), Ease::Smooth}, {0.6, tone::white, Ease::Smooth}, {1.2, tone::white.withAlpha(0.7)}});
         }
         a.scale("sparkle", {{0, 0.3, 0.3}, {0.3, 1.2, 1.2}, {0.6, 0.3, 0.3}, {1.2, 0.3, 0.3}});
-        a.rotate("sparkle", {{0, 0}, {0.6, -90}, {1.2, -90}});
+        a.rotate("sparkle", {{0, 0}, {0.6, -45}, {1.2, 0}});
     }
     auto& spin = rig.animation("rotation");
     spin.rotate("spin", {{0, 0, Ease::Linear}, {0.125, -90, Ease::Linear}, {0.25, -180, Ease::Linear},

@@ -63,9 +63,10 @@ RigAnimation& MonsterKit::rangedAttack() {
         a.rotate("armR", {{0, 0}, {0.35, 150, Ease::In}, {0.42, 95, Ease::Out}, {0.8, 0}});
     }
     a.attachment("mouth", {{0, "mouth"}, {0.38, "mouth_open"}, {0.56, "mouth"}});
+    // The flash bone and colour return to their setup values once the flash is hidden.
     a.attachment("flash", {{0, ""}, {0.3, "flash"}, {0.62, ""}});
-    a.color("flash", {{0, kClear}, {0.3, kClear}, {0.4, tone::white}, {0.62, kClear}});
-    a.scale("flash", {{0, 0.3, 0.3}, {0.3, 0.3, 0.3, Ease::Out}, {0.4, 1.3, 1.3}, {0.62, 0.8, 0.8}});
+    a.color("flash", {{0, kClear}, {0.3, kClear}, {0.4, tone::white}, {0.62, kClear, Ease::Stepped}, {0.8, tone::white}});
+    a.scale("flash", {{0, 0.3, 0.3}, {0.3, 0.3, 0.3, Ease::Out}, {0.4, 1.3, 1.3}, {0.62, 0.8, 0.8, Ease::Stepped}, {0.8, 1, 1}});
     a.event(0.4, "remoteattack");
     return a;
 }
@@ -115,9 +116,9 @@ RigAnimation& MonsterKit::call() {
         a.rotate("armL", {{0, 0}, {0.35, -150, Ease::Out}, {0.5, -140}, {0.7, -150}, {1.0, 0}});
         a.rotate("armR", {{0, 0}, {0.35, 150, Ease::Out}, {0.5, 140}, {0.7, 150}, {1.0, 0}});
     }
-    a.attachment("aura", {{0, ""}, {0.2, "aura"}, {1.0, ""}});
-    a.scale("aura", {{0, 0.2, 0.2}, {0.2, 0.2, 0.2, Ease::Out}, {0.7, 1.15, 1.15}, {1.0, 1.3, 1.3}});
-    a.color("aura", {{0, kClear}, {0.2, kClear}, {0.35, tone::white}, {0.75, tone::white}, {1.0, kClear}});
+    a.attachment("aura", {{0, ""}, {0.2, "aura"}, {0.95, ""}});
+    a.scale("aura", {{0, 0.2, 0.2}, {0.2, 0.2, 0.2, Ease::Out}, {0.7, 1.15, 1.15}, {0.95, 1.3, 1.3, Ease::Stepped}, {1.0, 1, 1}});
+    a.color("aura", {{0, kClear}, {0.2, kClear}, {0.35, tone::white}, {0.75, tone::white}, {0.95, kClear, Ease::Stepped}, {1.0, tone::white}});
     a.attachment("mouth", {{0, "mouth"}, {0.3, "mouth_open"}, {0.75, "mouth"}});
     return a;
 }
