@@ -79,9 +79,11 @@ TEST_P(MonsterSkeleton, EveryAnimationMovesAndLoopsCloseSeamlessly) {
     }
 }
 
-TEST_P(MonsterSkeleton, RangedAttackFiresOneShotHalfway) {
+// Types with an attack animation (the summoners have none).
+class MonsterAttack : public MonsterSkeleton {};
+
+TEST_P(MonsterAttack, FiresTheRangedShotOnceHalfway) {
     const int type = GetParam();
-    if (summons(type)) GTEST_SKIP() << "summoners have no attack";
     eng::skel::AnimationState state(asset_->data);
     std::vector<float> shots;
     state.listeners.event = [&](eng::skel::TrackEntry&, const eng::skel::EventInfo& e) {
@@ -130,3 +132,4 @@ TEST(MonsterSkeletonFaces, DizzinessShowsSpiralEyesAndStars) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTypes, MonsterSkeleton, ::testing::Range(0, 20));
+INSTANTIATE_TEST_SUITE_P(Attackers, MonsterAttack, ::testing::Values(0, 1, 3, 4, 5, 7, 8, 9, 11, 12, 13, 15, 16, 17, 19));
