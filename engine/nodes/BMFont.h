@@ -3,6 +3,7 @@
 // through a cache keyed by file name.
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -40,6 +41,8 @@ public:
     /// The page's texture through the texture cache (null when missing).
     RefPtr<Texture2D> pageTexture(int page) const;
     size_t glyphCount() const { return glyphs_.size(); }
+    /// True the first time a missing code point is reported (labels log it once).
+    bool firstReportOfMissing(char32_t code) const { return reportedMissing_.insert(code).second; }
 
 private:
     void parseLine(const std::string& tag, const std::map<std::string, std::string>& kv, const std::string& folder);
@@ -50,6 +53,7 @@ private:
     std::unordered_map<char32_t, Glyph> glyphs_;
     std::unordered_map<uint64_t, float> kernings_;
     bool hasCommon_ = false;
+    mutable std::set<char32_t> reportedMissing_;
 };
 
 } // namespace eng

@@ -96,10 +96,12 @@ void LabelBMFont::setAlignment(TextHAlignment alignment) {
     layout();
 }
 
-float LabelBMFont::advance(const std::u32string& line) const {
+float LabelBMFont::advance(const std::u32string& line) const { return advanceAfter(0, line); }
+
+// Width of `text` placed after `prev` (0 = line start), kerning included.
+float LabelBMFont::advanceAfter(char32_t prev, const std::u32string& text) const {
     float x = 0;
-    char32_t prev = 0;
-    for (char32_t c : line) {
+    for (char32_t c : text) {
         if (prev) x += font_->kerning(prev, c);
         if (const BMFont::Glyph* g = font_->glyph(c)) x += g->xAdvance;
         prev = c;
@@ -108,9 +110,12 @@ float LabelBMFont::advance(const std::u32string& line) const {
 }
 
 // Greedy: take whole words while they fit; a word that fits no line is split by
-// character. Spaces at a break are dropped.
+// character. Spaces at a break are dropped. The line width is kept as it grows so
+// wrapping stays linear in the text length.
 void LabelBMFont::wrapParagraph(const std::u32string& para, std::vector<std::u32string>& out) const {
+    const float limit = width_ + 1e-3f;
     std::u32string line;
+    float lineW = 0;
     size_t i = 0, n = para.size();
     while (i < n) {
         size_t spaceEnd = i;
@@ -119,21 +124,24 @@ void LabelBMFont::wrapParagraph(const std::u32string& para, std::vector<std::u32
         if (wordEnd < n && breaksAnywhere(para[wordEnd])) ++wordEnd;
         else
             while (wordEnd < n && !isSpace(para[wordEnd]) && !breaksAnywhere(para[wordEnd])) ++wordEnd;
-        std::u32string spaces = para.substr(i, spaceEnd - i), word = para.substr(spaceEnd, wordEnd - spaceEnd);
+        std::u32string piece = para.substr(i, wordEnd - i), word = para.substr(spaceEnd, wordEnd - spaceEnd);
         i = wordEnd;
-        if (line.empty() || advance(line + spaces + word) <= width_ + 1e-3f) {
-            line += spaces;
-            line += word;
+        float grown = lineW + advanceAfter(line.empty() ? 0 : line.back(), piece);
+        if (line.empty() || grown <= limit) {
+            line += piece;
+            lineW = grown;
         } else {
             out.push_back(line);
             line = word;
+            lineW = advance(line);
         }
         // A single word wider than the line: cut it at the last character that fits.
-        while (advance(line) > width_ + 1e-3f && line.size() > 1) {
+        while (lineW > limit && line.size() > 1) {
             size_t fit = 1;
-            while (fit < line.size() && advance(line.substr(0, fit + 1)) <= width_ + 1e-3f) ++fit;
+            while (fit < line.size() && advance(line.substr(0, fit + 1)) <= limit) ++fit;
             out.push_back(line.substr(0, fit));
             line = line.substr(fit);
+            lineW = advance(line);
         }
     }
     out.push_back(line);
@@ -180,7 +188,7 @@ void LabelBMFont::layout() {
             prev = c;
             const BMFont::Glyph* g = font_->glyph(c);
             if (!g) {
-                if (c != U'\r') missing.insert(c);
+                if (c != U'\r' && font_->firstReportOfMissing(c)) missing.insert(c);
                 continue;
             }
             if (g->rect.size.width > 0 && g->rect.size.height > 0) {

@@ -62,6 +62,7 @@ private:
     std::vector<std::u32string> wrapLines(const std::u32string& text) const;
     void wrapParagraph(const std::u32string& para, std::vector<std::u32string>& out) const;
     float advance(const std::u32string& line) const;
+    float advanceAfter(char32_t prev, const std::u32string& text) const;
 
     std::string text_;
     std::string fntFile_;

@@ -155,3 +155,20 @@ TEST_F(LabelTest, LabelAtlasCells) {
 
 } // namespace
 } // namespace eng::test
+
+namespace eng::test {
+namespace {
+
+TEST_F(LabelTest, MissingGlyphsAreSkippedAndLoggedOnce) {
+    LogCapture logs;
+    RefPtr<LabelBMFont> l = LabelBMFont::create("AzB", "fonts/test.fnt");
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->glyphQuads().size(), 2u);
+    EXPECT_EQ(l->getContentSize().width, 10 + 12); // 'z' takes no room; A-B kerning only applies to neighbours
+    l->setString("zz");
+    l->setString("z");
+    EXPECT_EQ(logs.lines.size(), 1u);
+}
+
+} // namespace
+} // namespace eng::test
