@@ -52,7 +52,8 @@ Canvas fortBarrel(int level) {
     c.roundRect(kPivotX - w / 2 - 5, top, w + 10, 16, 6).fillOutlined(Paint::vertical(top, top + 16, m.trim.lighter(0.3), m.trim.darker(0.1)), outline, 3);
     for (int i = 0; i <= level; ++i)
         c.rect(kPivotX - w / 2, top + 26 + i * 9, w, 4).fill(m.trim);
-    c.circle(kPivotX, kPivotY, 28).fillOutlined(Paint::body(m.body, kPivotX - 28, kPivotY - 28, 56, 56), outline, 3);
+    c.rect(kPivotX - w / 2 + 5, top + 18, 4, kPivotY - top - 40).fill(white.alpha(0.45));
+    c.circle(kPivotX, kPivotY, 23).fillOutlined(Paint::body(m.body, kPivotX - 23, kPivotY - 23, 46, 46), outline, 3);
     c.ellipse(kPivotX, top + 8, w / 2 - 3, 3.5).fill(ink);
     return c;
 }
@@ -146,16 +147,28 @@ Canvas wall(int level, int frame) {
 }
 
 Canvas laserFort() {
+    // Same pivot as the cannons; the emitter reaches the top edge where the beam starts and
+    // its lens sits where the core frames play (0.85 of the height from the bottom).
     Canvas c(kFortW, kFortH);
-    c.softShadow(kPivotX, kPivotY + 34, 52, 14, 0.35);
-    c.roundRect(10, kPivotY - 4, 100, 42, 14).fillOutlined(Paint::vertical(kPivotY, kPivotY + 38, Rgba::hex(0x4a5a78), Rgba::hex(0x2a3448)), outline, 3);
-    // A tall emitter with a crystal core near the top (where the core frames sit).
-    c.polygon({kPivotX - 30, kPivotY + 20, kPivotX - 20, 12, kPivotX + 20, 12, kPivotX + 30, kPivotY + 20})
-        .fillOutlined(Paint::linear(kPivotX - 30, 0, kPivotX + 30, 0, {{0, Rgba::hex(0x5870a0)}, {0.4, Rgba::hex(0xa8c0f0)}, {1, Rgba::hex(0x38487a)}}), outline, 3);
-    c.roundRect(kPivotX - 24, 2, 48, 14, 6).fillOutlined(Rgba::hex(0x2a3448), outline, 2.5);
-    c.circle(kPivotX, kFortH * 0.15, 13).fillOutlined(Rgba::hex(0x153040), outline, 2);
-    for (int side = -1; side <= 1; side += 2) c.rect(kPivotX + side * 14 - 3, 40, 6, 44).fill(Rgba::hex(0x7fe8ff, 0.8));
-    c.circle(kPivotX, kPivotY + 6, 16).fillOutlined(Paint::body(Rgba::hex(0x7a8ab0), kPivotX - 16, kPivotY - 10, 32, 32), outline, 2.5);
+    const Rgba steel = Rgba::hex(0x5a6a9a), glowC = Rgba::hex(0x5fe8ff);
+    double lensY = kFortH * 0.15;
+    c.softShadow(kPivotX, kPivotY + 36, 54, 14, 0.35);
+    c.circle(kPivotX, kPivotY + 6, 44).fillOutlined(Paint::body(Rgba::hex(0x3a4466), kPivotX - 44, kPivotY - 38, 88, 88), outline, 3);
+    for (int i = 0; i < 12; ++i) {
+        double a = i * M_PI / 6;
+        c.circle(kPivotX + std::cos(a) * 37, kPivotY + 6 + std::sin(a) * 37, 2.6).fill(glowC);
+    }
+    for (int side = -1; side <= 1; side += 2) // fins
+        c.polygon({kPivotX + side * 16, kPivotY - 6, kPivotX + side * 40, kPivotY + 18, kPivotX + side * 34, kPivotY - 30, kPivotX + side * 16, kPivotY - 44})
+            .fillOutlined(Paint::vertical(kPivotY - 44, kPivotY + 18, steel.lighter(0.3), steel.darker(0.2)), outline, 2.5);
+    c.polygon({kPivotX - 19, kPivotY + 8, kPivotX - 13, 6, kPivotX + 13, 6, kPivotX + 19, kPivotY + 8})
+        .fillOutlined(Paint::linear(kPivotX - 19, 0, kPivotX + 19, 0, {{0, steel.darker(0.25)}, {0.35, steel.lighter(0.45)}, {1, steel.darker(0.35)}}), outline, 3);
+    for (int i = 0; i < 3; ++i) c.rect(kPivotX - 12, 36 + i * 9, 24, 3.5).fill(glowC.alpha(0.85));
+    c.roundRect(kPivotX - 20, 0, 40, 10, 4).fillOutlined(Rgba::hex(0x2a3250), outline, 2.5);
+    c.circle(kPivotX, lensY, 14).fillOutlined(Rgba::hex(0x10243a), outline, 2.5);
+    c.circle(kPivotX, lensY, 9).fill(glowC.alpha(0.5));
+    c.circle(kPivotX, kPivotY + 6, 15).fillOutlined(Paint::body(Rgba::hex(0x8a9ad0), kPivotX - 15, kPivotY - 9, 30, 30), outline, 2.5);
+    c.star(kPivotX, kPivotY + 6, 4, 8, 3).fill(glowC);
     return c;
 }
 
