@@ -30,7 +30,10 @@ SceneSprites::SceneSprites(const std::vector<bench::Sprite>& sprites) : scene_(e
 void SceneSprites::apply(const std::vector<bench::Sprite>& sprites) {
     constexpr float kDegrees = 180.0f / bench::PI;
     // The protocol's y runs down; world y runs up. Clockwise on screen either way.
-    for (size_t i = 0; i < nodes_.size(); ++i) {
+    const size_t n = nodes_.size();
+    for (size_t i = 0; i < n; ++i) {
+        // Nodes are a few hundred bytes apart: fetch ahead so the stores do not wait.
+        if (i + 8 < n) __builtin_prefetch(nodes_[i + 8], 1);
         const bench::Sprite& s = sprites[i];
         nodes_[i]->setPosition(s.x, float(bench::H) - s.y);
         nodes_[i]->setRotation(s.angle * kDegrees);

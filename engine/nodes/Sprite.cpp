@@ -71,6 +71,7 @@ bool Sprite::initWithSpriteFrame(RefPtr<SpriteFrame> frame) {
 
 void Sprite::setTexture(RefPtr<Texture2D> texture) {
     texture_ = std::move(texture);
+    quadDirty_ = true;
     frameName_.clear();
     if (texture_ && rect_.isEmpty()) setTextureRect(Rect({}, texture_->getContentSize()));
 }
@@ -125,6 +126,7 @@ void Sprite::updateOffset() {
     if (flipY_) off.y = -off.y;
     offsetPosition_ = {(contentSize_.width - rect_.size.width) * 0.5f + off.x,
                        (contentSize_.height - rect_.size.height) * 0.5f + off.y};
+    quadDirty_ = true;
 }
 
 void Sprite::setFlipX(bool flip) {
@@ -154,8 +156,13 @@ void Sprite::localQuad(Vec2 pos[4], Vec2 uv[4]) const {
 
 void Sprite::draw(RenderContext& ctx) {
     if (!texture_ || rect_.isEmpty() || displayedOpacity_ == 0) return;
-    Vec2 pos[4], uv[4];
-    localQuad(pos, uv);
+    // The node-space quad only changes with the frame, texture or flip: keep it.
+    if (quadDirty_) {
+        localQuad(quadPos_, quadUV_);
+        quadDirty_ = false;
+    }
+    const Vec2* pos = quadPos_;
+    const Vec2* uv = quadUV_;
     TextureId id = texture_->id(ctx.renderer);
     Vertex* v = ctx.renderer.reserveQuads(id, blend_, 1);
     if (!v) return;

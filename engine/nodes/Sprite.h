@@ -81,6 +81,8 @@ protected:
     bool flipX_ = false, flipY_ = false;
     BlendFunc blend_ = BlendFunc::premultiplied();
     std::string frameName_;
+    Vec2 quadPos_[4], quadUV_[4]; ///< localQuad() as of the last draw
+    bool quadDirty_ = true;
 };
 
 } // namespace eng

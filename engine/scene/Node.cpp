@@ -219,9 +219,14 @@ void Node::updateDisplayedColor(Color3B parentColor, uint8_t parentOpacity) {
 AffineTransform Node::getNodeToParentTransform() const {
     if (!transformDirty_) return local_;
     constexpr double kDeg = std::numbers::pi / 180.0;
-    double rad = rotation_ * kDeg;
-    float cr = static_cast<float>(std::cos(rad)), sr = static_cast<float>(std::sin(rad));
-    float sx = scaleX_ * static_cast<float>(std::cos(rotationY_ * kDeg)), sy = scaleY_;
+    // Most nodes never turn: skip the trigonometry for them (identical results).
+    float cr = 1, sr = 0;
+    if (rotation_ != 0) {
+        double rad = rotation_ * kDeg;
+        cr = static_cast<float>(std::cos(rad));
+        sr = static_cast<float>(std::sin(rad));
+    }
+    float sx = rotationY_ != 0 ? scaleX_ * static_cast<float>(std::cos(rotationY_ * kDeg)) : scaleX_, sy = scaleY_;
     AffineTransform t{cr * sx, -sr * sx, sr * sy, cr * sy, 0, 0};
     Vec2 ap = getAnchorPointInPoints();
     Vec2 base = ignoreAnchor_ ? position_ + ap : position_;

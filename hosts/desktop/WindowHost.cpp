@@ -10,6 +10,7 @@
 #include "engine/render/gles2/GLES2Renderer.h"
 #include "engine/scene/Director.h"
 #include "hosts/desktop/HostSession.h"
+#include "hosts/desktop/PurchaseOverlay.h"
 #include "hosts/desktop/ScriptRunner.h"
 
 namespace host {
@@ -110,19 +111,19 @@ private:
     HostSession& s_;
 };
 
-/// The purchase simulator's prompt: names the item and what it grants, Buy or Cancel.
-void askPurchase(Window& w, DesktopHostBridge& bridge) {
+/// The purchase simulator: shows the prompt for the oldest waiting request, once.
+void showPurchasePrompt(HostSession& session, bool& showing) {
+    DesktopHostBridge& bridge = session.bridge();
+    if (showing || !bridge.hasPending()) return;
     const eng::HostRequest& r = bridge.oldestPending();
-    std::string text = DesktopHostBridge::describe(r.item) + "\n(request " + std::to_string(r.item) + ", " +
-                       std::to_string(r.a) + ", " + std::to_string(r.b) + ")";
-    const SDL_MessageBoxButtonData buttons[] = {
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Cancel"},
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Buy"},
-    };
-    SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, w.window, "Purchase", text.c_str(), 2, buttons, nullptr};
-    int pressed = 0;
-    if (SDL_ShowMessageBox(&box, &pressed) != 0) pressed = 0;
-    bridge.answerOldest(pressed == 1);
+    std::string detail = DesktopHostBridge::describe(r.item);
+    showing = true;
+    auto overlay = PurchaseOverlay::create("PURCHASE", detail, [&bridge, &showing](bool accept) {
+        bridge.answerOldest(accept);
+        showing = false;
+        eng::Director::getInstance()->setNotificationNode(nullptr);
+    });
+    eng::Director::getInstance()->setNotificationNode(overlay);
 }
 
 } // namespace
@@ -144,6 +145,7 @@ int runWindow(const HostOptions& options, std::vector<ScriptCommand> script) {
         ScriptRunner runner(std::move(script), session);
         bool scripted = !options.script.empty();
         long scriptSteps = 0;
+        bool prompting = false;
         double acc = 0;
         Uint64 last = SDL_GetPerformanceCounter();
         while (pump.poll() && !session.isEnded()) {
@@ -156,10 +158,7 @@ int runWindow(const HostOptions& options, std::vector<ScriptCommand> script) {
                 }
                 if (s == ScriptRunner::Status::Finished) break;
             }
-            if (options.purchases == PurchasePolicy::Manual && session.bridge().hasPending()) {
-                askPurchase(w, session.bridge());
-                last = SDL_GetPerformanceCounter(); // the prompt's time is not game time
-            }
+            if (options.purchases == PurchasePolicy::Manual) showPurchasePrompt(session, prompting);
             Uint64 now = SDL_GetPerformanceCounter();
             acc += double(now - last) / double(SDL_GetPerformanceFrequency());
             last = now;

@@ -64,7 +64,8 @@ protected:
     Outcome run(const std::string& script, const std::string& extraArgs = "", bool withDump = true) {
         std::string body = script + (withDump ? "\ndump " + path("dump.json") + "\n" : "\n");
         std::ofstream(path("script.txt")) << body;
-        std::string cmd = std::string(VORELUND_EXE) + " --headless --data " + path("data") + " --script " +
+        std::string mode = windowed_ ? "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " : "";
+        std::string cmd = mode + std::string(VORELUND_EXE) + (windowed_ ? "" : " --headless") + " --data " + path("data") + " --script " +
                           path("script.txt") + " " + extraArgs + " > " + path("out.txt") + " 2>&1";
         Outcome r;
         int raw = std::system(cmd.c_str());
@@ -87,6 +88,7 @@ protected:
     }
 
     fs::path dir_;
+    bool windowed_ = false; ///< run the window loop on SDL's offscreen video driver
 };
 
 // Button centres of the demo scene (world points): 460, 350, 240 from the top down.
@@ -204,6 +206,23 @@ TEST_F(AutomationTest, PurchaseRequestsWaitForTheScriptAnswer) {
     EXPECT_EQ(host[1]["state"], "pending");
     EXPECT_TRUE(logHas(r, "demo: purchase 53 success 1"));
     EXPECT_FALSE(logHas(r, "demo: purchase 53 success 0"));
+}
+
+TEST_F(AutomationTest, WindowShowsPurchasePromptOverTheGame) {
+    windowed_ = true;
+    // Buy coins, then press the prompt's Buy (150, 300); the tap on the game's first
+    // button under the veil must not reach it.
+    Outcome r = run("frames 2\ntap 240 240\nframes 2\ntap 240 460\nscreenshot " + path("prompt.png") +
+                    "\ntap 150 300\nframes 2");
+    if (IsSkipped()) return;
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.dump["host"][0]["state"], "accepted");
+    EXPECT_TRUE(logHas(r, "demo: purchase 53 success 1"));
+    EXPECT_FALSE(logHas(r, "demo: item 1 activated"));
+    Pixels px = readPng(path("prompt.png"));
+    ASSERT_EQ(px.width, 480);
+    EXPECT_EQ(px.at(100, 300), (std::array<int, 4>{60, 170, 90, 255}));  // the Buy button
+    EXPECT_EQ(px.at(40, 470), (std::array<int, 4>{40, 48, 80, 255}));    // the panel
 }
 
 TEST_F(AutomationTest, PurchasePolicyAnswersWithoutAsking) {
