@@ -3,6 +3,8 @@
 // inside their page, fonts parse and cover the characters the game shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -152,6 +154,35 @@ TEST_F(AssetTest, TransparentHitBoxes) {
         size_t opaque = 0;
         for (size_t i = 3; i < image.pixels.size(); i += 4) opaque += image.pixels[i] != 0;
         EXPECT_EQ(opaque, 0u) << name;
+    }
+}
+
+// A nine-slice stretches its middle rows and columns; any curve crossing them (a corner
+// that reaches past the fixed border) shows as a smear. Every stretched row must match the
+// first one, and every stretched column the first one, within a gradient's tolerance.
+TEST_F(AssetTest, NineSliceStretchBandsAreStraight) {
+    struct Slice {
+        const char* name;
+        int x, y, w, h;
+    };
+    const Slice slices[] = {
+        {"common/btn_0.png", 20, 28, 1, 1}, {"common/btn_1.png", 20, 28, 1, 1}, {"common/kuang.png", 22, 22, 1, 1},
+        {"common/kuang1.png", 20, 20, 1, 2}, {"common/kuang2.png", 19, 19, 1, 1}, {"common/kuang3.png", 22, 22, 1, 1},
+        {"game/game_bg0.png", 20, 20, 1, 1}, {"game/GameMain_HighLight.png", 23, 23, 56, 56},
+    };
+    for (auto& sl : slices) {
+        Image image = ImageDecoder::decode(FileUtils::getInstance()->getDataFromFile(sl.name), sl.name);
+        ASSERT_FALSE(image.empty()) << sl.name;
+        auto at = [&](int x, int y, int ch) { return int(image.pixels[(size_t(y) * image.width + x) * 4 + ch]); };
+        int worstRow = 0, worstCol = 0;
+        for (int r = sl.y - 1; r <= sl.y + sl.h; ++r)
+            for (int x = 0; x < image.width; ++x)
+                for (int ch = 0; ch < 4; ++ch) worstRow = std::max(worstRow, std::abs(at(x, r, ch) - at(x, sl.y, ch)));
+        for (int col = sl.x - 1; col <= sl.x + sl.w; ++col)
+            for (int y = 0; y < image.height; ++y)
+                for (int ch = 0; ch < 4; ++ch) worstCol = std::max(worstCol, std::abs(at(col, y, ch) - at(sl.x, y, ch)));
+        EXPECT_LE(worstRow, 24) << sl.name << " rows";
+        EXPECT_LE(worstCol, 24) << sl.name << " columns";
     }
 }
 

@@ -1,4 +1,5 @@
 // Battle HUD, banners, warning frame, monster bars and the pause and result layers.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -104,7 +105,8 @@ Canvas highlight() {
     Canvas c(102, 102);
     for (int i = 0; i < 14; ++i) {
         double a = (14 - i) / 14.0;
-        c.roundRect(i * 1.5 + 1, i * 1.5 + 1, 100 - i * 3, 100 - i * 3, 20).stroke(white.alpha(0.22 * a + 0.03), 3);
+        // Corners end inside the 22.5-pixel border so the stretched middle is straight.
+        c.roundRect(i * 1.5 + 1, i * 1.5 + 1, 100 - i * 3, 100 - i * 3, std::max(2.0, 20 - i * 1.5)).stroke(white.alpha(0.22 * a + 0.03), 3);
     }
     c.roundRect(2, 2, 98, 98, 20).stroke(white, 3);
     return c;

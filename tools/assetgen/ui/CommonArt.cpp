@@ -11,10 +11,14 @@ namespace assetgen::ui {
 namespace {
 using namespace palette;
 
-// A nine-slice button: the fixed borders stay within the insets, the middle is flat.
+// A nine-slice button for insets (20, 28, 1, 1): the stretch row y = 28 must cross only
+// straight edges, so the corners stay inside the 11-pixel bottom border.
 Canvas sliceButton(int w, int h, const Rgba& color) {
     Canvas c(w, h);
-    drawButtonBody(c, 0, 0, w, h, color, 14);
+    const double ow = 2, lip = 3, r = 7;
+    c.roundRect(ow, ow + lip, w - 2 * ow, h - 2 * ow - lip, r).fillOutlined(color.darker(0.35), outline, ow);
+    c.roundRect(ow, ow, w - 2 * ow, h - 2 * ow - lip, r).fill(Paint::vertical(0, h - lip, color.lighter(0.3), color.darker(0.05)));
+    c.roundRect(ow + 3, ow + 3, w - 2 * ow - 6, 12, r - 2).fill(Paint::vertical(ow + 3, ow + 15, white.alpha(0.55), white.alpha(0.1)));
     return c;
 }
 
