@@ -87,8 +87,10 @@ bool SqliteSettingsStore::tryOpen(std::string& error) {
     if (rc == SQLITE_OK) {
         sqlite3_stmt* check = nullptr;
         rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
-        if (rc == SQLITE_OK && sqlite3_step(check) == SQLITE_ROW && columnText(check, 0) != "ok")
-            rc = SQLITE_CORRUPT;
+        if (rc == SQLITE_OK) {
+            int step = sqlite3_step(check);
+            if (step != SQLITE_ROW || columnText(check, 0) != "ok") rc = SQLITE_CORRUPT;
+        }
         sqlite3_finalize(check);
     }
     if (rc == SQLITE_OK && prepareAll(error)) return true;
