@@ -14,23 +14,26 @@ namespace assetgen::ui {
 namespace {
 using namespace palette;
 
-constexpr int kCellW = 22, kCellH = 30;
+// Narrow cells: prices sit beside a gem inside an 82-point button and coin counts fit the
+// HUD corner.
+constexpr int kCellW = 16, kCellH = 24;
 
 void drawDigitCell(Canvas& c, char ch, double x0) {
     double cx = x0 + kCellW / 2.0, cy = kCellH / 2.0;
-    Paint fill = Paint::vertical(4, kCellH - 4, Rgba::hex(0xffffff), Rgba::hex(0xffe27a));
+    Paint fill = Paint::vertical(3, kCellH - 3, Rgba::hex(0xffffff), Rgba::hex(0xffe27a));
     if (ch == ';') { // a dash, so ";;:;;" reads "--:--"
-        c.roundRect(cx - 6.5, cy - 2.5, 13, 5, 2).fillOutlined(fill, outline, 2.2);
+        c.roundRect(cx - 5, cy - 2, 10, 4, 1.5).fillOutlined(fill, outline, 1.8);
     } else if (ch == '>') { // a multiplication sign, so ">3" reads "x3"
         c.save().translate(cx, cy + 1).rotate(M_PI / 4);
-        c.roundRect(-7.5, -2.3, 15, 4.6, 2).fillOutlined(fill, outline, 2.2);
-        c.roundRect(-2.3, -7.5, 4.6, 15, 2).fillOutlined(fill, outline, 2.2);
-        c.roundRect(-7.5, -2.3, 15, 4.6, 2).fill(fill);
+        c.roundRect(-6, -1.9, 12, 3.8, 1.5).fillOutlined(fill, outline, 1.8);
+        c.roundRect(-1.9, -6, 3.8, 12, 1.5).fillOutlined(fill, outline, 1.8);
+        c.roundRect(-6, -1.9, 12, 3.8, 1.5).fill(fill);
         c.restore();
     } else if (ch != '<' && ch != '=') {
-        auto style = title(25);
+        auto style = title(20);
         style.fill = fill;
-        style.outlineWidth = 2.4;
+        style.outlineWidth = 2;
+        style.maxWidth = kCellW + 1;
         c.text(std::string(1, ch), cx, cy, style);
     }
 }
