@@ -113,9 +113,9 @@ Rig buildBug(int stage, double unitScale) {
     rig.slot("seg1", "body", {segmentPart("seg1", c.darker(0.08), r1, stage)});
     rig.slot("seg2", "seg2", {segmentPart("seg2", c.darker(0.04), r2, stage)});
     rig.slot("armL", "armL", {limbPart("armL", c.darker(0.1), 10, 18)});
-    if (stage == 2) rig.slot("item", "item", {staffPart("staff", 50, tone::leaf.lighter(0.2))});
     rig.slot("armR", "armR", {limbPart("armR", c.darker(0.1), 10, 18)});
     rig.slot("seg3", "seg3", {segmentPart("seg3", c, r3, stage)});
+    if (stage == 2) rig.slot("item", "item", {staffPart("staff", 54, tone::leaf.lighter(0.2))});
     rig.slot("antL", "antL", {antennaPart("antL", c, -1)});
     rig.slot("antR", "antR", {antennaPart("antR", c, 1)});
     rig.slot("head", "head", {wormHead(c, rh, stage)});

@@ -106,21 +106,24 @@ void lilyBody(PartPainter& p, int stage) {
 }
 
 void mangoBody(PartPainter& p, int stage) {
-    const UnitColor orange = stageTone(UnitColor::hex(0xffa82e), stage);
-    p.blob({{44, 12}, {62, 20}, {70, 40}, {62, 62}, {40, 72}, {18, 64}, {11, 44}, {20, 24}});
-    cairo_pattern_t* g = cairo_pattern_create_linear(20, 12, 60, 72);
-    const UnitColor top = UnitColor::hex(0xff6a3a).mix(orange, 0.3), bottom = UnitColor::hex(0xffd84a);
+    // An oblong, slightly tilted mango: red-orange shoulder, golden belly, green tip.
+    const UnitColor orange = stageTone(UnitColor::hex(0xffa020), stage);
+    const std::vector<Pt> outline = {{34, 12}, {54, 12}, {68, 28}, {70, 50}, {58, 68}, {38, 73}, {20, 66}, {12, 48}, {16, 28}};
+    p.blob(outline);
+    cairo_pattern_t* g = cairo_pattern_create_linear(60, 14, 22, 72);
+    const UnitColor top = UnitColor::hex(0xff5a3a).mix(orange, 0.25), bottom = UnitColor::hex(0xc8d84a);
     cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
-    cairo_pattern_add_color_stop_rgb(g, 0.5, orange.r, orange.g, orange.b);
+    cairo_pattern_add_color_stop_rgb(g, 0.45, orange.r, orange.g, orange.b);
+    cairo_pattern_add_color_stop_rgb(g, 0.8, UnitColor::hex(0xffd040).r, UnitColor::hex(0xffd040).g, UnitColor::hex(0xffd040).b);
     cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
     cairo_set_source(p.cr(), g);
     cairo_fill_preserve(p.cr());
     cairo_pattern_destroy(g);
     p.outline(2.6);
-    p.line({{44, 13}, {46, 5}}, 3.2, tone::outline);
-    p.line({{44, 13}, {46, 5}}, 1.6, tone::wood);
-    leaf(p, 46, 7, 20 + stage * 2, -0.3, tone::leaf);
-    p.shine(28, 28, 8, 5, 0.65);
+    p.line({{44, 13}, {47, 5}}, 3.2, tone::outline);
+    p.line({{44, 13}, {47, 5}}, 1.6, tone::wood);
+    leaf(p, 47, 7, 22 + stage * 2, -0.25, tone::leaf);
+    p.shine(30, 26, 8, 5, 0.65);
 }
 
 void peachBody(PartPainter& p, int stage) {
@@ -198,7 +201,8 @@ Rig buildFruit(int kind) {
     rig.bone("sparkle", "grow", 26, 22);
 
     rig.slot("glow", "glow",
-             {glowPart("glow3", 50, tone::gold.withAlpha(0.55), 0), glowPart("glow4", 62, tone::gold.withAlpha(0.7), 12)},
+             {glowPart("glow2", 46, tone::white.withAlpha(0.45), 0), glowPart("glow3", 52, tone::gold.withAlpha(0.6), 0),
+              glowPart("glow4", 62, tone::gold.withAlpha(0.7), 12)},
              "");
     std::vector<RigPart> bodies;
     for (int s = 0; s < 4; ++s)
@@ -228,7 +232,16 @@ Rig buildFruit(int kind) {
                  p.cheek(w - d.eyeR * 1.1, d.eyeR, d.eyeR);
              })});
     rig.slot("deco", "deco",
-             {boxPart("badge3", 24, 24, 20, -4, [](PartPainter& p) { p.star(12, 12, 10.5, 5, tone::gold); }),
+             {boxPart("bow2", 26, 16, -20, -6, [](PartPainter& p) {
+                  const UnitColor bow = UnitColor::hex(0x4fb8ff);
+                  p.blob({{13, 8}, {3, 2}, {1, 8}, {3, 14}});
+                  p.body(bow, 1.6);
+                  p.blob({{13, 8}, {23, 2}, {25, 8}, {23, 14}});
+                  p.body(bow, 1.6);
+                  p.circle(13, 8, 3.4);
+                  p.body(bow.lighter(0.25), 1.4);
+              }),
+              boxPart("badge3", 24, 24, 20, -4, [](PartPainter& p) { p.star(12, 12, 10.5, 5, tone::gold); }),
               boxPart("crown4", 34, 26, 0, 4, [](PartPainter& p) { p.crown(17, 24, 24, 19); })},
              "");
     rig.slot("sparkle", "sparkle",
@@ -244,10 +257,10 @@ Rig buildFruit(int kind) {
         a.attachment("body", {{0, "body" + std::to_string(s + 1)}});
         const std::string open = s >= 2 ? "eyes_brave" : "eyes";
         a.attachment("eyes", {{0, open}, {0.8, "eyes_shut"}, {0.9, open}});
-        a.attachment("glow", {{0, s == 2 ? "glow3" : s == 3 ? "glow4" : ""}});
-        a.attachment("deco", {{0, s == 2 ? "badge3" : s == 3 ? "crown4" : ""}});
+        a.attachment("glow", {{0, s == 0 ? "" : "glow" + std::to_string(s + 1)}});
+        a.attachment("deco", {{0, s == 1 ? "bow2" : s == 2 ? "badge3" : s == 3 ? "crown4" : ""}});
         a.attachment("sparkle", {{0, s >= 1 ? "sparkle" : ""}});
-        if (s >= 2) {
+        if (s >= 1) {
             a.scale("glow", {{0, 0.92, 0.92}, {0.6, 1.06, 1.06}, {1.2, 0.92, 0.92}});
             a.rotate("glow", {{0, 0}, {0.6, -10}, {1.2, 0}});
             a.color("glow", {{0, tone::white.withAlpha(0.7), Ease::Smooth}, {0.6, tone::white, Ease::Smooth}, {1.2, tone::white.withAlpha(0.7)}});

@@ -90,10 +90,11 @@ Rig buildOctopus(int stage, double unitScale) {
         const std::string n = "t" + std::to_string(i + 1);
         rig.slot(n, n, {tentaclePart(n, c.darker(0.05), 36, 16, i < 2 ? -1 : 1)});
     }
-    rig.slot("armL", "armL", {tentaclePart("armL", c.darker(0.08), 32, 11, -1)});
-    if (stage == 2) rig.slot("item", "item", {staffPart("staff", 58, tone::gemBlue)});
-    rig.slot("armR", "armR", {tentaclePart("armR", c.darker(0.08), 32, 11, 1)});
+    rig.slot("armL", "armL", {tentaclePart("armL", c.darker(0.08), 32, 13, -1)});
+    rig.slot("armR", "armR", {tentaclePart("armR", c.darker(0.08), 32, 13, 1)});
     rig.slot("mantle", "head", {mantlePart(stage, c, rx, ry)});
+    // The summoner's staff is held in front of the body.
+    if (stage == 2) rig.slot("item", "item", {staffPart("staff", 62, tone::gemBlue)});
     EyeStyle eyes;
     eyes.spacing = 32;
     eyes.r = stage == 3 ? 10 : 9.5;

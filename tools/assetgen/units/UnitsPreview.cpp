@@ -44,4 +44,26 @@ void writePreview(const Rig& rig, const std::filesystem::path& file, double zoom
     cairo_surface_destroy(sheet);
 }
 
+void writeGallery(const std::vector<Rig>& rigs, const std::vector<std::string>& animations, double t,
+                  const std::filesystem::path& file, double zoom, int columns) {
+    const int cell = static_cast<int>(130 * zoom);
+    const int rows = (static_cast<int>(rigs.size()) + columns - 1) / columns;
+    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cell * columns, cell * rows);
+    cairo_t* cr = cairo_create(sheet);
+    cairo_set_source_rgb(cr, 0.55, 0.72, 0.5);
+    cairo_paint(cr);
+    for (size_t i = 0; i < rigs.size(); ++i) {
+        RigPoser poser(rigs[i]);
+        poser.pose(i < animations.size() ? rigs[i].findAnimation(animations[i]) : nullptr, t);
+        cairo_save(cr);
+        cairo_translate(cr, (i % columns) * cell + cell / 2.0, (i / columns) * cell + cell * 0.55);
+        cairo_scale(cr, zoom, -zoom);
+        poser.draw(cr);
+        cairo_restore(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_write_to_png(sheet, file.c_str());
+    cairo_surface_destroy(sheet);
+}
+
 } // namespace assetgen::units
