@@ -29,11 +29,10 @@ void DrawNode::drawPolygon(const Vec2* points, int count, Color4F fill, float bo
         log("draw node: too many vertices");
         return;
     }
-    if (fill.a > 0) {
-        uint16_t first = addVertex(points[0], fill);
-        for (int i = 1; i < count; ++i) addVertex(points[i], fill);
-        for (int i = 1; i + 1 < count; ++i) indices_.insert(indices_.end(), {first, uint16_t(first + i), uint16_t(first + i + 1)});
-    }
+    // A transparent fill is still geometry: it counts when the node is a stencil.
+    uint16_t first = addVertex(points[0], fill);
+    for (int i = 1; i < count; ++i) addVertex(points[i], fill);
+    for (int i = 1; i + 1 < count; ++i) indices_.insert(indices_.end(), {first, uint16_t(first + i), uint16_t(first + i + 1)});
     if (borderWidth > 0 && border.a > 0)
         for (int i = 0; i < count; ++i) drawSegment(points[i], points[(i + 1) % count], borderWidth / 2, border);
 }
@@ -72,7 +71,7 @@ void DrawNode::clear() {
 }
 
 void DrawNode::draw(RenderContext& ctx) {
-    if (indices_.empty() || displayedOpacity_ == 0) return;
+    if (indices_.empty()) return;
     std::vector<Vertex> out;
     out.reserve(vertices_.size());
     float nr = displayedColor_.r / 255.f, ng = displayedColor_.g / 255.f, nb = displayedColor_.b / 255.f;

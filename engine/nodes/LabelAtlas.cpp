@@ -45,7 +45,7 @@ Rect LabelAtlas::cellFor(unsigned char c) const {
 }
 
 void LabelAtlas::draw(RenderContext& ctx) {
-    if (!texture_ || text_.empty() || displayedOpacity_ == 0) return;
+    if (!texture_ || text_.empty()) return;
     int count = 0;
     for (char c : text_) count += cellFor(static_cast<unsigned char>(c)).isEmpty() ? 0 : 1;
     if (count == 0) return;

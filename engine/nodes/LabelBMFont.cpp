@@ -205,7 +205,7 @@ void LabelBMFont::layout() {
 }
 
 void LabelBMFont::draw(RenderContext& ctx) {
-    if (quads_.empty() || displayedOpacity_ == 0) return;
+    if (quads_.empty()) return;
     unsigned a = displayedOpacity_;
     uint8_t r = uint8_t(displayedColor_.r * a / 255), g = uint8_t(displayedColor_.g * a / 255),
             b = uint8_t(displayedColor_.b * a / 255);

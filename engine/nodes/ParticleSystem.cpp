@@ -288,7 +288,7 @@ Vec2 ParticleSystem::particleNodePosition(const Particle& p) const {
 }
 
 void ParticleSystem::draw(RenderContext& ctx) {
-    if (particles_.empty() || displayedOpacity_ == 0) return;
+    if (particles_.empty()) return;
     TextureId id = texture_ ? texture_->id(ctx.renderer) : kWhiteTexture;
     Vertex* v = ctx.renderer.reserveQuads(id, blend_, int(particles_.size()));
     if (!v) return;

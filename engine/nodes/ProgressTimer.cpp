@@ -111,7 +111,7 @@ Vertex ProgressTimer::vertexAt(Vec2 u, const Vec2 pos[4], const Vec2 uv[4], uint
 }
 
 void ProgressTimer::draw(RenderContext& ctx) {
-    if (!sprite_ || !sprite_->getTexture() || percentage_ <= 0 || displayedOpacity_ == 0) return;
+    if (!sprite_ || !sprite_->getTexture() || percentage_ <= 0) return;
     Vec2 pos[4], uv[4];
     sprite_->localQuad(pos, uv);
     uint8_t rgba[4];

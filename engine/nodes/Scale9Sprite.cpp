@@ -89,7 +89,7 @@ std::vector<Scale9Sprite::Slice> Scale9Sprite::slices() const {
 }
 
 void Scale9Sprite::draw(RenderContext& ctx) {
-    if (!frame_ || displayedOpacity_ == 0) return;
+    if (!frame_) return;
     std::vector<Slice> parts = slices();
     if (parts.empty()) return;
     Texture2D* tex = frame_->getTexture();

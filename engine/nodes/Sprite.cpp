@@ -155,7 +155,7 @@ void Sprite::localQuad(Vec2 pos[4], Vec2 uv[4]) const {
 }
 
 void Sprite::draw(RenderContext& ctx) {
-    if (!texture_ || rect_.isEmpty() || displayedOpacity_ == 0) return;
+    if (!texture_ || rect_.isEmpty()) return;
     // The node-space quad only changes with the frame, texture or flip: keep it.
     if (quadDirty_) {
         localQuad(quadPos_, quadUV_);

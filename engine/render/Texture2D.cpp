@@ -33,7 +33,12 @@ Texture2D::~Texture2D() {
 
 TextureId Texture2D::id(Renderer& renderer) {
     if (owner_ == &renderer) return id_;
-    if (pending_.empty() && !reloadPixels()) return kWhiteTexture;
+    if (pending_.empty() && !reloadPixels()) {
+        // Draw white from now on instead of retrying (and logging) every frame.
+        owner_ = &renderer;
+        id_ = kWhiteTexture;
+        return id_;
+    }
     id_ = renderer.createTexture(pending_.width, pending_.height, pending_.pixels.data(), linear_);
     owner_ = &renderer;
     // File-backed textures drop their CPU copy: a lost context re-decodes from the key.

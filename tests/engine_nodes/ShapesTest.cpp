@@ -203,10 +203,29 @@ TEST_F(ShapesTest, DrawNodePolygonsAreWhiteTexturedPremultipliedTriangles) {
     EXPECT_EQ(v.a, 128);
 
     d->drawPolygon(quad, 4, {0, 0, 0, 0}, 2, {1, 1, 1, 1});
-    EXPECT_EQ(d->triangleCount(), 3 + 8); // a band per edge, no fill
+    EXPECT_EQ(d->triangleCount(), 3 + 2 + 8); // a transparent fill and a band per edge
     d->clear();
     drawNode(d);
     EXPECT_TRUE(renderer.commands().empty());
+}
+
+} // namespace
+} // namespace eng::test
+
+namespace eng::test {
+namespace {
+
+TEST_F(ShapesTest, TransparentStencilGeometryStillMarks) {
+    writePng("s.png", 4, 4);
+    RefPtr<Sprite> mask = Sprite::create("s.png");
+    mask->setOpacity(0);
+    RefPtr<DrawNode> shape = DrawNode::create();
+    shape->drawTriangle({0, 0}, {4, 0}, {0, 4}, {0, 0, 0, 0});
+    mask->addChild(shape);
+    RefPtr<ClippingNode> clip = ClippingNode::create(mask);
+    clip->setInverted(true);
+    drawNode(clip);
+    EXPECT_EQ(renderer.sequence(), "stencil(1) quads triangles content(inverted) end");
 }
 
 } // namespace

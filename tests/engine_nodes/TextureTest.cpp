@@ -153,3 +153,20 @@ TEST_F(TextureTest, NullRendererCountsBatchesAsDrawCalls) {
 
 } // namespace
 } // namespace eng::test
+
+namespace eng::test {
+namespace {
+
+TEST_F(TextureTest, VanishedFileAfterContextLossDrawsWhiteAndLogsOnce) {
+    writePng("gone.png", 2, 2);
+    RefPtr<Texture2D> tex = TextureCache::getInstance()->addImage("gone.png");
+    tex->id(renderer);
+    std::remove(dir.file("gone.png").c_str());
+    TextureCache::getInstance()->reloadAll();
+    LogCapture logs;
+    for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(tex->id(renderer), kWhiteTexture);
+    EXPECT_EQ(logs.lines.size(), 1u);
+}
+
+} // namespace
+} // namespace eng::test
