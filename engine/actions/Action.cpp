@@ -28,7 +28,9 @@ void ActionInterval::step(float dt) {
 
 bool ActionInterval::isDone() const { return !firstTick_ && elapsed_ >= duration_ - kTolerance; }
 
-float ActionInterval::getOvershoot() const { return std::max(0.0f, elapsed_ - duration_); }
+// May be a hair below zero when the finish came through the tolerance; the next action
+// then starts that hair early, which keeps chained timings from drifting.
+float ActionInterval::getOvershoot() const { return elapsed_ - duration_; }
 
 void ActionInstant::step(float /*dt*/) {
     if (done_) return;

@@ -22,6 +22,9 @@ public:
     virtual void stop() { target_ = nullptr; }
     /// A fresh copy, not started.
     virtual RefPtr<Action> clone() const = 0;
+    /// Asks the CPU to fetch inner actions `depth` levels down (the action manager calls
+    /// it for actions it will step shortly). Composite actions override it.
+    virtual void prefetch(int /*depth*/) const {}
 
     Node* getTarget() const { return target_; }
     Node* getOriginalTarget() const { return original_; }
@@ -62,7 +65,8 @@ public:
     /// t in [0, 1]; called with exactly 1 on the finishing step.
     virtual void update(float t) = 0;
     float getElapsed() const { return elapsed_; }
-    /// Time past the end consumed by the finishing step (given to a sequence's next).
+    /// Time past the end consumed by the finishing step (given to a sequence's next);
+    /// within the tolerance of zero or positive.
     virtual float getOvershoot() const;
     /// Finishing tolerance: elapsed >= duration - kTolerance counts as finished.
     static constexpr float kTolerance = 1e-4f;

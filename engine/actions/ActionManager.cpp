@@ -7,14 +7,47 @@
 #include "engine/scene/Node.h"
 
 namespace eng {
+namespace {
+constexpr size_t kNoSlot = static_cast<size_t>(-1);
+constexpr size_t kPrefetchAhead = 16; ///< elements; each later stage comes 4 closer
+}
+
+void ActionManager::Element::push(Entry e) {
+    if (!hasFirst) {
+        first = std::move(e);
+        hasFirst = true;
+    } else {
+        more.push_back(std::move(e));
+    }
+}
+
+void ActionManager::Element::dropRemoved() {
+    std::vector<Entry> live;
+    for (size_t i = 0; i < size(); ++i)
+        if (at(i).action) live.push_back(std::move(at(i)));
+    first = {};
+    more.clear();
+    hasFirst = false;
+    for (auto& e : live) push(std::move(e));
+}
 
 ActionManager::ActionManager() = default;
 
 ActionManager::~ActionManager() { removeAllActions(); }
 
-ActionManager::Element* ActionManager::find(const Node* target) const {
+size_t ActionManager::slotOf(const Node* target) const {
     auto it = index_.find(target);
-    return it == index_.end() ? nullptr : it->second;
+    return it == index_.end() ? kNoSlot : it->second;
+}
+
+ActionManager::Element* ActionManager::find(const Node* target) {
+    size_t slot = slotOf(target);
+    return slot == kNoSlot ? nullptr : &elements_[slot];
+}
+
+const ActionManager::Element* ActionManager::find(const Node* target) const {
+    size_t slot = slotOf(target);
+    return slot == kNoSlot ? nullptr : &elements_[slot];
 }
 
 void ActionManager::addAction(RefPtr<Action> action, Node* target, bool paused) {
@@ -22,35 +55,38 @@ void ActionManager::addAction(RefPtr<Action> action, Node* target, bool paused) 
         log("ActionManager: null action or target ignored");
         return;
     }
-    Element* el = find(target);
-    if (!el) {
-        auto fresh = std::make_unique<Element>();
-        fresh->target = target;
-        fresh->paused = paused;
-        el = fresh.get();
-        index_[target] = el;
-        elements_.push_back(std::move(fresh));
+    size_t slot = slotOf(target);
+    if (slot == kNoSlot) {
+        slot = elements_.size();
+        elements_.emplace_back();
+        elements_[slot].target = target;
+        index_[target] = slot;
     }
-    if (paused || pausedTargets_.count(target)) el->paused = true;
-    el->actions.push_back({action, inStep_ ? stepId_ : 0});
+    Element& el = elements_[slot];
+    if (paused || pausedTargets_.count(target)) el.paused = true;
+    el.push({action, inStep_ ? stepId_ : 0});
     action->startWithTarget(target);
 }
 
-// A removed entry only loses its action; the vector shape and the element (which holds
-// the target) stay until compact(), which waits for the end of a running step.
-void ActionManager::removeAt(Element& el, size_t index) {
-    RefPtr<Action> action = std::move(el.actions[index].action);
-    needsCompact_ = true;
+// A removed entry only loses its action; the element (which holds the target) stays
+// until compact(), which waits for the end of a running step.
+void ActionManager::removeAt(size_t slot, size_t index) {
+    Element& el = elements_[slot];
+    RefPtr<Action> action = std::move(el.at(index).action);
+    if (!el.dirty) {
+        el.dirty = true;
+        dirty_.push_back(slot);
+    }
     if (action) action->stop();
 }
 
 void ActionManager::removeAction(Action* action) {
     if (!action) return;
-    Element* el = find(action->getOriginalTarget());
-    if (!el) return;
-    for (size_t i = 0; i < el->actions.size(); ++i) {
-        if (el->actions[i].action.get() == action) {
-            removeAt(*el, i);
+    size_t slot = slotOf(action->getOriginalTarget());
+    if (slot == kNoSlot) return;
+    for (size_t i = 0; i < elements_[slot].size(); ++i) {
+        if (elements_[slot].at(i).action.get() == action) {
+            removeAt(slot, i);
             break;
         }
     }
@@ -58,12 +94,12 @@ void ActionManager::removeAction(Action* action) {
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
-    Element* el = find(target);
-    if (!el) return;
-    for (size_t i = 0; i < el->actions.size(); ++i) {
-        Action* a = el->actions[i].action.get();
+    size_t slot = slotOf(target);
+    if (slot == kNoSlot) return;
+    for (size_t i = 0; i < elements_[slot].size(); ++i) {
+        Action* a = elements_[slot].at(i).action.get();
         if (a && a->getTag() == tag) {
-            removeAt(*el, i);
+            removeAt(slot, i);
             break;
         }
     }
@@ -71,47 +107,46 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 }
 
 void ActionManager::removeAllActionsByTag(int tag, Node* target) {
-    Element* el = find(target);
-    if (!el) return;
-    for (size_t i = el->actions.size(); i-- > 0;) {
-        Action* a = el->actions[i].action.get();
-        if (a && a->getTag() == tag) removeAt(*el, i);
+    size_t slot = slotOf(target);
+    if (slot == kNoSlot) return;
+    for (size_t i = elements_[slot].size(); i-- > 0;) {
+        Action* a = elements_[slot].at(i).action.get();
+        if (a && a->getTag() == tag) removeAt(slot, i);
     }
     compact();
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
-    Element* el = find(target);
-    if (!el) return;
-    for (size_t i = el->actions.size(); i-- > 0;)
-        if (el->actions[i].action) removeAt(*el, i);
-    needsCompact_ = true;
+    size_t slot = slotOf(target);
+    if (slot == kNoSlot) return;
+    for (size_t i = elements_[slot].size(); i-- > 0;)
+        if (elements_[slot].at(i).action) removeAt(slot, i);
     compact();
 }
 
 void ActionManager::removeAllActions() {
-    for (size_t i = 0; i < elements_.size(); ++i) {
-        Element* el = elements_[i].get();
-        for (size_t j = el->actions.size(); j-- > 0;)
-            if (el->actions[j].action) removeAt(*el, j);
-    }
-    needsCompact_ = true;
+    for (size_t slot = 0; slot < elements_.size(); ++slot)
+        for (size_t i = elements_[slot].size(); i-- > 0;)
+            if (elements_[slot].at(i).action) removeAt(slot, i);
     compact();
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
-    Element* el = find(target);
+    const Element* el = find(target);
     if (!el) return nullptr;
-    for (auto& e : el->actions)
-        if (e.action && e.action->getTag() == tag) return e.action.get();
+    for (size_t i = 0; i < el->size(); ++i) {
+        Action* a = el->at(i).action.get();
+        if (a && a->getTag() == tag) return a;
+    }
     return nullptr;
 }
 
 int ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
-    Element* el = find(target);
+    const Element* el = find(target);
     if (!el) return 0;
-    return static_cast<int>(std::count_if(el->actions.begin(), el->actions.end(),
-                                          [](const Entry& e) { return e.action != nullptr; }));
+    int n = 0;
+    for (size_t i = 0; i < el->size(); ++i) n += el->at(i).action ? 1 : 0;
+    return n;
 }
 
 void ActionManager::pauseTarget(Node* target) {
@@ -125,7 +160,7 @@ void ActionManager::resumeTarget(Node* target) {
 }
 
 bool ActionManager::isTargetPaused(const Node* target) const {
-    Element* el = find(target);
+    const Element* el = find(target);
     return el ? el->paused : pausedTargets_.count(target) != 0;
 }
 
@@ -142,38 +177,75 @@ void ActionManager::beginStep() {
 void ActionManager::update(float dt) {
     if (!inStep_) beginStep();
     locked_ = true;
-    for (size_t i = 0; i < elements_.size(); ++i) stepElement(*elements_[i], dt);
+    for (size_t slot = 0; slot < elements_.size(); ++slot) {
+        // Actions are scattered on the heap; fetching a few targets ahead hides the wait.
+        prefetchAhead(slot);
+        stepElement(slot, dt);
+    }
     locked_ = false;
     inStep_ = false;
     compact();
 }
 
-void ActionManager::stepElement(Element& el, float dt) {
-    for (size_t j = 0; j < el.actions.size() && !el.paused; ++j) {
-        if (el.actions[j].addedInStep == stepId_) continue;
-        RefPtr<Action> action = el.actions[j].action;
-        if (!action) continue;
-        action->step(dt);
-        // The step may have stopped it already (a callback stopping its own target).
-        if (action->isDone() && j < el.actions.size() && el.actions[j].action == action) removeAt(el, j);
+// Actions and targets are scattered on the heap and a step touches each only briefly, so
+// memory latency dominates big scenes. Elements ahead are fetched in stages: the action
+// and target objects first, then (once those have arrived) the actions inside them.
+void ActionManager::prefetchAhead(size_t slot) const {
+    size_t n = elements_.size();
+    if (slot + kPrefetchAhead < n) {
+        const Element& far = elements_[slot + kPrefetchAhead];
+        __builtin_prefetch(far.first.action.get());
+        __builtin_prefetch(far.target.get());
+    }
+    for (int depth = 0; depth < 3; ++depth) {
+        size_t ahead = slot + kPrefetchAhead - 4 * static_cast<size_t>(depth + 1);
+        if (ahead < n && elements_[ahead].first.action) elements_[ahead].first.action->prefetch(depth);
     }
 }
 
-// Elements leave in two phases: out of the containers first, then released, because
-// releasing a target can destroy nodes whose destructors call back in here.
-void ActionManager::compact() {
-    if (locked_ || !needsCompact_) return;
-    needsCompact_ = false;
-    std::vector<std::unique_ptr<Element>> graveyard;
-    for (auto& el : elements_) {
-        std::erase_if(el->actions, [](const Entry& e) { return !e.action; });
-        if (el->actions.empty()) {
-            index_.erase(el->target.get());
-            graveyard.push_back(std::move(el));
-        }
+// Call-backs may add targets (elements_ can grow and move), so the element is looked up
+// again after every action; the action itself is held for the length of its step.
+void ActionManager::stepElement(size_t slot, float dt) {
+    for (size_t j = 0;; ++j) {
+        Element& el = elements_[slot];
+        if (el.paused || j >= el.size()) return;
+        const Entry& e = el.at(j);
+        if (!e.action || e.addedInStep == stepId_) continue;
+        RefPtr<Action> action = e.action;
+        action->step(dt);
+        if (!action->isDone()) continue;
+        Element& now = elements_[slot];
+        if (j < now.size() && now.at(j).action == action) removeAt(slot, j);
     }
-    std::erase_if(elements_, [](const auto& el) { return !el; });
+}
+
+// Only elements with removed entries are visited, so the clean-up of a big scene stays
+// linear. An emptied element becomes a free slot (the others keep their order) and its
+// target is released last, because that can destroy nodes whose destructors call back in.
+void ActionManager::compact() {
+    if (locked_ || dirty_.empty()) return;
+    std::vector<RefPtr<Node>> graveyard;
+    std::vector<size_t> dirty;
+    dirty.swap(dirty_);
+    for (size_t slot : dirty) {
+        Element& el = elements_[slot];
+        el.dirty = false;
+        el.dropRemoved();
+        if (el.size() != 0 || !el.target) continue;
+        index_.erase(el.target.get());
+        graveyard.push_back(std::move(el.target));
+        el.paused = false;
+        ++tombstones_;
+    }
+    if (tombstones_ > 64 && tombstones_ * 2 > elements_.size()) dropTombstones();
     graveyard.clear();
+}
+
+void ActionManager::dropTombstones() {
+    std::erase_if(elements_, [](const Element& el) { return !el.target; });
+    index_.clear();
+    for (size_t i = 0; i < elements_.size(); ++i) index_[elements_[i].target.get()] = i;
+    tombstones_ = 0;
 }
 
 } // namespace eng

@@ -48,27 +48,42 @@ public:
 
 private:
     struct Entry {
-        RefPtr<Action> action;
+        RefPtr<Action> action;         ///< null once removed, until compact()
         unsigned long addedInStep = 0; ///< 0: added between steps
     };
+    // Elements live by value in one array (a step walks it front to back) and keep their
+    // first action inline: most targets run one action at a time.
     struct Element {
-        RefPtr<Node> target;
-        std::vector<Entry> actions;
+        RefPtr<Node> target; ///< null marks a free slot
+        Entry first;
+        std::vector<Entry> more;
+        bool hasFirst = false;
         bool paused = false;
+        bool dirty = false; ///< has removed entries waiting for compact()
+        size_t size() const { return hasFirst ? 1 + more.size() : 0; }
+        Entry& at(size_t i) { return i == 0 ? first : more[i - 1]; }
+        const Entry& at(size_t i) const { return i == 0 ? first : more[i - 1]; }
+        void push(Entry e);
+        void dropRemoved();
     };
 
-    Element* find(const Node* target) const;
-    void stepElement(Element& el, float dt);
-    void removeAt(Element& el, size_t index);
+    Element* find(const Node* target);
+    const Element* find(const Node* target) const;
+    size_t slotOf(const Node* target) const;
+    void stepElement(size_t slot, float dt);
+    void prefetchAhead(size_t slot) const;
+    void removeAt(size_t slot, size_t index);
     void compact();
+    void dropTombstones();
 
-    std::vector<std::unique_ptr<Element>> elements_;
-    std::unordered_map<const Node*, Element*> index_;
+    std::vector<Element> elements_; ///< in order of each target's first action
+    std::unordered_map<const Node*, size_t> index_;
     std::unordered_set<const Node*> pausedTargets_;
+    std::vector<size_t> dirty_;
+    size_t tombstones_ = 0;
     unsigned long stepId_ = 0;
     bool inStep_ = false;
     bool locked_ = false;
-    bool needsCompact_ = false;
 };
 
 } // namespace eng

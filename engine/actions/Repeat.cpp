@@ -59,4 +59,9 @@ RefPtr<FiniteTimeAction> Repeat::reverse() const {
     return r ? RefPtr<FiniteTimeAction>(create(r, times_)) : nullptr;
 }
 
+void Repeat::prefetch(int depth) const {
+    __builtin_prefetch(inner_.get());
+    if (depth > 0) inner_->prefetch(depth - 1);
+}
+
 } // namespace eng

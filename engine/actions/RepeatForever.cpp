@@ -20,8 +20,9 @@ void RepeatForever::startWithTarget(Node* target) {
     inner_->startWithTarget(target);
 }
 
-// Restarts as often as the step's time allows, but a zero-length action only once per
-// step so the loop always ends.
+// Restarts as often as the step's time allows; a run that ends exactly on the step starts
+// the next one (and its leading call-backs) in the same step. A zero-length action runs
+// once per step so the loop always ends.
 void RepeatForever::step(float dt) {
     firstTick_ = false;
     float left = dt;
@@ -32,7 +33,6 @@ void RepeatForever::step(float dt) {
         left = leftoverAfter(*inner_, left);
         inner_->stop();
         inner_->startWithTarget(target_);
-        if (left <= 0) return;
     }
 }
 
@@ -42,5 +42,10 @@ void RepeatForever::stop() {
 }
 
 RefPtr<Action> RepeatForever::clone() const { return create(cloneFinite(*inner_)); }
+
+void RepeatForever::prefetch(int depth) const {
+    __builtin_prefetch(inner_.get());
+    if (depth > 0) inner_->prefetch(depth - 1);
+}
 
 } // namespace eng

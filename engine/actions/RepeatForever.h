@@ -14,6 +14,7 @@ public:
     void stop() override;
     void update(float /*t*/) override {}
     RefPtr<Action> clone() const override;
+    void prefetch(int depth) const override;
     FiniteTimeAction* getInnerAction() const { return inner_.get(); }
 
 protected:

@@ -89,4 +89,11 @@ RefPtr<FiniteTimeAction> Sequence::reverse() const {
     return create(rev);
 }
 
+void Sequence::prefetch(int depth) const {
+    if (current_ >= actions_.size()) return;
+    __builtin_prefetch(actions_.data() + current_);
+    if (depth > 0) __builtin_prefetch(actions_[current_].get());
+    if (depth > 1) actions_[current_]->prefetch(depth - 2);
+}
+
 } // namespace eng

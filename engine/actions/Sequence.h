@@ -25,6 +25,7 @@ public:
     void update(float t) override;
     float getOvershoot() const override { return overshoot_; }
     RefPtr<Action> clone() const override;
+    void prefetch(int depth) const override;
     RefPtr<FiniteTimeAction> reverse() const override;
 
 protected:

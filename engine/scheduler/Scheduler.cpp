@@ -58,13 +58,11 @@ void Scheduler::scheduleUpdate(Ref* target, Callback fn, bool paused) {
     e->fn = std::move(fn);
     e->fresh = locked_;
     updates_.push_back(std::move(e));
+    ++live_[target];
 }
 
 void Scheduler::unscheduleUpdate(Ref* target) {
-    if (UpdateEntry* e = findUpdate(target)) {
-        e->dead = true;
-        needsCompact_ = true;
-    }
+    if (UpdateEntry* e = findUpdate(target)) markDead(e->dead, target);
     if (!locked_) compact();
 }
 
@@ -81,6 +79,7 @@ void Scheduler::schedule(Callback fn, Ref* target, const std::string& key, float
         fresh->fresh = locked_;
         t = fresh.get();
         timers_.push_back(std::move(fresh));
+        ++live_[target];
     }
     t->fn = std::move(fn);
     t->interval = std::max(0.0f, interval);
@@ -90,10 +89,7 @@ void Scheduler::schedule(Callback fn, Ref* target, const std::string& key, float
 }
 
 void Scheduler::unschedule(const std::string& key, const Ref* target) {
-    if (Timer* t = findTimer(key, target)) {
-        t->dead = true;
-        needsCompact_ = true;
-    }
+    if (Timer* t = findTimer(key, target)) markDead(t->dead, target);
     if (!locked_) compact();
 }
 
@@ -101,13 +97,22 @@ bool Scheduler::isScheduled(const std::string& key, const Ref* target) const {
     return findTimer(key, target) != nullptr;
 }
 
-void Scheduler::unscheduleAllForTarget(const Ref* target) {
-    for (auto& e : updates_)
-        if (e->target == target) e->dead = true;
-    for (auto& t : timers_)
-        if (t->target == target) t->dead = true;
-    paused_.erase(target);
+void Scheduler::markDead(bool& dead, const Ref* target) {
+    if (dead) return;
+    dead = true;
     needsCompact_ = true;
+    auto it = live_.find(target);
+    if (it != live_.end() && --it->second == 0) live_.erase(it);
+}
+
+// Destructors of every node come through here, so targets without entries return at once.
+void Scheduler::unscheduleAllForTarget(const Ref* target) {
+    paused_.erase(target);
+    if (!live_.count(target)) return;
+    for (auto& e : updates_)
+        if (e->target == target) markDead(e->dead, target);
+    for (auto& t : timers_)
+        if (t->target == target) markDead(t->dead, target);
     if (!locked_) compact();
 }
 
@@ -115,6 +120,7 @@ void Scheduler::unscheduleAll() {
     for (auto& e : updates_) e->dead = true;
     for (auto& t : timers_) t->dead = true;
     paused_.clear();
+    live_.clear();
     needsCompact_ = true;
     if (!locked_) compact();
 }
@@ -165,10 +171,7 @@ void Scheduler::fireTimer(Timer& t, float dt) {
     bool last = t.repeat != kForever && t.fired++ >= t.repeat;
     RefPtr<Ref> keep = keepAlive(t.target);
     Callback fn = t.fn; // the callback may re-schedule its own key
-    if (last) {
-        t.dead = true;
-        needsCompact_ = true;
-    }
+    if (last) markDead(t.dead, t.target);
     fn(since);
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -65,10 +66,12 @@ private:
     void runTimers(float dt);
     void fireTimer(Timer& t, float dt);
     void compact();
+    void markDead(bool& dead, const Ref* target);
 
     std::vector<std::unique_ptr<UpdateEntry>> updates_;
     std::vector<std::unique_ptr<Timer>> timers_;
     std::unordered_set<const Ref*> paused_;
+    std::unordered_map<const Ref*, unsigned> live_; ///< live entries per target
     bool locked_ = false;
     bool needsCompact_ = false;
     unsigned long steps_ = 0;

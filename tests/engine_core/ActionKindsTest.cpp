@@ -118,6 +118,30 @@ TEST_F(ActionKindsTest, RepeatFinishesOnTheStepOfItsTotalDuration) {
     EXPECT_EQ(n->getNumberOfRunningActions(), 0);
 }
 
+TEST_F(ActionKindsTest, RepeatedCallbacksKeepTheirBeatWithoutDrift) {
+    auto n = onStage(*scene);
+    std::vector<unsigned long> forever, counted;
+    auto at = [] { return Director::getInstance()->getTotalSteps() + 1; };
+    n->runAction(RepeatForever::create(
+        Sequence::create(CallFunc::create([&] { forever.push_back(at()); }), DelayTime::create(1.0f))));
+    n->runAction(Repeat::create(
+        Sequence::create(CallFunc::create([&] { counted.push_back(at()); }), DelayTime::create(0.5f)), 3));
+    steps(600);
+    ASSERT_GE(forever.size(), 4u);
+    EXPECT_EQ(std::vector<unsigned long>(forever.begin(), forever.begin() + 4),
+              (std::vector<unsigned long>{1, 60, 120, 180}));
+    EXPECT_EQ(forever.back(), 600u);
+    EXPECT_EQ(counted, (std::vector<unsigned long>{1, 30, 60}));
+}
+
+TEST_F(ActionKindsTest, ZeroLengthRepeatForeverRunsOncePerStep) {
+    auto n = onStage(*scene);
+    int calls = 0;
+    n->runAction(RepeatForever::create(Sequence::create(CallFunc::create([&] { ++calls; }), DelayTime::create(0))));
+    steps(5);
+    EXPECT_EQ(calls, 5);
+}
+
 // --- scale, rotation, opacity, colour ---------------------------------------------------
 
 TEST_F(ActionKindsTest, ScaleAndRotate) {
