@@ -90,7 +90,7 @@ void AnimationState::update(float dt) {
     if (!current_ || updating_) return;
     updating_ = true;
     current_->stepStart = current_->trackTime;
-    advance(double(dt) * timeScale_);
+    advance(std::max(0.0, double(dt) * timeScale_)); // time never runs backwards
     drain();
     // Listeners may have queued an entry that is already due; let it take over now.
     for (int i = 0; i < 8 && nextIsDue(); ++i) {

@@ -202,6 +202,11 @@ TEST_F(SkeletonState, TimeScales) {
     state.setTimeScale(0);
     run(100);
     EXPECT_EQ(count("complete turn 3"), 0);
+    state.setTimeScale(-1); // treated as stopped: no loop end is passed twice
+    run(30);
+    state.setTimeScale(1);
+    run(45);
+    EXPECT_EQ(count("complete turn 3"), 0);
 }
 
 TEST_F(SkeletonState, EntryListenersRunBeforeTheStateListener) {
