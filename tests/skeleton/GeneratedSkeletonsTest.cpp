@@ -1,0 +1,105 @@
+// Every generated skeleton loads without skipped content, and each of its animations
+// plays and draws; the ranged monsters' attacks fire their projectile event once a pass.
+#include <gtest/gtest.h>
+
+#include "LogCapture.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/null/NullRenderer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+
+namespace eng {
+namespace {
+
+class GeneratedSkeletons : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        Director::reset();
+        FileUtils::getInstance()->reset();
+        FileUtils::getInstance()->setResourceRoot(VORELUND_ASSET_ROOT);
+        FileUtils::getInstance()->setSearchPaths({"hd_yingyu/cn"});
+        scene = Scene::create();
+        Director::getInstance()->runWithScene(scene);
+        Director::getInstance()->step();
+    }
+    void TearDown() override {
+        scene.reset();
+        Director::reset();
+        TextureCache::getInstance()->removeAll();
+        FileUtils::getInstance()->reset();
+    }
+    RefPtr<SkeletonAnimation> load(const std::string& base) {
+        return SkeletonAnimation::create(base + ".json", base + ".atlas", 1.0f);
+    }
+    int drawnQuads(Node* n) {
+        renderer.clear();
+        RenderContext ctx{renderer};
+        n->visit(ctx, AffineTransform::identity(), true);
+        return renderer.quadCount();
+    }
+    static void steps(int n) {
+        for (int i = 0; i < n; ++i) Director::getInstance()->step();
+    }
+
+    LogCapture logs;
+    NullRenderer renderer;
+    RefPtr<Scene> scene;
+};
+
+TEST_P(GeneratedSkeletons, LoadsPlaysAndDraws) {
+    auto s = load(GetParam());
+    ASSERT_TRUE(s->isLoaded()) << GetParam();
+    EXPECT_TRUE(logs.lines.empty()) << logs.lines.front();
+    EXPECT_FALSE(s->getSkeletonBounds().isEmpty());
+    scene->addChild(s);
+    const auto& animations = s->getSkeleton()->data().animations;
+    ASSERT_FALSE(animations.empty());
+    for (const auto& a : animations) {
+        int completions = 0;
+        s->setCompleteListener([&](int, int) { ++completions; });
+        ASSERT_TRUE(s->setAnimation(0, a.name, true));
+        for (int i = 0; i < 4; ++i) {
+            steps(15);
+            EXPECT_GT(drawnQuads(scene), 0) << a.name;
+        }
+        EXPECT_GT(a.duration, 0) << a.name;
+        EXPECT_EQ(completions, int(1.0 / a.duration + 1e-4)) << a.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Skeletons, GeneratedSkeletons,
+                         ::testing::Values("monster/ball0", "monster/ball1", "monster/ball2", "monster/ball3",
+                                           "monster/boar0", "monster/boar1", "monster/boar2", "monster/boar3",
+                                           "monster/octopus0", "monster/octopus1", "monster/octopus2",
+                                           "monster/octopus3", "monster/bug0", "monster/bug1", "monster/bug2",
+                                           "monster/bug3", "monster/ghost0", "monster/ghost1", "monster/ghost2",
+                                           "monster/ghost3", "fruits/cherry", "fruits/chestnut", "fruits/lily",
+                                           "fruits/mango", "fruits/peal"),
+                         [](const auto& info) {
+                             std::string n = info.param;
+                             return n.substr(n.find('/') + 1);
+                         });
+
+using RangedAttack = GeneratedSkeletons;
+
+TEST_P(RangedAttack, FiresRemoteAttackOncePerPass) {
+    std::string base = GetParam();
+    auto s = load("monster/" + base);
+    ASSERT_TRUE(s->isLoaded());
+    scene->addChild(s);
+    std::string attack = base.substr(0, base.size() - 1) + std::to_string(base.back() - '0' + 1) + "_attack";
+    int shots = 0, completions = 0;
+    s->setEventListener([&](int, const SpineEvent& e) { shots += e.name == "remoteattack"; });
+    s->setCompleteListener([&](int, int) { ++completions; });
+    ASSERT_TRUE(s->setAnimation(0, attack, true)) << attack;
+    for (int i = 0; i < 60 * 30 && completions < 3; ++i) steps(1);
+    EXPECT_EQ(completions, 3);
+    EXPECT_EQ(shots, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types9_13_17, RangedAttack, ::testing::Values("octopus1", "bug1", "ghost1"));
+
+} // namespace
+} // namespace eng
