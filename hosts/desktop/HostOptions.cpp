@@ -34,10 +34,10 @@ const std::map<std::string, Setter>& valueOptions() {
         {"--data", [](HostOptions& o, const std::string& v) { o.dataDir = v; return !v.empty(); }},
         {"--assets", [](HostOptions& o, const std::string& v) { o.assetDir = v; return !v.empty(); }},
         {"--script", [](HostOptions& o, const std::string& v) { o.script = v; return !v.empty(); }},
-        {"--seed", [](HostOptions& o, const std::string& v) { long long n; bool ok = toLong(v, n); o.seed = long(n); return ok; }},
-        {"--time", [](HostOptions& o, const std::string& v) { long long n; bool ok = toLong(v, n); o.time = n; return ok; }},
+        {"--seed", [](HostOptions& o, const std::string& v) { long long n = 0; bool ok = toLong(v, n); o.seed = long(n); return ok; }},
+        {"--time", [](HostOptions& o, const std::string& v) { long long n = 0; bool ok = toLong(v, n); o.time = n; return ok; }},
         {"--level", [](HostOptions& o, const std::string& v) {
-             long long n;
+             long long n = 0;
              bool ok = toLong(v, n) && n >= 0 && n < 1000;
              o.level = int(n);
              return ok;
