@@ -112,6 +112,24 @@ TEST_P(MonsterSkeleton, StandsInItsBodyBox) {
     EXPECT_NEAR(box.midX(), 0, h * 0.12f);
 }
 
+TEST_P(MonsterSkeleton, HeaderBoundsMatchTheSetupPose) {
+    // The generator computes the header box with its own posing; the runtime must agree.
+    const auto box = boundsAt(asset_->data, "", 0);
+    EXPECT_NEAR(box.minX(), asset_->data->x, 0.05f);
+    EXPECT_NEAR(box.minY(), asset_->data->y, 0.05f);
+    EXPECT_NEAR(box.size.width, asset_->data->width, 0.05f);
+    EXPECT_NEAR(box.size.height, asset_->data->height, 0.05f);
+}
+
+TEST_P(MonsterSkeleton, HurtFlashesTheBodyRed) {
+    eng::skel::Skeleton sk(asset_->data);
+    sk.setToSetupPose();
+    asset_->data->findAnimation(prefix(GetParam()) + "_gethurt")->apply(sk, 0.05f);
+    int red = 0;
+    for (auto& slot : sk.slots) red += slot.region() && slot.color.r > 0.9f && slot.color.g < 0.5f;
+    EXPECT_GE(red, 3);
+}
+
 TEST(MonsterSkeletonAlias, LazyPiggieDizzinessHasBothNames) {
     auto asset = load("monster/boar0");
     ASSERT_TRUE(asset->data);

@@ -88,7 +88,7 @@ Rig buildOctopus(int stage, double unitScale) {
     MonsterKit::addAura(rig, 78);
     for (int i = 0; i < 4; ++i) {
         const std::string n = "t" + std::to_string(i + 1);
-        rig.slot(n, n, {tentaclePart(n, c.darker(0.05), 36, 16, i < 2 ? -1 : 1)});
+        rig.slot(n, n, {tentaclePart(n, c.darker(0.05), 34, 20, i < 2 ? -1 : 1)});
     }
     rig.slot("armL", "armL", {tentaclePart("armL", c.darker(0.08), 32, 13, -1)});
     rig.slot("armR", "armR", {tentaclePart("armR", c.darker(0.08), 32, 13, 1)});
