@@ -1,6 +1,7 @@
 #pragma once
 // A texture atlas in the Spine / libGDX text format. Pages start after a blank line with
-// the image file name, followed by "size", "format", "filter" and "repeat" (and "pma");
+// the image file name, followed by "size", "format", "filter" and "repeat" ("pma" is
+// ignored: the engine premultiplies images when it decodes them);
 // each region is a name line followed by "rotate", "xy", "size", "orig", "offset" and
 // "index" (the newer "bounds" and "offsets" lines are read too). Pixel coordinates are
 // measured from the page's top-left corner; offsets from the original image's
