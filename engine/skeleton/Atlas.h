@@ -1,5 +1,5 @@
 #pragma once
-// A texture atlas in the Spine / libGDX text format. Pages start after a blank line with
+// A texture atlas in the Spine text format. Pages start after a blank line with
 // the image file name, followed by "size", "format", "filter" and "repeat" ("pma" is
 // ignored: the engine premultiplies images when it decodes them);
 // each region is a name line followed by "rotate", "xy", "size", "orig", "offset" and
