@@ -127,6 +127,9 @@ bool ParticleSystem::initWithDictionary(const json& d, const std::string& folder
     lifeVar_ = P::getFloat(d, "particleLifespanVariance");
     emissionRate_ = life_ > 0 ? float(totalParticles_) / life_ : 0;
     yFlipped_ = P::getInt(d, "yCoordFlipped", 1) == -1;
+    // Some designers also store the position type (0 free, 1 relative, 2 grouped).
+    int type = P::getInt(d, "positionType", 0);
+    positionType_ = type == 1 ? PositionType::Relative : type == 2 ? PositionType::Grouped : PositionType::Free;
     if (!loadTexture(d, folder)) log("particles: %s has no usable texture", plistFile_.c_str());
     return true;
 }

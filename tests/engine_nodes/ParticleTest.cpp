@@ -80,6 +80,9 @@ TEST_F(ParticleTest, PlistKeysAreRead) {
     EXPECT_EQ(r->getStartRadius(), 50);
     EXPECT_EQ(r->getEndRadius(), 10);
     EXPECT_EQ(r->getRotatePerSecond(), 45);
+    EXPECT_EQ(r->getPositionType(), ParticleSystem::PositionType::Free);
+    radius["positionType"] = "2";
+    EXPECT_EQ(load(radius, "fx/g.plist")->getPositionType(), ParticleSystem::PositionType::Grouped);
 }
 
 TEST_F(ParticleTest, EmissionCountsDurationAndAutoRemove) {
