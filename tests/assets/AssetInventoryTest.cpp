@@ -118,7 +118,11 @@ TEST_F(AssetTest, SizesThatDriveTheLayout) {
         {"common/btn_0.png", 41, 40, 41, 40},               {"common/btn_1.png", 41, 40, 41, 40},
         {"common/kuang.png", 45, 45, 60, 60},               {"common/kuang1.png", 41, 42, 60, 60},
         {"common/kuang2.png", 39, 39, 60, 60},              {"common/kuang3.png", 45, 45, 60, 60},
-        {"game/gamebg0.jpg", 480, 720, 480, 1000},          {"main/main_bg.jpg", 480, 720, 480, 1000},
+        // Full-screen pictures cover the largest design area the layout allows (567 x 852).
+        {"game/gamebg0.jpg", 567, 852, 640, 960}, {"game/gamebg1.jpg", 567, 852, 640, 960},
+        {"game/gamebg2.jpg", 567, 852, 640, 960}, {"game/gamebg3.jpg", 567, 852, 640, 960},
+        {"game/gamebg4.jpg", 567, 852, 640, 960}, {"main/main_bg.jpg", 567, 852, 640, 960},
+        {"loading.png", 567, 852, 640, 960},
     };
     for (auto& c : cases) {
         Size s = imageSize(c.name);

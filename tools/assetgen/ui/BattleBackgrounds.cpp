@@ -13,7 +13,11 @@ namespace assetgen::ui {
 namespace {
 using namespace palette;
 
-constexpr int kW = 480, kH = 854;
+// Wide and tall enough for the largest design area (567 x 852); the 480-wide field is drawn
+// centred, so x below runs from -kMargin to 480 + kMargin.
+constexpr int kImageW = 568, kH = 854;
+constexpr double kMargin = (kImageW - 480) / 2.0;
+constexpr double kLeft = -kMargin, kW = 480 + 2 * kMargin;
 // The wall's foot (design y 136) lands here in the image; below it lies the town.
 constexpr double kWallFoot = kH / 2.0 + (360 - 136);
 
@@ -24,7 +28,7 @@ struct Mood {
 
 void groundAndPath(Canvas& c, const Mood& m, Random& rnd) {
     c.paint(Paint::vertical(0, kH, m.ground.lighter(0.08), m.ground.darker(0.08)));
-    speckle(c, rnd, 0, 0, kW, kWallFoot, m.ground, 60);
+    speckle(c, rnd, kLeft, 0, kW, kWallFoot, m.ground, 70);
     // A winding track down the middle, where the monsters come from.
     c.newPath().moveTo(170, 0).curveTo(120, 200, 330, 320, 250, 480).curveTo(200, 560, 150, 600, 110, kWallFoot);
     c.lineTo(370, kWallFoot).curveTo(340, 600, 330, 560, 350, 480).curveTo(420, 320, 220, 200, 310, 0).closePath();
@@ -37,18 +41,18 @@ void groundAndPath(Canvas& c, const Mood& m, Random& rnd) {
 }
 
 void horizon(Canvas& c, const Mood& m) {
-    c.newPath().moveTo(0, 0).lineTo(kW, 0).lineTo(kW, 70);
-    for (int i = 8; i >= 0; --i) c.lineTo(i * 60.0, 70 + ((i * 7) % 3) * 14.0 - 10);
+    c.newPath().moveTo(kLeft, 0).lineTo(kLeft + kW, 0).lineTo(kLeft + kW, 70);
+    for (int i = 9; i >= -1; --i) c.lineTo(i * 60.0, 70 + (((i + 3) * 7) % 3) * 14.0 - 10);
     c.closePath();
     c.fill(Paint::vertical(0, 100, m.horizon.lighter(0.1), m.horizon.darker(0.15)));
 }
 
 void home(Canvas& c, const Mood& m, Random& rnd) {
     // Paved ground behind the wall, in rows of stones.
-    c.rect(0, kWallFoot - 20, kW, kH - kWallFoot + 20).fill(Paint::vertical(kWallFoot, kH, m.home, m.home.darker(0.2)));
+    c.rect(kLeft, kWallFoot - 20, kW, kH - kWallFoot + 20).fill(Paint::vertical(kWallFoot, kH, m.home, m.home.darker(0.2)));
     for (int row = 0; row * 26 + kWallFoot < kH; ++row) {
         double y = kWallFoot + row * 26;
-        for (int col = -1; col * 44 < kW; ++col) {
+        for (int col = -2; col * 44 < kW + kLeft; ++col) {
             double x = col * 44 + (row % 2) * 22 + rnd.range(-2, 2);
             c.roundRect(x + 2, y + 2, 40, 22, 6).fill(m.home.lighter(rnd.range(0.02, 0.12)));
             c.roundRect(x + 2, y + 2, 40, 22, 6).stroke(m.home.darker(0.3), 1.5);
@@ -89,7 +93,7 @@ void canyon(Canvas& c, Random& rnd) {
 void snowfield(Canvas& c, Random& rnd) {
     for (int i = 0; i < 12; ++i) drawPine(c, (i % 2) ? rnd.range(400, 465) : rnd.range(15, 80), 130 + i * 42.0, rnd.range(70, 95), Rgba::hex(0x2f6f5a), true);
     for (int i = 0; i < 8; ++i) drawRock(c, (i % 2) ? rnd.range(350, 420) : rnd.range(60, 130), rnd.range(150, kWallFoot - 40), rnd.range(10, 18), Rgba::hex(0xa9d8f0));
-    for (int i = 0; i < 60; ++i) c.circle(rnd.range(0, kW), rnd.range(0, kWallFoot), rnd.range(1, 3)).fill(white.alpha(0.9));
+    for (int i = 0; i < 60; ++i) c.circle(rnd.range(kLeft, kLeft + kW), rnd.range(0, kWallFoot), rnd.range(1, 3)).fill(white.alpha(0.9));
 }
 
 void volcano(Canvas& c, Random& rnd) {
@@ -101,7 +105,7 @@ void volcano(Canvas& c, Random& rnd) {
     }
     for (int i = 0; i < 8; ++i) drawDeadTree(c, (i % 2) ? rnd.range(400, 460) : rnd.range(20, 80), 170 + i * 55.0, rnd.range(50, 70));
     for (int i = 0; i < 8; ++i) drawRock(c, rnd.next() < 0.5 ? rnd.range(90, 140) : rnd.range(340, 390), rnd.range(130, kWallFoot - 30), rnd.range(10, 18), Rgba::hex(0x5a4a5a));
-    for (int i = 0; i < 30; ++i) c.circle(rnd.range(0, kW), rnd.range(0, kWallFoot), rnd.range(1, 2.5)).fill(Rgba::hex(0xffa040, 0.8));
+    for (int i = 0; i < 30; ++i) c.circle(rnd.range(kLeft, kLeft + kW), rnd.range(0, kWallFoot), rnd.range(1, 2.5)).fill(Rgba::hex(0xffa040, 0.8));
 }
 
 void background(const Context& ctx, int index) {
@@ -114,7 +118,8 @@ void background(const Context& ctx, int index) {
     };
     const Mood& m = moods[index];
     Random rnd(uint64_t(m.seed));
-    Canvas c(kW, kH);
+    Canvas c(kImageW, kH);
+    c.translate(kMargin, 0);
     groundAndPath(c, m, rnd);
     switch (index) {
     case 0: meadow(c, rnd); break;
@@ -125,7 +130,7 @@ void background(const Context& ctx, int index) {
     }
     horizon(c, m);
     home(c, m, rnd);
-    if (index == 4) c.rect(0, 0, kW, kH).fill(Paint::vertical(0, kH, Rgba::hex(0xff4020, 0.12), Rgba::hex(0x200020, 0.1)));
+    if (index == 4) c.rect(kLeft, 0, kW, kH).fill(Paint::vertical(0, kH, Rgba::hex(0xff4020, 0.12), Rgba::hex(0x200020, 0.1)));
     c.saveJpeg(ctx, "game/gamebg" + std::to_string(index) + ".jpg", 88);
 }
 

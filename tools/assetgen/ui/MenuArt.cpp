@@ -13,21 +13,24 @@ namespace {
 using namespace palette;
 
 constexpr int kW = 480, kH = 854;
+constexpr int kImageW = 568; // covers the widest design area; the 480 layout sits centred
+constexpr double kMargin = (kImageW - kW) / 2.0;
 // Design point (x, y) of a 720-high window on the centred 854-high picture.
 double imageY(double designY) { return kH / 2.0 + 360 - designY; }
 
 Canvas mainBackground() {
-    Canvas c(kW, kH);
+    Canvas c(kImageW, kH);
     Random rnd(7);
     c.paint(Paint::vertical(0, kH, Rgba::hex(0x4fc3f7), Rgba::hex(0xc8f0ff)));
+    c.translate(kMargin, 0);
     c.glow(380, 120, 140, Rgba::hex(0xfff6c0, 0.8));
     c.circle(380, 120, 44).fill(Rgba::hex(0xfff3a0));
     for (int i = 0; i < 6; ++i) drawCloud(c, rnd.range(20, 460), rnd.range(60, 330), rnd.range(90, 150), 0.9);
-    c.newPath().moveTo(0, 470).curveTo(140, 400, 300, 470, 480, 420).lineTo(480, kH).lineTo(0, kH).closePath();
+    c.newPath().moveTo(-kMargin, 480).curveTo(140, 400, 300, 470, kW + kMargin, 410).lineTo(kW + kMargin, kH).lineTo(-kMargin, kH).closePath();
     c.fill(Paint::vertical(420, 700, Rgba::hex(0x9be06a), Rgba::hex(0x5cb845)));
-    c.newPath().moveTo(0, 600).curveTo(180, 560, 330, 630, 480, 570).lineTo(480, kH).lineTo(0, kH).closePath();
+    c.newPath().moveTo(-kMargin, 610).curveTo(180, 560, 330, 630, kW + kMargin, 560).lineTo(kW + kMargin, kH).lineTo(-kMargin, kH).closePath();
     c.fill(Paint::vertical(560, kH, Rgba::hex(0x7fcf52), Rgba::hex(0x3f9a36)));
-    speckle(c, rnd, 0, 600, kW, kH - 600, Rgba::hex(0x5cb845), 30);
+    speckle(c, rnd, -kMargin, 600, kImageW, kH - 600, Rgba::hex(0x5cb845), 34);
     drawRoundTree(c, 40, 520, 34, green);
     drawRoundTree(c, 455, 470, 30, green);
     drawHouse(c, 110, 470, 56, red);

@@ -161,15 +161,18 @@ void drawFruitFriend(Canvas& c, int kind, double x, double y) {
 }
 
 Canvas loadingScreen() {
-    Canvas c(480, 720);
-    c.paint(Paint::vertical(0, 720, Rgba::hex(0x5cc8f5), Rgba::hex(0xd9f4ff)));
+    // Full screen for the largest design area (567 x 852); the 480 x 720 layout is centred.
+    Canvas c(568, 854);
+    c.paint(Paint::vertical(0, 854, Rgba::hex(0x4cbcf0), Rgba::hex(0xd9f4ff)));
+    c.translate(44, 67);
+    c.rect(-44, 600, 568, 200).fill(Paint::vertical(600, 787, Rgba::hex(0x6cc24a), Rgba::hex(0x3b8a2e)));
     for (int i = 0; i < 5; ++i) {
         double x = 60 + i * 95, y = 90 + (i % 2) * 60;
         c.ellipse(x, y, 48, 18).ellipse(x + 26, y - 12, 30, 20).ellipse(x - 22, y - 8, 24, 16).fill(white.alpha(0.85));
     }
-    c.newPath().moveTo(0, 520).curveTo(120, 470, 260, 560, 480, 500).lineTo(480, 720).lineTo(0, 720).closePath();
+    c.newPath().moveTo(-44, 530).curveTo(120, 470, 260, 560, 524, 490).lineTo(524, 787).lineTo(-44, 787).closePath();
     c.fill(Paint::vertical(480, 720, Rgba::hex(0x8fdc5a), Rgba::hex(0x4fa83a)));
-    c.newPath().moveTo(0, 600).curveTo(160, 560, 330, 640, 480, 590).lineTo(480, 720).lineTo(0, 720).closePath();
+    c.newPath().moveTo(-44, 610).curveTo(160, 560, 330, 640, 524, 585).lineTo(524, 787).lineTo(-44, 787).closePath();
     c.fill(Paint::vertical(560, 720, Rgba::hex(0x6cc24a), Rgba::hex(0x3b8a2e)));
     // The five fruit kinds along the hill: cherry, chestnut, lily, mango, peach.
     for (int i = 0; i < 5; ++i) {
