@@ -40,8 +40,39 @@ void Skeleton::setToSetupPose() {
     std::iota(drawOrder.begin(), drawOrder.end(), 0);
 }
 
+namespace {
+
+// The part of a parent's matrix a child's axes inherit under `mode` (its position always
+// goes through the whole matrix). Turn is the direction of the parent's x axis;
+// mirroring is a negative determinant.
+void inheritedAxes(TransformMode mode, const Bone& p, float& a, float& b, float& c, float& d) {
+    a = p.a; b = p.b; c = p.c; d = p.d;
+    if (mode == TransformMode::Normal) return;
+    float len = std::sqrt(p.a * p.a + p.c * p.c);
+    float det = p.a * p.d - p.b * p.c;
+    switch (mode) {
+    case TransformMode::OnlyTranslation:
+        a = 1; b = 0; c = 0; d = 1;
+        break;
+    case TransformMode::NoRotationOrReflection:
+        a = len; b = 0; c = 0; d = len > 1e-6f ? std::fabs(det) / len : 0;
+        break;
+    case TransformMode::NoScale:
+    case TransformMode::NoScaleOrReflection: {
+        float cs = len > 1e-6f ? p.a / len : 1, sn = len > 1e-6f ? p.c / len : 0;
+        float flip = mode == TransformMode::NoScale && det < 0 ? -1.0f : 1.0f;
+        a = cs; b = -sn * flip; c = sn; d = cs * flip;
+        break;
+    }
+    case TransformMode::Normal: break;
+    }
+}
+
+} // namespace
+
 // The local matrix has its x axis at rotation + shearX and its y axis at
-// rotation + 90 + shearY, each scaled; a child's world matrix is its parent's times that.
+// rotation + 90 + shearY, each scaled; a child's world matrix is (the inherited part of)
+// its parent's times that.
 void Skeleton::updateWorldTransform() {
     for (auto& b : bones) {
         float rx = (b.rotation + b.shearX) * kDegToRad, ry = (b.rotation + 90 + b.shearY) * kDegToRad;
@@ -54,12 +85,10 @@ void Skeleton::updateWorldTransform() {
         const Bone& p = bones[size_t(b.data->parent)];
         b.worldX = p.a * b.x + p.b * b.y + p.worldX;
         b.worldY = p.c * b.x + p.d * b.y + p.worldY;
-        if (b.data->transform == TransformMode::OnlyTranslation) {
-            b.a = la; b.b = lb; b.c = lc; b.d = ld;
-            continue;
-        }
-        b.a = p.a * la + p.b * lc; b.b = p.a * lb + p.b * ld;
-        b.c = p.c * la + p.d * lc; b.d = p.c * lb + p.d * ld;
+        float pa, pb, pc, pd;
+        inheritedAxes(b.data->transform, p, pa, pb, pc, pd);
+        b.a = pa * la + pb * lc; b.b = pa * lb + pb * ld;
+        b.c = pc * la + pd * lc; b.d = pc * lb + pd * ld;
     }
 }
 

@@ -4,9 +4,12 @@
 // Supported subset
 // - "skeleton": metadata (spine version, hash, x, y, width, height) is read and kept.
 // - "bones": name, parent, length, x, y, rotation, scaleX, scaleY, shearX, shearY and
-//   the "normal" and "onlyTranslation" transform modes. The other modes (noRotationOrReflection,
-//   noScale, noScaleOrReflection) are treated as "normal" with one log line per file.
-//   Parents must come before their children, as the exporter writes them.
+//   transform modes: "normal" (the parent's whole matrix), "onlyTranslation" (the
+//   parent's position only), "noRotationOrReflection" (the parent's axis lengths, not
+//   its turn or mirroring), "noScale" (the parent's turn and mirroring, unit axes) and
+//   "noScaleOrReflection" (the parent's turn only). The child is always placed by the
+//   parent's whole matrix. Parents must come before their children, as the exporter
+//   writes them.
 // - "slots": name, bone, color (rrggbbaa), attachment, blend (normal, additive,
 //   multiply, screen). "dark" (two-colour tint) is ignored.
 // - "skins": the skin named "default" only, in the 3.8 array form or the older object
@@ -36,7 +39,7 @@
 
 namespace eng::skel {
 
-enum class TransformMode { Normal, OnlyTranslation };
+enum class TransformMode { Normal, OnlyTranslation, NoRotationOrReflection, NoScale, NoScaleOrReflection };
 enum class BlendMode { Normal, Additive, Multiply, Screen };
 
 struct BoneData {

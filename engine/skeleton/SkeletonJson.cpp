@@ -147,9 +147,16 @@ void Reader::readBones(const json& root) {
         bone.scaleY = num(b, "scaleY", 1);
         bone.shearX = num(b, "shearX", 0);
         bone.shearY = num(b, "shearY", 0);
+        static const std::map<std::string, TransformMode> modes = {
+            {"normal", TransformMode::Normal},
+            {"onlyTranslation", TransformMode::OnlyTranslation},
+            {"noRotationOrReflection", TransformMode::NoRotationOrReflection},
+            {"noScale", TransformMode::NoScale},
+            {"noScaleOrReflection", TransformMode::NoScaleOrReflection}};
         std::string mode = str(b, "transform", "normal");
-        if (mode == "onlyTranslation") bone.transform = TransformMode::OnlyTranslation;
-        else if (mode != "normal") note("transform mode " + mode);
+        auto found = modes.find(mode);
+        if (found != modes.end()) bone.transform = found->second;
+        else note("transform mode " + mode);
         data_->bones.push_back(std::move(bone));
     }
     if (data_->bones.empty()) throw BadSkeleton("no bones");

@@ -88,7 +88,7 @@ TEST(SkeletonJson, OlderCurveArraysAndSkinObjects) {
 }
 
 TEST(SkeletonJson, UnsupportedContentIsSkippedWithANote) {
-    const char* text = R"({"bones": [{"name": "root", "transform": "noScale"}],
+    const char* text = R"({"bones": [{"name": "root", "transform": "sideways"}],
       "slots": [{"name": "s", "bone": "root", "attachment": "m"}],
       "ik": [{"name": "k"}],
       "skins": [{"name": "default", "attachments": {"s": {"m": {"type": "mesh", "uvs": []}},
@@ -102,7 +102,7 @@ TEST(SkeletonJson, UnsupportedContentIsSkippedWithANote) {
     ASSERT_TRUE(data) << error;
     EXPECT_EQ(data->slots[0].attachment, -1);
     EXPECT_TRUE(data->animations[0].events.empty());
-    for (const char* what : {"mesh attachments", "ik constraints", "transform mode noScale", "timelines of unknown bones",
+    for (const char* what : {"mesh attachments", "ik constraints", "transform mode sideways", "timelines of unknown bones",
                              "slot timeline twoColor", "deform timelines", "keys of unknown events",
                              "skin entries of unknown slots"})
         EXPECT_NE(notes.find(what), std::string::npos) << what << " in " << notes;

@@ -177,3 +177,40 @@ TEST(SkeletonPose, TextureCoordinatesOfUprightAndRotatedRegions) {
     const float rotated[8] = {ru2, rv2, ru2, rv, ru, rv2, ru, rv};
     for (int i = 0; i < 8; ++i) EXPECT_FLOAT_EQ(arm.uvs[i], rotated[i]) << i;
 }
+
+TEST(SkeletonPose, TransformModesInheritPartsOfTheParent) {
+    struct Row {
+        float parentScaleY;
+        const char* mode;
+        float a, b, c, d;
+    };
+    // Parent turned 90 with scale (2, sy); a child with no turn or scale of its own.
+    const Row table[] = {
+        {3, "normal", 0, -3, 2, 0},
+        {3, "onlyTranslation", 1, 0, 0, 1},
+        {3, "noRotationOrReflection", 2, 0, 0, 3},
+        {3, "noScale", 0, -1, 1, 0},
+        {3, "noScaleOrReflection", 0, -1, 1, 0},
+        {-3, "normal", 0, 3, 2, 0},
+        {-3, "noRotationOrReflection", 2, 0, 0, 3},
+        {-3, "noScale", 0, 1, 1, 0},
+        {-3, "noScaleOrReflection", 0, -1, 1, 0},
+    };
+    for (const auto& row : table) {
+        std::string text = R"({"bones": [{"name": "root"},
+            {"name": "parent", "parent": "root", "rotation": 90, "scaleX": 2, "scaleY": )" +
+                           std::to_string(row.parentScaleY) + R"(},
+            {"name": "child", "parent": "parent", "x": 10, "transform": ")" + row.mode + R"("}]})";
+        std::string error;
+        auto data = SkeletonJson::parse(text, nullptr, 1, &error);
+        ASSERT_TRUE(data) << error;
+        Skeleton s(data);
+        const Bone& c = s.bones[2];
+        EXPECT_NEAR(c.worldX, 0, 1e-4) << row.mode;
+        EXPECT_NEAR(c.worldY, 20, 1e-4) << row.mode;
+        EXPECT_NEAR(c.a, row.a, 1e-4) << row.mode << " " << row.parentScaleY;
+        EXPECT_NEAR(c.b, row.b, 1e-4) << row.mode << " " << row.parentScaleY;
+        EXPECT_NEAR(c.c, row.c, 1e-4) << row.mode << " " << row.parentScaleY;
+        EXPECT_NEAR(c.d, row.d, 1e-4) << row.mode << " " << row.parentScaleY;
+    }
+}
