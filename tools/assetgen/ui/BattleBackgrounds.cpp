@@ -2,6 +2,8 @@
 // volcano. Monsters walk down from the top towards the wall near the bottom.
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "AssetGen.h"
 #include "core/Canvas.h"
@@ -20,6 +22,8 @@ constexpr double kMargin = (kImageW - 480) / 2.0;
 constexpr double kLeft = -kMargin, kW = 480 + 2 * kMargin;
 // The wall's foot (design y 136) lands here in the image; below it lies the town.
 constexpr double kWallFoot = kH / 2.0 + (360 - 136);
+// Image y of a content point y (720-high window centred on the picture).
+double imageY(double contentY) { return kH / 2.0 + 360 - contentY; }
 
 struct Mood {
     Rgba ground, path, horizon, home;
@@ -57,6 +61,22 @@ void home(Canvas& c, const Mood& m, Random& rnd) {
             c.roundRect(x + 2, y + 2, 40, 22, 6).fill(m.home.lighter(rnd.range(0.02, 0.12)));
             c.roundRect(x + 2, y + 2, 40, 22, 6).stroke(m.home.darker(0.3), 1.5);
         }
+    }
+}
+
+// The two fruit racks stand on the paving: round wooden stands with a socket under each
+// rack position (content points, y up, as the battle places the rack fruits).
+void rackStand(Canvas& c, const std::vector<std::pair<double, double>>& slots, const Rgba& wood) {
+    double cx = 0, cy = 0;
+    for (auto& [x, y] : slots) cx += x, cy += y;
+    cx /= slots.size(), cy = imageY(cy / slots.size());
+    c.softShadow(cx, cy + 10, 86, 40, 0.35);
+    c.ellipse(cx, cy + 4, 80, 46).fillOutlined(Paint::vertical(cy - 40, cy + 50, wood.darker(0.1), wood.darker(0.4)), outline, 3);
+    c.ellipse(cx, cy, 76, 42).fill(Paint::radial(cx - 20, cy - 16, 4, cx, cy, 80, {{0, wood.lighter(0.3)}, {1, wood}}));
+    for (int i = 1; i <= 2; ++i) c.ellipse(cx, cy, 76 - i * 22.0, 42 - i * 12.0).stroke(wood.darker(0.25), 2);
+    for (auto& [x, y] : slots) {
+        double sy = imageY(y) + 10;
+        c.ellipse(x, sy, 20, 9).fillOutlined(wood.darker(0.45), outline, 1.5);
     }
 }
 
@@ -130,6 +150,8 @@ void background(const Context& ctx, int index) {
     }
     horizon(c, m);
     home(c, m, rnd);
+    rackStand(c, {{153, 98}, {97, 127}, {41, 98}, {97, 64}}, Rgba::hex(0xc98a4b));
+    rackStand(c, {{325, 95}, {384, 129}, {384, 60}, {444, 95}}, Rgba::hex(0xc98a4b));
     if (index == 4) c.rect(kLeft, 0, kW, kH).fill(Paint::vertical(0, kH, Rgba::hex(0xff4020, 0.12), Rgba::hex(0x200020, 0.1)));
     c.saveJpeg(ctx, "game/gamebg" + std::to_string(index) + ".jpg", 88);
 }

@@ -238,6 +238,10 @@ void battleMock(const fs::path& root, const fs::path& out) {
     s.put("game/game_progress_empty.png", 169, 690, 0, 0.5).put("game/game_progress_full.png", 173, 690, 0, 0.5).put("game/game_progress_fullhead.png", 373, 690);
     s.put("coin.png", 390, 690, 0.5, 0.5, 0.7).put("gem.png", 400, 660, 0.5, 0.5, 0.7);
     s.put("game/item1.png", 480 - 33 - 5, 532).put("game/item0.png", 480 - 33 - 5, 460);
+    // The rack fruits (stills at half scale) on their stands.
+    const double racks[][2] = {{153, 98}, {97, 127}, {41, 98}, {97, 64}, {325, 95}, {384, 129}, {384, 60}, {444, 95}};
+    const int rackTypes[] = {0, 0, 0, 0, 4, 8, 12, 16};
+    for (int i = 0; i < 8; ++i) s.put("atlas/f" + std::to_string(rackTypes[i]) + ".png", racks[i][0], racks[i][1], 0.5, 0.5, 0.5);
     s.put("game/alert0.png", 240, 360);
     s.put("game/mo_blood_empty.png", 200, 420).put("game/mo_blood_full.png", 200, 420).put("game/jiasuquan1.png", 300, 380);
     s.save(out);
