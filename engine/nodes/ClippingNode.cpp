@@ -31,6 +31,21 @@ void ClippingNode::setStencil(RefPtr<Node> stencil) {
     }
 }
 
+// A running stencil that becomes a child leaves first: adding it enters it again.
+void ClippingNode::addChild(RefPtr<Node> child, int localZOrder, int tag) {
+    if (child && child == stencil_ && !child->getParent() && child->isRunning()) child->onExit();
+    Node::addChild(std::move(child), localZOrder, tag);
+}
+
+void ClippingNode::removeChild(Node* child, bool cleanup) {
+    RefPtr<Node> keep(child);
+    Node::removeChild(child, cleanup);
+    if (child && child == stencil_.get() && running_ && !child->isRunning()) {
+        child->onEnter();
+        child->onEnterTransitionDidFinish();
+    }
+}
+
 void ClippingNode::onEnter() {
     Node::onEnter();
     if (stencil_ && !stencilIsChild()) stencil_->onEnter();

@@ -22,6 +22,11 @@ public:
     void setAlphaThreshold(float threshold) { alphaThreshold_ = threshold; }
     float getAlphaThreshold() const { return alphaThreshold_; }
 
+    /// Adding or removing the stencil as a child keeps it entered exactly once.
+    using Node::addChild;
+    void addChild(RefPtr<Node> child, int localZOrder, int tag) override;
+    void removeChild(Node* child, bool cleanup = true) override;
+
     void visit(RenderContext& ctx, const AffineTransform& parentWorld, bool parentDirty) override;
     void onEnter() override;
     void onEnterTransitionDidFinish() override;

@@ -8,6 +8,8 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/actions/MoveBy.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 namespace eng::test {
@@ -181,6 +183,37 @@ TEST_F(ShapesTest, StencilMayBeAChildAndRunsActions) {
     EXPECT_TRUE(near(mask->getPositionX(), 30));
     clip2->removeFromParent();
     EXPECT_FALSE(mask->isRunning());
+
+}
+
+// Counts how often it is entered and left.
+class EnterCounter : public Node {
+public:
+    int depth = 0, maxDepth = 0;
+    void onEnter() override {
+        maxDepth = std::max(maxDepth, ++depth);
+        Node::onEnter();
+    }
+    void onExit() override {
+        --depth;
+        Node::onExit();
+    }
+};
+
+TEST_F(ShapesTest, StencilBecomingAChildOfARunningClipIsEnteredOnce) {
+    RefPtr<EnterCounter> stencil(new EnterCounter());
+    RefPtr<ClippingNode> clip = ClippingNode::create();
+    scene->addChild(clip);
+    clip->setStencil(stencil);
+    EXPECT_EQ(stencil->depth, 1);
+    clip->addChild(stencil);
+    EXPECT_EQ(stencil->depth, 1);
+    clip->removeChild(stencil, false); // still the stencil: stays on stage
+    EXPECT_EQ(stencil->depth, 1);
+    EXPECT_TRUE(stencil->isRunning());
+    clip->removeFromParent();
+    EXPECT_EQ(stencil->depth, 0);
+    EXPECT_EQ(stencil->maxDepth, 1);
 }
 
 TEST_F(ShapesTest, DrawNodePolygonsAreWhiteTexturedPremultipliedTriangles) {
