@@ -63,6 +63,8 @@ bool HostOptions::parse(const std::vector<std::string>& args, HostOptions& out, 
             out.headless = true;
         } else if (a == "--no-render") {
             out.noRender = true;
+        } else if (a == "--demo") {
+            out.demo = true;
         } else if (auto it = valueOptions().find(a); it != valueOptions().end()) {
             if (i + 1 >= args.size()) {
                 error = a + " needs a value";
@@ -89,7 +91,8 @@ bool HostOptions::parse(const std::vector<std::string>& args, HostOptions& out, 
 
 const char* HostOptions::usage() {
     return "usage: vorelund [--size WxH] [--data DIR] [--assets DIR] [--seed N] [--time EPOCH] [--level N]\n"
-           "                [--purchases manual|accept|decline] [--headless] [--no-render] [--script FILE]\n";
+           "                [--purchases manual|accept|decline] [--headless] [--no-render] [--script FILE]\n"
+           "                [--demo]   (the host's demo scene instead of the game)\n";
 }
 
 } // namespace host

@@ -20,6 +20,7 @@ struct HostOptions {
     bool headless = false;          ///< --headless: offscreen EGL, script driven
     bool noRender = false;          ///< --no-render: no GL at all
     std::string script;             ///< --script FILE
+    bool demo = false;              ///< --demo: the host's demo instead of the game
 
     /// Parses argv; on failure `error` says what was wrong.
     static bool parse(const std::vector<std::string>& args, HostOptions& out, std::string& error);

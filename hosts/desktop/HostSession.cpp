@@ -16,6 +16,7 @@
 #include "engine/platform/SqliteSettingsStore.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "hosts/desktop/DemoApplication.h"
 #include "hosts/desktop/PngWriter.h"
 #include "hosts/desktop/RecordingAudio.h"
 #include "hosts/desktop/SceneDumper.h"
@@ -112,7 +113,7 @@ bool HostSession::launch(std::unique_ptr<eng::AudioEngine> audio) {
     auto* director = eng::Director::getInstance();
     director->setRenderer(renderer_);
     director->setFrameSize(float(options_.width), float(options_.height));
-    app_ = createApplication();
+    app_ = options_.demo ? std::make_unique<DemoApplication>() : createApplication();
     if (!app_) {
         eng::log("host: no application to run");
         return false;

@@ -1,4 +1,4 @@
-// Runs `vorelund --headless` on small scripts against the host's demo scene.
+// Runs `vorelund --headless --demo` on small scripts against the host's demo scene.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -65,7 +65,7 @@ protected:
         std::string body = script + (withDump ? "\ndump " + path("dump.json") + "\n" : "\n");
         std::ofstream(path("script.txt")) << body;
         std::string mode = windowed_ ? "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " : "";
-        std::string cmd = mode + std::string(VORELUND_EXE) + (windowed_ ? "" : " --headless") + " --data " + path("data") + " --script " +
+        std::string cmd = mode + std::string(VORELUND_EXE) + (windowed_ ? "" : " --headless") + " --demo --data " + path("data") + " --script " +
                           path("script.txt") + " " + extraArgs + " > " + path("out.txt") + " 2>&1";
         Outcome r;
         int raw = std::system(cmd.c_str());

@@ -20,7 +20,7 @@ TEST(HostOptionsTest, DefaultsAndEveryOption) {
     EXPECT_EQ(d.purchases, PurchasePolicy::Manual);
 
     HostOptions o = parseOk({"--size", "1080x1920", "--data", "/tmp/d", "--assets", "/a", "--seed", "42", "--time",
-                             "1700000000", "--level", "12", "--purchases", "accept", "--headless", "--script", "s.txt"});
+                             "1700000000", "--level", "12", "--purchases", "accept", "--headless", "--script", "s.txt", "--demo"});
     EXPECT_EQ(o.width, 1080);
     EXPECT_EQ(o.height, 1920);
     EXPECT_EQ(o.dataDir, "/tmp/d");
@@ -31,6 +31,7 @@ TEST(HostOptionsTest, DefaultsAndEveryOption) {
     EXPECT_EQ(o.purchases, PurchasePolicy::Accept);
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.script, "s.txt");
+    EXPECT_TRUE(o.demo);
 }
 
 TEST(HostOptionsTest, NoRenderImpliesHeadless) {
