@@ -4,6 +4,8 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/HostBridge.h"
 #include "engine/scene/Director.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItemSprite.h"
 
 namespace host {
 namespace {
@@ -11,7 +13,6 @@ namespace {
 const eng::Color4B kButtonColors[DemoLayer::kButtonCount] = {
     {230, 120, 40, 255}, {60, 170, 90, 255}, {70, 120, 220, 255}};
 const char* kButtonTexts[DemoLayer::kButtonCount] = {"PLAY", "HELP", "BUY COINS"};
-const eng::Color3B kPressedColor{255, 255, 255};
 const char* kFont = "ziti/fontwhite.fnt";
 const char* kAccentFont = "ziti/fontgreen.fnt";
 constexpr float kRowHeight = 40;
@@ -27,7 +28,6 @@ bool DemoLayer::init() {
     addBackdrop();
     addButtons();
     addTable();
-    setTouchEnabled(true);
     setKeypadEnabled(true);
     return true;
 }
@@ -61,15 +61,32 @@ void DemoLayer::addBackdrop() {
     }
 }
 
+eng::RefPtr<eng::Node> DemoLayer::buttonFace(int index, bool selected) {
+    const eng::Color4B& c = kButtonColors[index];
+    eng::Color4B face = selected ? eng::Color4B{255, 255, 255, 255} : c;
+    auto panel = eng::LayerColor::create(face, kButtonWidth, kButtonHeight);
+    panel->setCascadeColorEnabled(false);  // the text keeps the font's colours
+    if (auto t = label(kButtonTexts[index], kFont, {kButtonWidth / 2, kButtonHeight / 2}, 0.9f)) panel->addChild(t);
+    return panel;
+}
+
 void DemoLayer::addButtons() {
+    std::vector<eng::RefPtr<eng::MenuItem>> items;
     for (int i = 0; i < kButtonCount; ++i) {
-        auto button = eng::LayerColor::create(kButtonColors[i], kButtonWidth, kButtonHeight);
-        eng::Vec2 c = buttonCentre(i);
-        button->setPosition(c.x - kButtonWidth / 2, c.y - kButtonHeight / 2);
-        button->setCascadeColorEnabled(false);  // the flash tints the panel, not its text
-        if (auto t = label(kButtonTexts[i], kFont, {kButtonWidth / 2, kButtonHeight / 2}, 0.9f)) button->addChild(t);
-        addChild(button, 1, kFirstButtonTag + i);
+        auto item = eng::MenuItemSprite::create(buttonFace(i, false), buttonFace(i, true),
+                                                [i](eng::Ref*) { buttonActivated(i); });
+        // Menu items sit relative to the menu, which is centred on the design area.
+        item->setPosition(buttonCentre(i) - eng::Vec2(240, 360));
+        item->setTag(kFirstButtonTag + i);
+        items.push_back(item);
     }
+    addChild(eng::Menu::create(items), 1, kMenuTag);
+}
+
+void DemoLayer::buttonActivated(int index) {
+    eng::log("demo: item %d activated", index + 1);
+    // The last button buys coins through the host, like the game's store does.
+    if (index == kButtonCount - 1) eng::HostBridge::getInstance()->send({kPurchaseItem, 0, 0});
 }
 
 void DemoLayer::addTable() {
@@ -104,38 +121,6 @@ eng::RefPtr<eng::TableViewCell> DemoLayer::tableCellAtIndex(eng::TableView* tabl
 
 void DemoLayer::tableCellTouched(eng::TableView*, eng::TableViewCell* cell) {
     eng::log("demo: row %d touched", int(cell->getIdx()) + 1);
-}
-
-eng::LayerColor* DemoLayer::buttonAt(eng::Vec2 p) const {
-    for (int i = 0; i < kButtonCount; ++i) {
-        auto* b = getChildByTag<eng::LayerColor>(kFirstButtonTag + i);
-        if (b && b->getBoundingBox().containsPoint(convertToNodeSpace(p))) return b;
-    }
-    return nullptr;
-}
-
-bool DemoLayer::onTouchBegan(eng::Touch* touch) {
-    pressed_ = buttonAt(touch->getLocation());
-    if (!pressed_) return false;
-    pressed_->setColor(kPressedColor);
-    return true;
-}
-
-void DemoLayer::onTouchCancelled(eng::Touch*) {
-    if (!pressed_) return;
-    const eng::Color4B& c = kButtonColors[pressed_->getTag() - kFirstButtonTag];
-    pressed_->setColor({c.r, c.g, c.b});
-    pressed_ = nullptr;
-}
-
-void DemoLayer::onTouchEnded(eng::Touch* touch) {
-    if (!pressed_) return;
-    int index = pressed_->getTag() - kFirstButtonTag;
-    onTouchCancelled(touch);
-    if (!buttonAt(touch->getLocation())) return;
-    eng::log("demo: item %d activated", index + 1);
-    // The last button buys coins through the host, like the game's store does.
-    if (index == kButtonCount - 1) eng::HostBridge::getInstance()->send({kPurchaseItem, 0, 0});
 }
 
 void DemoLayer::keyBackClicked() { eng::log("demo: back key"); }

@@ -1,7 +1,7 @@
 #pragma once
-// What the host shows until the game's application is linked in: a backdrop, a title,
-// a column of three buttons and a draggable list. Activating a button logs
-// "demo: item N activated" and flashes it; the last button also asks the host for item
+// What the host shows until the game's application is linked in (or with --demo): a
+// backdrop, a title, a menu of three buttons and a draggable list. Activating a button
+// logs "demo: item N activated"; the last button also asks the host for item
 // kPurchaseItem. Touching a list row logs "demo: row N touched"; the back key logs
 // "demo: back key". Automation tests drive it.
 #include <vector>
@@ -18,9 +18,6 @@ class DemoLayer : public eng::Layer, public eng::TableViewDataSource, public eng
 public:
     static eng::RefPtr<DemoLayer> create();
     bool init() override;
-    bool onTouchBegan(eng::Touch* touch) override;
-    void onTouchEnded(eng::Touch* touch) override;
-    void onTouchCancelled(eng::Touch* touch) override;
     void keyBackClicked() override;
     void onExit() override;
     const char* typeName() const override { return "DemoLayer"; }
@@ -34,6 +31,7 @@ public:
     static constexpr int kButtonCount = 3;
     static constexpr int kFirstButtonTag = 1;
     static constexpr int kTableTag = 50;
+    static constexpr int kMenuTag = 40;
     static constexpr int kRowCount = 12;
     static constexpr float kButtonWidth = 240, kButtonHeight = 70;
     static constexpr int kPurchaseItem = '5';
@@ -49,10 +47,8 @@ private:
     void addButtons();
     void addTable();
     eng::RefPtr<eng::Node> label(const std::string& text, const char* font, eng::Vec2 at, float scale);
-    /// The button under `p`, or null.
-    eng::LayerColor* buttonAt(eng::Vec2 p) const;
-
-    eng::LayerColor* pressed_ = nullptr;
+    eng::RefPtr<eng::Node> buttonFace(int index, bool selected);
+    static void buttonActivated(int index);
 };
 
 /// The demo's scene: backdrop and DemoLayer.

@@ -91,6 +91,13 @@ protected:
     bool windowed_ = false; ///< run the window loop on SDL's offscreen video driver
 };
 
+const nlohmann::json* findType(const nlohmann::json& node, const std::string& type) {
+    if (node.value("type", "") == type) return &node;
+    for (const auto& c : node["children"])
+        if (const nlohmann::json* hit = findType(c, type)) return hit;
+    return nullptr;
+}
+
 // Button centres of the demo scene (world points): 460, 350, 240 from the top down.
 struct TapCase {
     const char* script;
@@ -117,13 +124,6 @@ TEST_F(AutomationTest, TappingAMenuItemRunsItsCallback) {
             EXPECT_TRUE(logHas(r, c.expectLine)) << c.script << "\n" << r.dump["log"];
         }
     }
-}
-
-const nlohmann::json* findType(const nlohmann::json& node, const std::string& type) {
-    if (node.value("type", "") == type) return &node;
-    for (const auto& c : node["children"])
-        if (const nlohmann::json* hit = findType(c, type)) return hit;
-    return nullptr;
 }
 
 TEST_F(AutomationTest, DraggingTheTableScrollsIt) {
@@ -180,17 +180,20 @@ TEST_F(AutomationTest, DumpHasSectionsAndTheSceneTree) {
     ASSERT_EQ(scene["children"].size(), 2u);
     const auto& layer = scene["children"][1];
     EXPECT_EQ(layer["type"], "DemoLayer");
-    int buttons = 0;
     for (const auto& child : layer["children"]) {
         for (const char* field : {"tag", "z", "position", "anchor", "scale", "rotation", "visible", "opacity",
                                   "color", "size", "actions", "children"})
             EXPECT_TRUE(child.contains(field)) << field << " in " << child["type"];
-        int tag = child["tag"];
-        if (tag >= 1 && tag <= 3) {
-            ++buttons;
-            EXPECT_EQ(child["type"], "LayerColor");
-            EXPECT_EQ(child["size"], nlohmann::json({240.0, 70.0}));
-        }
+    }
+    const nlohmann::json* menu = findType(layer, "Menu");
+    ASSERT_TRUE(menu);
+    int buttons = 0;
+    for (const auto& item : (*menu)["children"]) {
+        int tag = item["tag"];
+        ++buttons;
+        EXPECT_EQ(tag, buttons);
+        EXPECT_EQ(item["type"], "MenuItemSprite");
+        EXPECT_EQ(item["size"], nlohmann::json({240.0, 70.0}));
     }
     EXPECT_EQ(buttons, 3);
 }
