@@ -155,7 +155,8 @@ EglOffscreenContext::~EglOffscreenContext() {
         eglDestroyContext(display_, context_);
     }
     if (surface_) eglDestroySurface(display_, surface_);
-    eglTerminate(display_);
+    // The display stays initialised: EGL displays are per process, a later context
+    // reuses it, and terminating unloads the driver with whatever it still holds.
 }
 
 } // namespace eng
