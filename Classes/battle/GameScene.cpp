@@ -1,0 +1,480 @@
+#include "battle/GameScene.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "CsvManager/swCsvMgr.h"
+#include "app/Globals.h"
+#include "app/Helper.h"
+#include "engine/actions/Actions.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/LabelAtlas.h"
+#include "engine/nodes/LabelBMFont.h"
+#include "engine/nodes/ProgressTimer.h"
+#include "engine/nodes/SpriteFrameCache.h"
+#include "engine/platform/DumpRegistry.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItemSprite.h"
+#include "units/Defence.h"
+#include "units/Fort.h"
+#include "units/UnitFx.h"
+
+namespace {
+GameScene* g_liveBattle = nullptr;
+constexpr const char* kUpdateKey = "myupdate";
+constexpr const char* kZorderKey = "reZorder";
+
+int clampLevel(int v) { return v < 0 ? 0 : (v > 3 ? 3 : v); }
+
+int backgroundIndex(int level) {
+    if (level >= 0 && level <= 5) return 0;
+    if (level <= 17 && level >= 6) return 1;
+    if (level <= 29 && level >= 18) return 2;
+    if (level <= 41 && level >= 30) return 3;
+    if (level <= 59 && level >= 42) return 4;
+    return 0;
+}
+
+std::string format(const char* fmt, int n) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, fmt, n);
+    return buf;
+}
+}
+
+eng::RefPtr<eng::Scene> GameScene::scene() {
+    auto s = eng::Scene::create();
+    if (auto layer = GameScene::create()) s->addChild(layer);
+    return s;
+}
+
+eng::RefPtr<GameScene> GameScene::create() { return eng::createWithInit<GameScene>(); }
+
+GameScene* GameScene::getinstance() { return g_liveBattle; }
+
+GameScene::~GameScene() {
+    if (g_liveBattle == this) g_liveBattle = nullptr;
+    if (dumpHandle_ >= 0) eng::DumpRegistry::remove(dumpHandle_);
+}
+
+bool GameScene::init() {
+    if (!eng::Layer::init()) return false;
+    g_liveBattle = this;
+    winSize = eng::Director::getInstance()->getWinSize();
+    currentLevel = Helper::getCurrentLevel();
+    loadRes();
+    setDefense();
+    setFruits();
+    setWeapon();
+    buildHud();
+    buildButtons();
+    coinCount = Helper::getCoinNum();
+    gemCount = Helper::getGemNum();
+    gameEnded = false;
+    whichScene = currentScene = 2;
+    setKeypadEnabled(true);
+    dumpHandle_ = eng::DumpRegistry::add("battle", [this] { return dumpState(); });
+    return true;
+}
+
+eng::Vec2 GameScene::contentPoint(float x, float y) const {
+    return {x * scaleNumber + static_cast<float>(offset_w), y * scaleNumber + static_cast<float>(offset_h)};
+}
+
+Fort* GameScene::fort() const { return getChildByTag<Fort>(kFortTag); }
+Defence* GameScene::wall() const { return getChildByTag<Defence>(kWallTag); }
+
+void GameScene::loadRes() {
+    if (auto* audio = eng::AudioEngine::getInstance()) audio->preloadEffect(effect_die);
+    auto* frames = eng::SpriteFrameCache::getInstance();
+    frames->addSpriteFramesWithFile("frozenarr.plist", "frozenarr.png");
+    frames->addSpriteFramesWithFile("aerolite.plist", "aerolite.png");
+    frames->addSpriteFramesWithFile("game/jiguang.plist", "game/jiguang.png");
+    std::vector<eng::RefPtr<eng::SpriteFrame>> blast;
+    for (int i = 0; i <= 8; ++i) {
+        if (auto* f = frames->getSpriteFrameByName(format("aerolite1_%d.png", i))) blast.emplace_back(f);
+    }
+    aeroliteBlastAnimation = eng::Animation::create(blast, 0.1f);
+}
+
+void GameScene::setDefense() {
+    removeChildByTag(kWallTag);
+    const int level = clampLevel(eng::SettingsStore::getInstance()->getInt("DEF", 0));
+    eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(format("game/defenceres%d.plist", level),
+                                                                  format("game/defenceres%d.png", level));
+    auto wallNode = Defence::createWithFrameName(level, 1);
+    if (!wallNode) {
+        eng::log("battle: wall of level %d could not be built", level);
+        return;
+    }
+    wallNode->setAnchorPoint({0.5f, 0});
+    wallNode->setPosition(winSize.width * 0.5f, 136 * scaleNumber + static_cast<float>(offset_h));
+    addChild(wallNode, 53, kWallTag);
+}
+
+void GameScene::setWeapon() {
+    removeChildByTag(kFortBaseTag);
+    removeChildByTag(kFortTag);
+    removeChildByTag(kFortTopTag);
+    const int level = clampLevel(eng::SettingsStore::getInstance()->getInt("WEPN", 0));
+    const eng::Vec2 at(winSize.width * 0.5f, 130 * scaleNumber + static_cast<float>(offset_h));
+    const eng::Vec2 anchor(0.5f, 0.4796f);
+    if (auto base = eng::Sprite::create(format("game/fort%d_2.png", level))) {
+        base->setAnchorPoint(anchor);
+        base->setPosition(at);
+        addChild(base, 53, kFortBaseTag);
+    }
+    auto fortNode = Fort::createWithFile(level);
+    if (!fortNode) {
+        eng::log("battle: fort of level %d could not be built", level);
+        return;
+    }
+    fortNode->setAnchorPoint(anchor);
+    fortNode->setPosition(at);
+    addChild(fortNode, 53, kFortTag);
+    if (auto top = eng::Sprite::create(format("game/fort%d_1.png", level))) {
+        top->setAnchorPoint(anchor);
+        top->setPosition(fortNode->getPosition());
+        addChild(top, 54, kFortTopTag);
+    }
+}
+
+namespace {
+// "type|level" with the kind's defaults for missing pieces and clamping into the kind.
+void readGrade(const std::string& entry, int kind, int& type, int& level) {
+    auto pieces = swCsvMgr::tokenizeStr(entry, "|");
+    type = pieces.empty() ? kind * 4 : std::atoi(pieces[0].c_str());
+    level = pieces.size() < 2 ? 0 : std::atoi(pieces[1].c_str());
+    type = std::clamp(type, kind * 4, kind * 4 + 3);
+    level = std::clamp(level, 0, 2);
+}
+}
+
+void GameScene::setFruits() {
+    for (auto& f : leftFruits) f->removeFromParent();
+    leftFruits.clear();
+    auto* store = eng::SettingsStore::getInstance();
+    auto basic = swCsvMgr::tokenizeStr(store->getString("98721", "0|0"), ",");
+    int type = 0, level = 0;
+    readGrade(basic.empty() ? std::string() : basic[0], 0, type, level);
+    const eng::Vec2 slots[4] = {{153, 98}, {97, 127}, {41, 98}, {97, 64}};
+    for (int i = 0; i < 4; ++i) {
+        auto fruit = Fruit::createWithFile(type, level, 1);
+        if (!fruit) continue;
+        fruit->setScale(0.5f);
+        fruit->setPosition(contentPoint(slots[i].x, slots[i].y));
+        addChild(fruit, 53, 300 + i);
+        leftFruits.push_back(fruit);
+    }
+    for (auto& f : rightFruits) f->removeFromParent();
+    rightFruits.clear();
+    auto entries = swCsvMgr::tokenizeStr(store->getString("93175", "4|0, 8|0, 12|0, 16|0"), ",");
+    const int unlocked = Helper::getUnlockLevel();
+    const int gates[4] = {1, 3, 7, 11};
+    const eng::Vec2 places[4] = {{325, 95}, {384, 129}, {384, 60}, {444, 95}};
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (i < 4 && unlocked < gates[i]) continue;
+        readGrade(entries[i], static_cast<int>(std::min<size_t>(i, 3)) + 1, type, level);
+        auto fruit = Fruit::createWithFile(type, level, 1);
+        if (!fruit) continue;
+        fruit->setScale(0.5f);
+        const eng::Vec2& p = places[std::min<size_t>(i, 3)];
+        fruit->setPosition(contentPoint(p.x, p.y));
+        addChild(fruit, 53);
+        rightFruits.push_back(fruit);
+    }
+}
+
+void GameScene::setWaves(int level) {
+    levelTable = swCsvMgr::getInst()->getCsv(format("csvlevel%d", level), 0);
+    waveCount = levelTable ? static_cast<int>(levelTable->GetAll().size()) : 0;
+}
+
+void GameScene::buildHud() {
+    const float s = scaleNumber;
+    const float top = winSize.height - 30 * s;
+    if (auto bg = eng::Sprite::create("game/gamebg0.jpg")) {
+        bg->setPosition(winSize.width / 2, winSize.height / 2);
+        addChild(bg, 0, kBackgroundTag);
+    }
+    if (auto empty = eng::Sprite::create("game/game_progress_empty.png")) {
+        empty->setAnchorPoint({0, 0.5f});
+        empty->setPosition(169 * s + static_cast<float>(offset_w), top);
+        addChild(empty, 54);
+    }
+    if (auto bar = eng::Sprite::create("game/game_progress_full.png")) {
+        progressWidth = bar->getContentSize().width;
+        bar->setAnchorPoint({0, 0.5f});
+        bar->setPosition(173 * s + static_cast<float>(offset_w), top);
+        addChild(bar, 54, kProgressTag);
+        if (auto head = eng::Sprite::create("game/game_progress_fullhead.png")) {
+            head->setPosition(bar->getPosition());
+            addChild(head, 54, kProgressHeadTag);
+        }
+    }
+    if (auto level = eng::LabelBMFont::create("", fontBMG2)) {
+        level->setScale(0.8f);
+        level->setPosition(110 * s + static_cast<float>(offset_w), top);
+        addChild(level, 54, kLevelLabelTag);
+    }
+    const struct { int tag; float dy; const char* icon; float iconDx; } counters[2] = {
+        {kCoinCountTag, 30, "coin.png", 90}, {kGemCountTag, 60, "gem.png", 80}};
+    for (const auto& c : counters) {
+        const float y = winSize.height - c.dy * s;
+        if (auto count = eng::LabelAtlas::create("0", "atlas0.png", atlasWidth, atlasHeight, '0')) {
+            count->setAnchorPoint({0.5f, 0.5f});
+            count->setPosition(winSize.width - 40 * s, y);
+            addChild(count, 54, c.tag);
+        }
+        if (auto icon = eng::Sprite::create(c.icon)) {
+            icon->setScale(0.7f);
+            icon->setPosition(winSize.width - c.iconDx * s, y);
+            addChild(icon, 54);
+        }
+    }
+}
+
+namespace {
+eng::RefPtr<eng::MenuItemSprite> pictureButton(const char* file, eng::MenuItem::Callback cb) {
+    auto normal = eng::Sprite::create(file);
+    auto pressed = eng::Sprite::create(file);
+    if (!normal || !pressed) return nullptr;
+    pressed->setScale(0.95f);
+    return eng::MenuItemSprite::create(normal, pressed, std::move(cb));
+}
+}
+
+void GameScene::buildButtons() {
+    const float s = scaleNumber;
+    auto menu = eng::Menu::create();
+    menu->setPosition(0, 0);
+    if (auto pause = pictureButton("game/game_btn_pause_normal.png", [this](eng::Ref*) { pauseCallback(); })) {
+        const eng::Size sz = pause->getContentSize();
+        pause->setPosition(10 * s + sz.width / 2, winSize.height - sz.height / 2 - 10 * s);
+        menu->addChild(pause);
+    }
+    float frozenWidth = 0;
+    if (auto frozenAll = pictureButton("game/item1.png", [](eng::Ref*) {})) {
+        frozenWidth = frozenAll->getContentSize().width;
+        frozenAll->setPosition(winSize.width - frozenWidth / 2 - 5 * s, 532 * s + static_cast<float>(offset_h));
+        menu->addChild(frozenAll);
+    }
+    if (auto killAll = pictureButton("game/item0.png", [](eng::Ref*) {})) {
+        killAll->setPosition(winSize.width - frozenWidth / 2 - 5 * s, 460 * s + static_cast<float>(offset_h));
+        menu->addChild(killAll);
+    }
+    if (auto charge = pictureButton("game/btn_charge.png", [](eng::Ref*) {})) {
+        charge->setPosition(winSize.width * 0.5f, 20 * s + static_cast<float>(offset_h));
+        menu->addChild(charge);
+    }
+    addChild(menu, 54);
+}
+
+// Per-run nodes of the previous run: monsters, fruits in flight, projectiles and drops.
+void GameScene::clearField() {
+    for (auto& m : MonsterList(monsters)) m->removeFromParent(true);
+    monsters.clear();
+    for (auto& f : FruitList(bullets)) f->removeFromParent(true);
+    bullets.clear();
+    while (getChildByTag(kProjectileTag)) removeChildByTag(kProjectileTag);
+}
+
+void GameScene::startGame(int level) {
+    unschedule(kUpdateKey);
+    unschedule(kZorderKey);
+    // Every delayed step of the previous run goes, not only the fruit tutorial's.
+    stopAllActions();
+    if (auto* bg = getChildByTag<eng::Sprite>(kBackgroundTag)) {
+        bg->setTexture(format("game/gamebg%d.jpg", backgroundIndex(level)));
+    }
+    clearField();
+    setDefense();
+    setFruits();
+    setWeapon();
+    energy = getShotnum();
+    monsterKills = bossKills = 0;
+    frozenCanBeEffect = killallCanBeEffect = true;
+    pendingIce = 0;
+    if (auto* f = fort()) f->reset();
+    if (auto* w = wall()) w->reset(false);
+    for (int tag : {kSpecialBossTag, kLaserFortTag, kSpecialCaptionTag, kWarningTag}) removeChildByTag(tag);
+    resetRunState(level);
+    removeChildByTag(kTutorialLabelTag);
+    removeChildByTag(kHandTag);
+    if (clipNode) clipNode->setVisible(false);
+    setWaves(level);
+    updateProgress(0);
+    updateCoin();
+    updateGem();
+    removeChildByTag(kLoadedFruitTag);
+    createReadyFruit();
+    updateEnergyProgress();
+    updateLevellabel();
+    if (level == 0 || !showNewItems()) playAlert(0);
+    if (isTutorialLevel) {
+        if (auto label = eng::LabelBMFont::create("", fontBMG2)) {
+            label->setScale(0.8f);
+            label->setPosition(winSize.width * 0.5f, 256 * scaleNumber + static_cast<float>(offset_h));
+            addChild(label, 61, kTutorialLabelTag);
+        }
+        if (auto hand = eng::Sprite::create("game/hand.png")) {
+            hand->setAnchorPoint({0, 1});
+            addChild(hand, 61, kHandTag);
+        }
+        auto later = eng::Sequence::create(eng::DelayTime::create(1.0f), eng::CallFunc::create([this] { playTutorial(); }));
+        later->setTag(kRunDelayAction);
+        runAction(later);
+    }
+    if (fruitTutorialPending) {
+        if (auto hand = eng::Sprite::create("game/hand.png")) {
+            hand->setAnchorPoint({0, 1});
+            hand->setVisible(false);
+            addChild(hand, 61, kHandTag);
+        }
+    }
+    schedule([this](float dt) { myupdate(dt); }, kUpdateKey, 0);
+    schedule([this](float dt) { reZorder(dt); }, kZorderKey, 0.1f);
+    requestPurchase('P', level, 0, false);
+}
+
+void GameScene::resetRunState(int level) {
+    waveIndex = -1;
+    currentLevel = level;
+    jiguangReady = false;
+    jiguangShoutOver = true;
+    normalFortReady = true;
+    shotCount = hitCount = 0;
+    lastProgress = 0;
+    specialBossShown = false;
+    inGaming = false;
+    openLayerCount = 0;
+    coinsCollected = gemsCollected = 0;
+    gameEnded = false;
+    fruitTutorialPending = false;
+    paused = false;
+    tutorialWaiting = false;
+    waveHold = false;
+    warningShown = false;
+    tutorialStep = 0;
+    isTutorialLevel = level == 0;
+    reviveOpen = false;
+    resultShown = -1;
+}
+
+void GameScene::myupdate(float) {
+    if (!inGaming) return;
+    if (monsters.empty() && !waveHold) advanceWave();
+    checkbullets();
+    checkInAttackPosition();
+}
+
+void GameScene::advanceWave() {
+    waveIndex += 1;
+    if (waveIndex == waveCount - 1) playAlert(3);
+    if (waveIndex < waveCount) {
+        getMonster(waveIndex);
+    } else {
+        gameEnded = true;
+        unschedule(kUpdateKey);
+        unschedule(kZorderKey);
+        auto victory = eng::Sequence::create(eng::DelayTime::create(0.8f),
+                                             eng::CallFunc::create([this] { showGameOver(true); }));
+        victory->setTag(kRunDelayAction);
+        runAction(victory);
+    }
+    updateProgress(waveIndex);
+}
+
+bool GameScene::smallerthan(const Monster* a, const Monster* b) {
+    return a->getPositionY() - a->bodyHeight / 2 < b->getPositionY() - b->bodyHeight / 2;
+}
+
+void GameScene::reZorder(float) {
+    if (!inGaming) return;
+    MonsterList sorted;
+    for (auto& m : monsters) {
+        if (m) sorted.push_back(m);
+    }
+    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return smallerthan(a, b); });
+    std::vector<int> order(sorted.size());
+    // The order is floored at 1 so a crowd never sinks behind the background.
+    for (size_t i = 0; i < sorted.size(); ++i) order[i] = std::max(1, 50 - static_cast<int>(i));
+    eng::Node* boss = getChildByTag(kSpecialBossTag);
+    if (boss) {
+        const float bossFoot = boss->getPositionY() - boss->getContentSize().height / 2;
+        int bossOrder = boss->getLocalZOrder();
+        for (size_t i = 0; i < sorted.size(); ++i) {
+            const float foot = sorted[i]->getPositionY() - sorted[i]->bodyHeight / 2;
+            if (foot > bossFoot) order[i] = std::max(1, order[i] - 1);
+            else if (foot < bossFoot) bossOrder = std::max(1, order[i] - 1);
+        }
+        reorderChild(boss, bossOrder);
+    }
+    for (size_t i = 0; i < sorted.size(); ++i) reorderChild(sorted[i], order[i]);
+}
+
+void GameScene::playAlert(int n) {
+    if (currentLevel == 0) {
+        inGaming = true;
+        return;
+    }
+    auto banner = eng::Sprite::create(format("game/alert%d.png", n));
+    const float y = (n == 4 || n == 5) ? winSize.height * 0.4f : winSize.height * 0.5f;
+    if (n == 0) UnitFx::playEffect(effect_readygo);
+    auto after = eng::CallFunc::create([this, n] {
+        if (n == 0) playAlert(1);
+        if (n != 1) return;
+        setInGamingTrue();
+        if (!fruitTutorialPending) return;
+        auto start = eng::Sequence::create(eng::DelayTime::create(3.0f),
+                                           eng::CallFunc::create([this] { playFruitTutorial(); }));
+        start->setTag(kFruitTutorialAction);
+        runAction(start);
+    });
+    if (!banner) {
+        // Without the picture the banner's timing still holds.
+        auto wait = eng::Sequence::create(eng::DelayTime::create(1.5f), after);
+        wait->setTag(kRunDelayAction);
+        runAction(wait);
+        return;
+    }
+    banner->setPosition(winSize.width * 0.5f, y);
+    addChild(banner, 54, kProjectileTag);
+    banner->runAction(eng::Sequence::create(
+        eng::DelayTime::create(1.0f), eng::Spawn::create(eng::ScaleTo::create(0.5f, 1.5f), eng::FadeOut::create(0.5f)),
+        after, eng::RemoveSelf::create()));
+}
+
+void GameScene::setInGamingTrue() { inGaming = true; }
+
+void GameScene::onEnterTransitionDidFinish() {
+    eng::Layer::onEnterTransitionDidFinish();
+    eng::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, 0, true);
+    startGame(currentLevel);
+}
+
+bool GameScene::onTouchBegan(eng::Touch* touch) {
+    if (!inGaming) return false;
+    eng::Vec2 p = convertToNodeSpace(touch->getLocation());
+    controlfort(p);
+    return true;
+}
+
+void GameScene::onExit() {
+    unschedule(kUpdateKey);
+    unschedule(kZorderKey);
+    eng::Director::getInstance()->getTouchDispatcher()->removeDelegate(this);
+    leftFruits.clear();
+    rightFruits.clear();
+    monsters.clear();
+    bullets.clear();
+    aeroliteBlastAnimation = nullptr;
+    currentScene = 0;
+    eng::Layer::onExit();
+    removeAllChildren(true);
+    eng::TextureCache::getInstance()->removeUnusedTextures();
+}

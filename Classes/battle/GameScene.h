@@ -1,0 +1,195 @@
+#pragma once
+// The battle: one layer in its own scene holding the background, the wall, the fort,
+// the fruit racks, the monsters, the fired fruits and the HUD. The methods are split by
+// concern: GameScene.cpp (building, starting, frame loop, depth order, alerts, leaving),
+// GameSceneShooting.cpp (aiming, loading, firing), GameSceneHits.cpp (flight, hits,
+// strikes on the wall), GameSceneWaves.cpp (waves, progress, special boss, warning),
+// GameSceneOutcome.cpp (energy, props, drops, tutorials, pause, result and purchase
+// answers: the smallest behaviour that keeps a battle playable), GameSceneDump.cpp.
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/nodes/Animation.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "units/Fruit.h"
+#include "units/Monster.h"
+
+class CsvLevel;
+struct csvlevel_s;
+class Fort;
+class Defence;
+namespace eng {
+class MenuItem;
+class ClippingNode;
+}
+
+using FruitList = std::vector<eng::RefPtr<Fruit>>;
+
+class GameScene : public eng::Layer {
+public:
+    // Child tags.
+    static constexpr int kFortBaseTag = 99, kFortTag = 100, kFortTopTag = 101, kLoadedFruitTag = 102,
+                         kWallTag = 103, kCoinCountTag = 104, kGemCountTag = 105, kProgressTag = 106,
+                         kProgressHeadTag = 107, kLaserFortTag = 108, kEnergyBarTag = 109, kEnergyFrameTag = 110,
+                         kSpecialBossTag = 500, kSpecialCaptionTag = 501, kTutorialLabelTag = 600,
+                         kHandTag = 601, kLevelLabelTag = 610, kBackgroundTag = 612, kWarningTag = 613,
+                         kResultTag = 700, kPauseLayerTag = 3000;
+    /// Per-run nodes removed by startGame: monster projectiles, meteors, blasts, drops.
+    static constexpr int kProjectileTag = 620;
+    /// Action tags: the pending fruit-tutorial start, the special boss's leave, the
+    /// victory delay and other per-run delayed steps of the scene.
+    static constexpr int kFruitTutorialAction = 999, kBossLeaveAction = 998, kRunDelayAction = 997;
+
+    static eng::RefPtr<eng::Scene> scene();
+    static eng::RefPtr<GameScene> create();
+    /// The live battle, or null.
+    static GameScene* getinstance();
+    bool init() override;
+    ~GameScene() override;
+
+    // --- building, starting and the frame loop (GameScene.cpp) ---------------------
+    void loadRes();
+    void setDefense();
+    void setWeapon();
+    void setFruits();
+    void setWaves(int level);
+    void startGame(int level);
+    void myupdate(float dt);
+    void reZorder(float dt);
+    static bool smallerthan(const Monster* a, const Monster* b);
+    void playAlert(int n);
+    void setInGamingTrue();
+    bool checkMonsterInArray() const { return !monsters.empty(); }
+    void onEnterTransitionDidFinish() override;
+    void onExit() override;
+    bool onTouchBegan(eng::Touch* touch) override;
+    void keyBackClicked() override;
+
+    // --- aiming and shooting (GameSceneShooting.cpp) --------------------------------
+    void controlfort(eng::Vec2& point);
+    void shotbullet(eng::Vec2 point, float slope);
+    void createReadyFruit();
+    void setReadyWhenJumped(Fruit* fruit);
+    void changeToSpecialFruit(int type, int level);
+    void setNormalFortReady() { normalFortReady = true; }
+    bool isRightRackFruit(const Fruit* fruit) const;
+
+    // --- flight and hits (GameSceneHits.cpp) ----------------------------------------
+    void checkbullets();
+    bool checkHitMonsters(Fruit* fruit);
+    /// Monsters around a point of impact (strict test), retained.
+    MonsterList checkInContain(const MonsterList& list, eng::Vec2 point, float radius) const;
+    void defenceBeAttacting(float damage, Monster* monster);
+    void checkInAttackPosition();
+    bool checkInAttack() const;
+
+    // --- waves, progress and the special boss (GameSceneWaves.cpp) ------------------
+    void getMonster(int waveIndex);
+    float getMypositionY(int type) const;
+    void updateProgress(int waveIndex);
+    void createSpecialBoss(int stay);
+    void specialBossChangeDir();
+    void jumpoutside();
+    void showWarning();
+    void showWarningEnd();
+    void updateLevellabel();
+
+    // --- the rest of the battle, at its least (GameSceneOutcome.cpp) ----------------
+    float getShotnum();
+    void updateEnergyProgress();
+    void shoutJiguang(float slope);
+    void updateCoin();
+    void updateGem();
+    void createCoins(int count, float x, float y);
+    void createGems(int count, float x, float y);
+    void addShotMonNum() { ++monsterKills; }
+    void addShotBossNum() { ++bossKills; }
+    void setFrozenCanBeEffect() { frozenCanBeEffect = true; }
+    /// Ice animations in progress; freeze-all is re-enabled when the last one ends.
+    void iceAnimationStarted();
+    void iceAnimationEnded();
+    void playFrozenAll();
+    void playTutorial();
+    void showToturialHand();
+    void playFruitTutorial();
+    void playFruitTutorialEnd();
+    bool showNewItems();
+    void showGameOver(bool won);
+    void cashPayCallback(bool success, int item);
+    void pauseCallback();
+    /// Sends a request to the host app; a pausing request pauses the director.
+    void requestPurchase(int item, int a, int b, bool pauseDirector);
+
+    /// The "battle" section of the automation dump.
+    nlohmann::json dumpState() const;
+
+    // --- state ------------------------------------------------------------------------
+    eng::RefPtr<eng::Animation> aeroliteBlastAnimation;
+    int openLayerCount = 0;
+    bool fruitTutorialPending = false;
+    bool tutorialWaiting = false;
+    int currentLevel = 0;
+    eng::Size winSize;
+    CsvLevel* levelTable = nullptr;
+    FruitList leftFruits;
+    FruitList rightFruits;
+    MonsterList monsters;
+    FruitList bullets;
+    int waveIndex = -1;
+    int waveCount = 0;
+    bool inGaming = false;
+    bool paused = false;
+    bool gameEnded = false;
+    bool isTutorialLevel = false;
+    int tutorialStep = 0;
+    bool waveHold = false;
+    float progressWidth = 0;
+    int coinCount = 0;
+    int gemCount = 0;
+    bool normalFortReady = true;
+    bool jiguangReady = false;
+    bool jiguangShoutOver = true;
+    int shotCount = 0;
+    int hitCount = 0;
+    float lastProgress = 0;
+    bool specialBossShown = false;
+    int coinsCollected = 0;
+    int gemsCollected = 0;
+    eng::Node* clipNode = nullptr;
+    float energy = 0;
+    int monsterKills = 0;
+    int bossKills = 0;
+    bool frozenCanBeEffect = true;
+    bool killallCanBeEffect = true;
+    bool warningShown = false;
+    /// The revive offer (item '8') is open; only its first answer counts.
+    bool reviveOpen = false;
+    /// Ice animations still running (freeze-all cooldown).
+    int pendingIce = 0;
+    /// The outcome shown by showGameOver: -1 none yet, 0 defeat, 1 victory.
+    int resultShown = -1;
+
+protected:
+    GameScene() = default;
+    ENG_ALLOW_CREATE
+
+private:
+    void buildHud();
+    void buildButtons();
+    void clearField();
+    void resetRunState(int level);
+    void advanceWave();
+    void clampPoint(eng::Vec2& point) const;
+    void launchFruit(Fruit* loaded, eng::Vec2 point, float slope);
+    void hitArea(Fruit* fruit, float crit);
+    bool outOfScreen(const Fruit* fruit) const;
+    void removeBullet(Fruit* fruit);
+    eng::Vec2 contentPoint(float x, float y) const;
+    void spawnWaveMonster(const csvlevel_s& row, size_t i);
+    Fort* fort() const;
+    Defence* wall() const;
+
+    int dumpHandle_ = -1;
+};

@@ -1,0 +1,162 @@
+// Fruits in flight: hits on monsters, the special boss's sparkles, leaving the screen;
+// and a monster's strike on the wall.
+#include <cmath>
+#include <cstdlib>
+
+#include "app/Globals.h"
+#include "battle/GameScene.h"
+#include "engine/base/Log.h"
+#include "units/Defence.h"
+#include "units/Fort.h"
+#include "units/UnitFx.h"
+
+namespace {
+bool piercing(int type) { return (type >= 4 && type <= 7) || type == 15 || type == 19; }
+bool areaFruit(int type) { return (type >= 8 && type <= 11) || type == 13 || type == 14 || type == 17 || type == 18; }
+
+struct Box {
+    float x, y, hw, hh;
+    // Touching boxes overlap.
+    bool overlaps(const Box& o) const {
+        return !(x + hw < o.x - o.hw || x - hw > o.x + o.hw || y + hh < o.y - o.hh || y - hh > o.y + o.hh);
+    }
+};
+
+Box boxOf(const eng::Node* n) {
+    return {n->getPositionX(), n->getPositionY(), n->getContentSize().width / 2, n->getContentSize().height / 2};
+}
+
+Box hitBoxOf(const Fruit* f) {
+    if (f->type == 15 || f->type == 19) return {f->getPositionX(), f->getPositionY(), 80 * scaleNumber, 80 * scaleNumber};
+    return {f->getPositionX(), f->getPositionY(), 0.7f * f->getContentSize().width, 0.7f * f->getContentSize().height};
+}
+}
+
+void GameScene::removeBullet(Fruit* fruit) {
+    eng::RefPtr<Fruit> keep(fruit);
+    for (auto it = bullets.begin(); it != bullets.end(); ++it) {
+        if (it->get() == fruit) {
+            bullets.erase(it);
+            break;
+        }
+    }
+    fruit->removeFromParent(true);
+}
+
+bool GameScene::outOfScreen(const Fruit* f) const {
+    const float hw = f->getContentSize().width / 2, hh = f->getContentSize().height / 2;
+    const float x = f->getPositionX(), y = f->getPositionY();
+    return y - hh >= winSize.height || y + hh <= 0 || x - hw >= winSize.width || x + hw <= 0;
+}
+
+// Walks a retained copy, last fired first: hits may remove fruits and monsters.
+void GameScene::checkbullets() {
+    const FruitList flying(bullets);
+    for (size_t i = flying.size(); i-- > 0;) {
+        Fruit* fruit = flying[i];
+        if (!fruit) break;
+        if (eng::Node* boss = getChildByTag(kSpecialBossTag)) {
+            const Box bossBox{boss->getPositionX(), boss->getPositionY(), 30 * scaleNumber, 30 * scaleNumber};
+            if (boxOf(fruit).overlaps(bossBox)) {
+                const eng::Vec2 c(boss->getContentSize().width / 2, boss->getContentSize().height / 2);
+                UnitFx::addParticle(boss, "lizixiaoguo/guaiwufasan.plist", c);
+                UnitFx::addParticle(boss, "lizixiaoguo/fasanxingxingxunsu.plist", c);
+                UnitFx::addParticle(boss, "lizixiaoguo/fasanxunsu.plist", c);
+            }
+        }
+        if (checkHitMonsters(fruit) && !piercing(fruit->type)) {
+            hitCount += 1;
+            removeBullet(fruit);
+            if (Fort* f = fort()) f->addChareg();
+            updateEnergyProgress();
+            continue;
+        }
+        if (outOfScreen(fruit)) removeBullet(fruit);
+    }
+}
+
+bool GameScene::checkHitMonsters(Fruit* fruit) {
+    if (monsters.empty()) return false;
+    const MonsterList field(monsters);
+    const Box fb = hitBoxOf(fruit);
+    const int skill = fruit->type, damage = fruit->levelData.power;
+    bool critDrawn = false;
+    float crit = 1.0f;
+    for (size_t i = field.size(); i-- > 0;) {
+        Monster* m = field[i];
+        if (!m) return false;
+        if (m->hidden || m->dead) continue;
+        if (!fb.overlaps(boxOf(m))) continue;
+        if (!critDrawn) {
+            critDrawn = true;
+            if (Fort* f = fort()) crit = f->getcritBycritChance();
+        }
+        if (areaFruit(fruit->type)) {
+            hitArea(fruit, crit);
+            return true;
+        }
+        if (m->diving) continue;
+        m->beAttack(skill, damage, crit);
+        return true;
+    }
+    return false;
+}
+
+void GameScene::hitArea(Fruit* fruit, float crit) {
+    const eng::Vec2 at = fruit->getPosition();
+    for (auto& m : checkInContain(monsters, at, 100 * scaleNumber)) {
+        if (!m->dead) m->beAttack(fruit->type, fruit->levelData.power, crit);
+    }
+    const float s = scaleNumber;
+    if (fruit->type == 13 || fruit->type == 14) {
+        UnitFx::addParticle(this, "lizixiaoguo/zhongduchangdi.plist", at, 55);
+    } else if (fruit->type >= 8 && fruit->type <= 11) {
+        for (int k = 0; k < 8; ++k) {
+            const float dx = static_cast<float>(lrand48() % 100);
+            const float dy = static_cast<float>(lrand48() % 30);
+            UnitFx::addParticle(this, "lizixiaoguo/bomb.plist", {at.x - 50 * s + dx * s, at.y - 15 * s + dy * s}, 55);
+        }
+    }
+}
+
+MonsterList GameScene::checkInContain(const MonsterList& list, eng::Vec2 p, float r) const {
+    MonsterList inside;
+    for (const auto& m : list) {
+        if (!m) continue;
+        const eng::Size sz = m->getContentSize();
+        if (std::fabs(p.x - m->getPositionX()) < r + sz.width / 2 && std::fabs(p.y - m->getPositionY()) < r + sz.height / 2)
+            inside.push_back(m);
+    }
+    return inside;
+}
+
+void GameScene::defenceBeAttacting(float damage, Monster* monster) {
+    eng::RefPtr<Monster> keep(monster);
+    Defence* w = wall();
+    if (!gameEnded && w) {
+        if (w->beAttacking(damage)) {
+            eng::log("game over");
+            gameEnded = true;
+            reviveOpen = true;
+            requestPurchase('8', 0, 0, true);
+            return;
+        }
+    }
+    if (!monster || monster->type == 9 || monster->type == 13 || monster->type == 17) return;
+    const float back = w ? w->returnDamage(damage) : 0;
+    if (back > 0 && !monster->dead) monster->beAttack(23, static_cast<int>(back), 1.0f);
+}
+
+void GameScene::checkInAttackPosition() {
+    for (const auto& m : monsters) {
+        if (m && m->arrived) return;
+    }
+    if (warningShown) showWarningEnd();
+}
+
+bool GameScene::checkInAttack() const {
+    for (const auto& m : monsters) {
+        if (m && m->active) return true;
+    }
+    return false;
+}

@@ -1,0 +1,126 @@
+#pragma once
+// One enemy: a sprite node (its content size is the hit box) carrying a Spine skeleton,
+// a health bar and the enemy's whole state. Movement and attacks are in Monster.cpp,
+// damage and status effects in MonsterDamage.cpp, hit pictures in MonsterFeedback.cpp,
+// abilities in MonsterAbilities.cpp.
+#include <vector>
+
+#include "data/mo_level.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+
+class Monster;
+using MonsterList = std::vector<eng::RefPtr<Monster>>;
+
+class Monster : public eng::Sprite {
+public:
+    /// From the image "pengzhuang.png"; null when it cannot be loaded.
+    static eng::RefPtr<Monster> createWithFile(int type, int levelIndex, bool isBoss);
+    static eng::RefPtr<Monster> createWithFrameName(int type, int levelIndex, bool isBoss);
+    void monsterInit(int type, int levelIndex, bool isBoss);
+    ~Monster() override;
+
+    // --- creation, movement and attacks (Monster.cpp) ------------------------------
+    /// Body size and the (hidden) health bar; called once on the battle layer.
+    void setBottomY();
+    void setParentArray(MonsterList* list) { parentArray = list; }
+    /// Starts the 0.9 s show-up clock.
+    void isAttacking();
+    void showUpLogic(float dt);
+    void moveLogic(float dt);
+    /// (Re)starts the walk to target; ignored while frozen or arrived.
+    void moveBySpeed(int speed);
+    void attacking(float dt);
+    void remoteAttacking(float dt);
+    void attackBase();
+    void playMoveAnimation();
+    void playAttackAnimation();
+    void playShowupAnimation();
+    void updatebloodprogress();
+    /// Animation name: the type's prefix + suffix (e.g. "ball1" + "_walking").
+    std::string animationName(const char* suffix) const;
+
+    // --- damage and status (MonsterDamage.cpp) -------------------------------------
+    void beAttack(int skill, int damage, float multiplier);
+    void caSkills(int skill, int damage);
+    void caDamage(int skill, int damage, bool isTick, float multiplier);
+    void stopSlowing(float x);
+    void stopFrozen(float x);
+    void stopDizzining(float x);
+    void stopburning();
+    void stoppoisoning();
+    void burning(float dt);
+    void poisoning(float dt);
+    void createDrops();
+
+    // --- feedback pictures (MonsterFeedback.cpp) -----------------------------------
+    void playBettackDamageAnimation(bool big, int amount);
+    void playMissAnimation();
+    void playParryAnimation();
+    void playBeAttackedAnimation();
+    void playFrozenAnimation();
+    void playDizzinessAnimation();
+    void playSlowAnimation();
+    void playboomAnimation();
+    void playPengzhuangxiaoguo();
+
+    // --- abilities (MonsterAbilities.cpp) ------------------------------------------
+    void callMonsterBase(float dt);
+    void sneakingLogic(float dt);
+    void sneaking();
+    void stopsneaking();
+    void playEat();
+    void rebone();
+    void checkRage();
+
+    int type = 0;
+    mo_level levelData;
+    int showDelay = 0;
+    bool hidden = true;
+    bool active = false;
+    eng::Vec2 target;
+    int showTicks = 0;
+    MonsterList* parentArray = nullptr; ///< the battle's list; not owned
+    bool dead = false;
+    int blockCharges = 0, dodgeChance = 0, eatCharges = 0;
+    bool raged = false;
+    bool diving = false;
+    bool arrived = false;
+    bool isBoss = false;
+    int meteorTargets = 1;
+    bool hurting = false;
+    bool frozen = false, slowed = false, burningOn = false, poisoned = false, dizzy = false;
+    float frozenTime = 0, slowTime = 0, slowRate = 0;
+    float burnTime = 0, burnDamage = 0;
+    int burnTicks = 0;
+    float poisonTime = 0, poisonDamage = 0;
+    int poisonTicks = 0;
+    float dizzyTime = 0;
+    int maxHp = 0;
+    bool rebornDone = false;
+    bool icePending = false;        ///< its ice animation has not finished yet
+    eng::RefPtr<eng::SkeletonAnimation> skeleton;
+    float bodyWidth = 0, bodyHeight = 0;
+
+    const char* typeName() const override { return "Monster"; }
+
+    /// Node tags inside a monster and the walking action's tag.
+    static constexpr int kBloodEmptyTag = 300, kBloodFillTag = 301, kIceTag = 10, kWalkActionTag = 10;
+
+protected:
+    Monster() = default;
+    ENG_ALLOW_CREATE
+
+private:
+    void createSkeleton(const std::string& json, const std::string& atlas, float scale, bool rebirthVariant);
+    void fireProjectile(bool rebirthVariant);
+    void startAttackClock();
+    int walkSpeedAfterHurt() const;
+    /// (int)((1 - slowRate) x 37), doubled for a raged type 8 or 11.
+    int slowSpeed() const;
+    void removeIce();
+    bool ragedRunner() const { return raged && (type == 8 || type == 11); }
+    float reductionFactor() const;
+    void die(int skill);
+    void removeFromBattle();
+};

@@ -1,0 +1,119 @@
+// Monster abilities: eating, rage, the diving cycle, summoning and rebirth.
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/Globals.h"
+#include "battle/GameScene.h"
+#include "engine/actions/Actions.h"
+#include "engine/nodes/ProgressTimer.h"
+#include "engine/skeleton/Animation.h"
+#include "units/Monster.h"
+#include "units/UnitFx.h"
+
+void Monster::playEat() {
+    UnitFx::playEffect(effect_tunshi);
+    stopActionByTag(kWalkActionTag);
+    if (frozen) return;
+    const char* bite = type == 4 ? "boar1_bite" : type == 5 ? "boar2_bite" : type == 7 ? "boar4_bite" : nullptr;
+    float biteTime = 0;
+    if (bite && skeleton) {
+        if (auto entry = skeleton->setAnimation(0, bite, false); entry && entry->animation) biteTime = entry->animation->duration;
+    }
+    runAction(eng::Sequence::create(eng::DelayTime::create(biteTime + 1.5f), eng::CallFunc::create([this] {
+        moveBySpeed(37);
+        playMoveAnimation();
+    })));
+}
+
+void Monster::checkRage() {
+    if (raged || (type != 8 && type != 9 && type != 11)) return;
+    raged = true;
+    if (type == 8 || type == 11) moveBySpeed(74);
+    if (type == 9 || type == 11) levelData.attack *= 2;
+    auto ring = eng::Sprite::create("game/jiasuquan1.png");
+    if (!ring) return;
+    ring->setPosition(getContentSize().width / 2, (type == 11 ? -15 : 10) * scaleNumber);
+    addChild(ring, -1);
+    ring->runAction(eng::EaseInOut::create(eng::FadeTo::create(0.5f, 122), 0.5f));
+}
+
+void Monster::sneakingLogic(float) {
+    if (frozen) return;
+    if (diving) {
+        diving = false;
+        stopsneaking();
+        if (getPositionY() <= target.y) unschedule("sneakingLogic");
+        return;
+    }
+    diving = true;
+    if (!hurting) sneaking();
+}
+
+void Monster::sneaking() {
+    moveBySpeed(37);
+    playMoveAnimation();
+}
+
+void Monster::stopsneaking() {
+    stopActionByTag(kWalkActionTag);
+    if (skeleton) skeleton->setAnimation(0, animationName("_waiting"), true);
+}
+
+void Monster::callMonsterBase(float) {
+    diving = false;
+    if (frozen) return;
+    static const char* calls[5] = {"ball3_call", "boar3_call", "octopus3_call", "bug3_call", "ghost3_call"};
+    if (skeleton) skeleton->setAnimation(0, calls[type / 4], false);
+    const long r = lrand48();
+    const float x = static_cast<float>(lrand48() % 440 + 40) * scaleNumber + static_cast<float>(offset_w);
+    int newType = type - 2;
+    float stopY = 187 * scaleNumber;
+    if (r % 100 > 59) {
+        newType = type - 1;
+        if (type == 10 || type == 14 || type == 18) stopY = 430 * scaleNumber;
+    }
+    auto summoned = Monster::createWithFile(newType, levelData.tier, false);
+    eng::Node* field = getParent();
+    if (!summoned || !field || !parentArray) return;
+    summoned->target = {x, stopY};
+    summoned->setPosition(x, getPositionY());
+    summoned->showDelay = 1;
+    summoned->setVisible(false);
+    field->addChild(summoned, 0);
+    summoned->setParentArray(parentArray);
+    parentArray->push_back(summoned);
+    summoned->setBottomY();
+    summoned->isAttacking();
+}
+
+void Monster::rebone() {
+    hidden = true;
+    active = false;
+    showTicks = showDelay = 0;
+    hurting = false;
+    frozen = slowed = burningOn = poisoned = dizzy = false;
+    slowRate = 0;
+    raged = dead = false;
+    blockCharges = 0;
+    diving = arrived = false;
+    meteorTargets = 1;
+    levelData.hp = type == 16 ? static_cast<int>(static_cast<float>(maxHp) * 0.5f)
+                 : type == 17 ? static_cast<int>(static_cast<float>(maxHp) * 0.8f)
+                              : maxHp;
+    removeAllChildren(true);
+    skeleton = nullptr;
+    setVisible(false);
+    const int stage = type == 16 ? 0 : type == 17 ? 1 : 3;
+    char base[32];
+    std::snprintf(base, sizeof base, "monster/ghost%d", stage);
+    createSkeleton(std::string(base) + ".json", std::string(base) + ".atlas", 0.7f, true);
+    isAttacking();
+    // setBottomY doubles for a boss from the sheet; the reborn body is 0.7 of the old one.
+    const float w = bodyWidth * 0.7f, h = bodyHeight * 0.7f;
+    setBottomY();
+    bodyWidth = w;
+    bodyHeight = h;
+    if (auto* fill = getChildByTag<eng::ProgressTimer>(kBloodFillTag)) {
+        fill->setPercentage(maxHp > 0 ? static_cast<float>(levelData.hp) / static_cast<float>(maxHp) * 100 : 0);
+    }
+}

@@ -1,0 +1,255 @@
+// Monster damage: the one entry for every hit, the status effects and their clocks,
+// death and drops.
+#include <cstdlib>
+
+#include "app/Globals.h"
+#include "battle/GameScene.h"
+#include "data/MonsterStats.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/platform/SettingsStore.h"
+#include "units/Monster.h"
+#include "units/UnitFx.h"
+
+namespace {
+bool ignoresDefences(int skill) { return skill == 21 || skill == 22; }
+int drawInRange(const int32_t range[2]) {
+    const long span = range[1] >= range[0] ? static_cast<long>(range[1]) - range[0] + 1 : 1;
+    return range[0] + static_cast<int>(lrand48() % span);
+}
+}
+
+void Monster::beAttack(int skill, int damage, float multiplier) {
+    eng::RefPtr<Monster> keep(this);
+    caSkills(skill, damage);
+    if (dead) return;
+    caDamage(skill, damage, false, multiplier);
+}
+
+void Monster::caSkills(int skill, int damage) {
+    const long r = lrand48() % 100;
+    auto slow = [this](float rate) {
+        stopSlowing(0);
+        slowRate = rate;
+        slowTime = 3;
+        slowed = true;
+        playSlowAnimation();
+        scheduleOnce([this](float dt) { stopSlowing(dt); }, slowTime, "stopSlowing");
+    };
+    auto freeze = [this](float seconds, bool release) {
+        stopFrozen(0);
+        frozenTime = seconds;
+        frozen = true;
+        playFrozenAnimation();
+        if (release) scheduleOnce([this](float dt) { stopFrozen(dt); }, frozenTime, "stopFrozen");
+    };
+    auto burn = [this](float tick) {
+        stopburning();
+        burnTime = 3;
+        burnDamage = tick;
+        burnTicks = 0;
+        burningOn = true;
+        playboomAnimation();
+        schedule([this](float dt) { burning(dt); }, "burning", 1.0f);
+    };
+    auto poison = [this](float tick) {
+        stoppoisoning();
+        poisonTime = 3;
+        poisonDamage = tick;
+        poisonTicks = 0;
+        poisoned = true;
+        schedule([this](float dt) { poisoning(dt); }, "poisoning", 1.0f);
+    };
+    const float power = static_cast<float>(damage);
+    switch (skill) {
+    case 1: if (r < 20) slow(0.2f); break;
+    case 2: if (r < 20) slow(0.5f); break;
+    case 3: if (r < 20) freeze(3, true); break;
+    case 5: slow(0.2f); break;
+    case 6: slow(0.5f); break;
+    case 7: freeze(3, true); break;
+    case 8: case 11: playboomAnimation(); break;
+    case 9: burn(static_cast<float>(power * 0.2f)); break;
+    case 10: burn(static_cast<float>(power * 0.5f)); break;
+    case 12: case 13: poison(static_cast<float>(power * 0.6f)); break;
+    case 14: case 15: poison(power); break;
+    case 16: case 17: case 18: case 19:
+        stopDizzining(0);
+        dizzyTime = 3;
+        dizzy = true;
+        playDizzinessAnimation();
+        schedule([this](float dt) { stopDizzining(dt); }, "stopDizzining", dizzyTime);
+        break;
+    case 20: {
+        GameScene* battle = GameScene::getinstance();
+        const bool holdForTutorial = battle && battle->isTutorialLevel && battle->tutorialStep == 1;
+        freeze(5, !holdForTutorial);
+        break;
+    }
+    default: break;
+    }
+}
+
+float Monster::reductionFactor() const { return MonsterStats::sheet(type).reduction; }
+
+void Monster::caDamage(int skill, int damage, bool isTick, float multiplier) {
+    eng::RefPtr<Monster> keep(this);
+    float amount = static_cast<float>(damage) * (1 - reductionFactor()) * multiplier;
+    const bool plain = !ignoresDefences(skill);
+    if (plain && blockCharges > 0 && eatCharges == 0 && !isTick) {
+        blockCharges -= 1;
+        playParryAnimation();
+        amount = 0;
+    }
+    const long draw = lrand48();
+    if (plain && !isTick && dodgeChance > 0 && draw % 100 < dodgeChance) {
+        eng::log("miss miss missssssssssssssss");
+        playMissAnimation();
+        amount = 0;
+    }
+    if (plain && eatCharges > 0 && !isTick) {
+        eatCharges -= 1;
+        playEat();
+        amount = 0;
+    }
+    if (skill == 11 || skill == 19) amount = isBoss ? static_cast<float>(damage * 3) : static_cast<float>(levelData.hp);
+    if (skill == 22 && isBoss) amount = static_cast<float>(levelData.bossHp / 2);
+    levelData.hp = static_cast<int>(static_cast<float>(levelData.hp) - amount);
+    if (!isTick && amount > 0) playPengzhuangxiaoguo();
+    if (amount > 0) {
+        playBettackDamageAnimation(multiplier > 1.0f, static_cast<int>(amount));
+        if (levelData.hp > 0) {
+            if (skill < 16 || skill > 19) {
+                if (type >= 12 && type <= 15 && diving) eng::log("don't play!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!");
+                else playBeAttackedAnimation();
+            }
+            updatebloodprogress();
+        }
+    }
+    if (levelData.hp > 0) {
+        checkRage();
+        return;
+    }
+    die(skill);
+}
+
+void Monster::die(int skill) {
+    dead = true;
+    stopAllActions();
+    unscheduleAllCallbacks();
+    if (auto* battle = GameScene::getinstance(); battle && icePending) {
+        icePending = false;
+        battle->iceAnimationEnded();
+    }
+    UnitFx::addParticle(getParent(), "lizixiaoguo/disappear.plist", getPosition(), 1);
+    const bool reborn = !rebornDone && (type == 16 || type == 17 || type == 19);
+    if (reborn) {
+        rebornDone = true;
+        rebone();
+    } else {
+        if (auto* battle = GameScene::getinstance()) isBoss ? battle->addShotBossNum() : battle->addShotMonNum();
+        createDrops();
+        removeFromBattle();
+    }
+    if (!ignoresDefences(skill)) UnitFx::playEffect(effect_die);
+}
+
+// Leaves the battle's list and the scene; the caller holds a reference, so the rest of
+// its call still runs on a live object.
+void Monster::removeFromBattle() {
+    eng::RefPtr<Monster> keep(this);
+    if (parentArray) {
+        for (auto it = parentArray->begin(); it != parentArray->end(); ++it) {
+            if (it->get() == this) {
+                parentArray->erase(it);
+                break;
+            }
+        }
+    }
+    removeFromParent(true);
+}
+
+void Monster::createDrops() {
+    const long r1 = lrand48();
+    int coins = 0;
+    if (isBoss) coins = drawInRange(levelData.bossCoinRange);
+    else if (r1 % 100 < levelData.coinChance) coins = drawInRange(levelData.coinRange);
+    GameScene* battle = GameScene::getinstance();
+    const float x = getPositionX(), y = getPositionY();
+    const bool tutorialCoin = battle && battle->currentLevel == 0 && battle->tutorialStep == 3 &&
+                              !eng::SettingsStore::getInstance()->getBool("85214", false);
+    if (battle && tutorialCoin) battle->createCoins(1, x, y);
+    else if (battle && coins > 0) battle->createCoins(coins, x, y);
+    if (!isBoss) return;
+    const int gems = drawInRange(levelData.bossGemRange);
+    if (battle && gems > 0) battle->createGems(gems, x, y);
+}
+
+void Monster::stopSlowing(float x) {
+    unschedule("stopSlowing");
+    slowed = false;
+    slowTime = 0;
+    slowRate = 0;
+    if (x != 0) moveBySpeed(ragedRunner() ? 74 : 37);
+}
+
+void Monster::stopFrozen(float x) {
+    frozenTime = 0;
+    frozen = false;
+    unschedule("stopFrozen");
+    removeIce();
+    if (skeleton) skeleton->resume();
+    if (x == 0) return;
+    const eng::Vec2 centre(getContentSize().width / 2, getContentSize().height / 2);
+    UnitFx::addParticle(this, "lizixiaoguo/frozen1.plist", centre);
+    UnitFx::addParticle(this, "lizixiaoguo/frozen2.plist", centre);
+    runAction(eng::Sequence::create(eng::DelayTime::create(0.5f), eng::CallFunc::create([this] {
+        moveBySpeed(slowSpeed());
+        playMoveAnimation();
+    })));
+}
+
+void Monster::stopDizzining(float x) {
+    if (frozen) return;
+    dizzy = false;
+    unschedule("stopDizzining");
+    if (x == 0) return;
+    moveBySpeed(ragedRunner() ? 100 : 37);
+    playMoveAnimation();
+}
+
+void Monster::stopburning() {
+    unschedule("burning");
+    burnTime = burnDamage = 0;
+    burnTicks = 0;
+    burningOn = false;
+}
+
+void Monster::stoppoisoning() {
+    unschedule("poisoning");
+    poisonTime = poisonDamage = 0;
+    poisonTicks = 0;
+    poisoned = false;
+}
+
+// A tick that kills (or brings a rebirth) ends here: the monster's state is no longer
+// this effect's.
+void Monster::burning(float) {
+    eng::RefPtr<Monster> keep(this);
+    caDamage(-1, static_cast<int>(burnDamage), true, 1.0f);
+    if (dead || hidden) return;
+    burnTicks += 1;
+    UnitFx::addParticle(this, "lizixiaoguo/ranshao.plist",
+                        {getContentSize().width / 2, -0.2f * getContentSize().height}, 0, 0.7f);
+    if (static_cast<float>(burnTicks) >= burnTime) stopburning();
+}
+
+void Monster::poisoning(float) {
+    eng::RefPtr<Monster> keep(this);
+    caDamage(-1, static_cast<int>(poisonDamage), true, 1.0f);
+    if (dead || hidden) return;
+    poisonTicks += 1;
+    UnitFx::addParticle(this, "lizixiaoguo/zhongdu.plist",
+                        {getContentSize().width / 2, getContentSize().height / 2});
+    if (static_cast<float>(poisonTicks) >= poisonTime) stoppoisoning();
+}

@@ -1,0 +1,20 @@
+#include "units/UnitFx.h"
+
+#include "app/Globals.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/nodes/ParticleSystem.h"
+
+void UnitFx::addParticle(eng::Node* parent, const std::string& plist, eng::Vec2 pos, int z, float scale) {
+    if (!parent) return;
+    auto ps = eng::ParticleSystem::create(plist);
+    if (!ps) return;
+    ps->setAutoRemoveOnFinish(true);
+    ps->setPosition(pos);
+    ps->setScale(scale);
+    parent->addChild(ps, z);
+}
+
+void UnitFx::playEffect(const std::string& name) {
+    if (!soundon || name.empty()) return;
+    if (auto* audio = eng::AudioEngine::getInstance()) audio->playEffect(name);
+}

@@ -1,0 +1,51 @@
+#pragma once
+// Headless battle fixture: a fresh director, an in-memory profile, the generated asset
+// tree behind a temp folder for fixture wave tables, a recording host bridge, fixed
+// random seed and captured log lines.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "battle/GameScene.h"
+#include "engine/platform/HostBridge.h"
+#include "engine/scene/Scene.h"
+
+class RecordingBridge : public eng::HostBridge {
+public:
+    bool send(const eng::HostRequest& request) override {
+        requests.push_back(request);
+        return true;
+    }
+    std::vector<eng::HostRequest> requests;
+};
+
+/// One wave row: (type, delay, start x, start y, stop x, stop y, boss) per monster.
+struct FixtureMonster {
+    int type = 0, delay = 0, startX = 240, startY = 700, stopX = 240, stopY = 187, boss = 0;
+};
+
+class BattleTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    static void steps(int n);
+    /// Writes csv/csvlevel<level>.csv with one row per wave.
+    void writeLevel(int level, const std::vector<std::vector<FixtureMonster>>& waves);
+    /// A battle at `level` running in the director (startGame has run).
+    GameScene* startBattle(int level);
+    /// Steps until inGaming (at most 400 steps); returns the steps taken.
+    int stepUntilRunning();
+    /// A monster placed directly on the field, shown and walking nowhere.
+    Monster* placeMonster(int type, float x, float y, bool boss = false);
+    /// A stand-alone scene for unit tests that need the stage.
+    eng::Scene* stage();
+    bool logged(const std::string& needle) const;
+
+    std::unique_ptr<TempDir> tmp;
+    RecordingBridge bridge;
+    eng::RefPtr<eng::Scene> scene;
+    std::vector<std::string> logLines;
+};
