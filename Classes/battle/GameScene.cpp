@@ -280,7 +280,9 @@ void GameScene::clearField() {
     monsters.clear();
     for (auto& f : FruitList(bullets)) f->removeFromParent(true);
     bullets.clear();
-    while (getChildByTag(kProjectileTag)) removeChildByTag(kProjectileTag);
+    for (int tag : {kProjectileTag, kBannerTag}) {
+        while (getChildByTag(tag)) removeChildByTag(tag);
+    }
 }
 
 void GameScene::startGame(int level) {
@@ -443,7 +445,7 @@ void GameScene::playAlert(int n) {
         return;
     }
     banner->setPosition(winSize.width * 0.5f, y);
-    addChild(banner, 54, kProjectileTag);
+    addChild(banner, 54, kBannerTag);
     banner->runAction(eng::Sequence::create(
         eng::DelayTime::create(1.0f), eng::Spawn::create(eng::ScaleTo::create(0.5f, 1.5f), eng::FadeOut::create(0.5f)),
         after, eng::RemoveSelf::create()));

@@ -37,7 +37,7 @@ public:
                          kHandTag = 601, kLevelLabelTag = 610, kBackgroundTag = 612, kWarningTag = 613,
                          kResultTag = 700, kPauseLayerTag = 3000;
     /// Per-run nodes removed by startGame: monster projectiles, meteors, blasts, drops.
-    static constexpr int kProjectileTag = 620;
+    static constexpr int kProjectileTag = 620, kBannerTag = 621;
     /// Action tags: the pending fruit-tutorial start, the special boss's leave, the
     /// victory delay and other per-run delayed steps of the scene.
     static constexpr int kFruitTutorialAction = 999, kBossLeaveAction = 998, kRunDelayAction = 997;
