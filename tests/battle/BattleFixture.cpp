@@ -6,6 +6,7 @@
 #include "app/Globals.h"
 #include "app/Helper.h"
 #include "engine/base/Log.h"
+#include "engine/nodes/SpriteFrameCache.h"
 #include "engine/platform/DumpRegistry.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/MemorySettingsStore.h"
@@ -15,6 +16,7 @@
 void BattleTest::SetUp() {
     eng::Director::reset();
     eng::DumpRegistry::clear();
+    eng::SpriteFrameCache::getInstance()->removeAll();
     eng::SettingsStore::setInstance(std::make_unique<eng::MemorySettingsStore>());
     tmp = std::make_unique<TempDir>();
     auto* files = eng::FileUtils::getInstance();

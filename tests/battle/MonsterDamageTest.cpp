@@ -5,6 +5,7 @@
 #include "app/Helper.h"
 #include "data/MonsterStats.h"
 #include "engine/nodes/LabelBMFont.h"
+#include "engine/nodes/SpriteFrameCache.h"
 #include "engine/platform/SettingsStore.h"
 
 namespace {
@@ -31,6 +32,10 @@ int labelsShowing(const eng::Node* m, const std::string& text) {
 
 class MonsterTest : public BattleTest {
 protected:
+    void SetUp() override {
+        BattleTest::SetUp();
+        eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("frozenarr.plist", "frozenarr.png");
+    }
     Monster* make(int type, bool boss = false, int levelIndex = 0) {
         auto m = Monster::createWithFile(type, levelIndex, boss);
         if (!m) return nullptr;
