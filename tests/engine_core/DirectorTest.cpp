@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "RecordingRenderer.h"
+#include "engine/scene/LayerColor.h"
 
 namespace eng::test {
 namespace {
@@ -115,6 +117,43 @@ TEST_F(DirectorTest, EndExitsTheRunningScene) {
     d->end();
     EXPECT_TRUE(d->isEnded());
     EXPECT_EQ(j, (std::vector<std::string>{"a.exit", "a.deleted"}));
+}
+
+TEST_F(DirectorTest, DrawFrameSetsTheLetterboxAndDrawsTheOverlayLast) {
+    Director* d = Director::getInstance();
+    d->setFrameSize(960, 720);
+    RecordingRenderer r;
+    d->setRenderer(&r);
+    auto below = LayerColor::create({255, 0, 0, 255}, 10, 10);
+    scene->addChild(below);
+    auto overlay = LayerColor::create({0, 0, 255, 255}, 10, 10);
+    d->setNotificationNode(overlay);
+    EXPECT_TRUE(overlay->isRunning());
+    d->drawFrame();
+    ASSERT_EQ(r.frames.size(), 1u);
+    EXPECT_EQ(r.frames[0].windowWidth, 960);
+    EXPECT_EQ(r.frames[0].viewport.x, 240);
+    EXPECT_EQ(r.frames[0].viewport.width, 480);
+    ASSERT_EQ(r.batches.size(), 2u);
+    EXPECT_EQ(r.batches[0].vertices[0].r, 255);
+    EXPECT_EQ(r.batches[1].vertices[0].b, 255);
+    d->replaceScene(Scene::create());
+    d->step();
+    EXPECT_TRUE(overlay->isRunning()); // scene changes do not reach it
+}
+
+TEST_F(DirectorTest, OpacityCascadesIntoTheQuadColour) {
+    Director* d = Director::getInstance();
+    RecordingRenderer r;
+    d->setRenderer(&r);
+    auto parent = Node::create();
+    parent->setOpacity(128);
+    auto veil = LayerColor::create({0, 0, 0, 122});
+    parent->addChild(veil);
+    scene->addChild(parent);
+    d->drawFrame();
+    ASSERT_EQ(r.batches.size(), 1u);
+    EXPECT_EQ(r.batches[0].vertices[0].a, 61); // 122 * 128 / 255
 }
 
 } // namespace

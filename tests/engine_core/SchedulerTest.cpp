@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,32 @@ TEST_F(SchedulerTest, PausedTargetAndOffStageNodeDoNotTick) {
     Director::getInstance()->pause();
     steps(5);
     EXPECT_EQ(ticks, 3);
+}
+
+TEST_F(SchedulerTest, ReschedulingAKeyFromItsOwnCallbackChangesItsInterval) {
+    auto n = Node::create();
+    scene->addChild(n);
+    std::vector<unsigned long> at;
+    std::function<void(float)> fn = [&](float) {
+        at.push_back(Director::getInstance()->getTotalSteps() + 1);
+        n->schedule(fn, "t", 0.5f); // same key: keeps its place, new interval
+    };
+    n->schedule(fn, "t", 0.1f);
+    steps(66);
+    EXPECT_EQ(at, (std::vector<unsigned long>{6, 36, 66}));
+}
+
+TEST_F(SchedulerTest, OnceScheduledAgainFromItsCallbackRunsAgain) {
+    auto n = Node::create();
+    scene->addChild(n);
+    int calls = 0;
+    std::function<void(float)> fn = [&](float) {
+        if (++calls < 3) n->scheduleOnce(fn, 0.05f, "again");
+    };
+    n->scheduleOnce(fn, 0.05f, "again");
+    steps(20);
+    EXPECT_EQ(calls, 3);
+    EXPECT_FALSE(n->isScheduled("again"));
 }
 
 } // namespace
