@@ -109,5 +109,22 @@ TEST_F(StencilClipTest, SecondClipInFrameStartsFromCleanStencil) {
     expectNear(atPoint(img, 350, 350), kBlue);
 }
 
+TEST_F(StencilClipTest, MarksOfTheLastFrameDoNotLeak) {
+    auto clipFrame = [&](float x) {
+        return render([&] {
+            fullQuad(kRed);
+            renderer_->beginStencil(1);
+            quad(x, 0, 100, 100, kWhite);
+            renderer_->beginClippedContent(false);
+            fullQuad(kBlue);
+            renderer_->endClip();
+        });
+    };
+    clipFrame(0);
+    Image img = clipFrame(300);
+    expectNear(atPoint(img, 50, 50), kRed);
+    expectNear(atPoint(img, 350, 50), kBlue);
+}
+
 } // namespace
 } // namespace eng::test

@@ -163,10 +163,9 @@ void GLES2Renderer::beginFrame(const FrameSetup& setup) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_STENCIL_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glStencilMask(0xFF);
     glClearColor(0, 0, 0, 1);
-    glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // No stencil clear here: every clip level clears its own bit when it begins.
+    glClear(GL_COLOR_BUFFER_BIT);
     glViewport(setup.viewport.x, setup.viewport.y, setup.viewport.width, setup.viewport.height);
 
     float sx = setup.designWidth > 0 ? 2.0f / setup.designWidth : 1.0f;
@@ -308,7 +307,8 @@ void GLES2Renderer::beginStencil(float alphaThreshold) {
     clips_.push_back(layer);
     if (!layer.active) return;
     auto bit = 1u << (clips_.size() - 1);
-    clearStencilBit(bit);
+    // The outermost level owns the whole buffer: a full clear is the driver's fast path.
+    clearStencilBit(clips_.size() == 1 ? 0xFFu : bit);
     glEnable(GL_STENCIL_TEST);
     glStencilMask(bit);
     glStencilFunc(GL_ALWAYS, GLint(bit), bit);
