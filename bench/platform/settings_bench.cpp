@@ -19,7 +19,7 @@ namespace {
 struct BenchStore {
     fs::path dir;
     std::unique_ptr<eng::SettingsStore> store;
-    explicit BenchStore(eng::SqliteSettingsStore::Durability d = eng::SqliteSettingsStore::Durability::Full) {
+    explicit BenchStore(eng::SqliteSettingsStore::Durability d = eng::SqliteSettingsStore::Durability::Process) {
         const char* base = std::getenv("VORELUND_BENCH_DIR");
         dir = fs::path(base ? base : fs::temp_directory_path().string()) /
               ("vorelund-bench-" + std::to_string(getpid()));
@@ -51,8 +51,9 @@ void BM_SettingsSetInt(benchmark::State& state) {
     timedLoop(state, [&](int i) { b.store->setInt("26541", i * 3 + 1357); });
 }
 
-void BM_SettingsSetIntProcessDurable(benchmark::State& state) {
-    BenchStore b(eng::SqliteSettingsStore::Durability::Process);
+// The same write with an fsync per set (survives a power cut as well).
+void BM_SettingsSetIntFsync(benchmark::State& state) {
+    BenchStore b(eng::SqliteSettingsStore::Durability::Full);
     timedLoop(state, [&](int i) { b.store->setInt("26541", i * 3 + 1357); });
 }
 
@@ -77,6 +78,6 @@ void BM_SettingsGetInt(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_SettingsSetInt)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SettingsSetIntProcessDurable)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SettingsSetIntFsync)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SettingsSetString)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SettingsGetInt)->Unit(benchmark::kMicrosecond);

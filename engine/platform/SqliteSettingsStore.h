@@ -11,9 +11,10 @@ namespace eng {
 
 class SqliteSettingsStore : public SettingsStore {
 public:
-    /// Full: every set is fsynced (survives power loss and kill -9; the default).
-    /// Process: every set reaches the OS before returning (survives kill -9 of the
-    /// process, not a power cut); cheaper where fsync is slow.
+    /// Process (the default): every set reaches the OS before returning, so it survives
+    /// kill -9 of the process at any instant; a set costs tens of microseconds, so a
+    /// coin pickup never stalls a frame. Full: every set is also fsynced (survives a
+    /// power cut too) at the cost of a disk flush per set, milliseconds on a busy disk.
     enum class Durability { Full, Process };
 
     /// File name used inside a data folder.
@@ -22,10 +23,10 @@ public:
     /// Opens or creates the store at `path`. A file that cannot be opened or read is
     /// renamed with a ".corrupt" suffix (one log line) and a fresh store is created; if
     /// even that fails the settings live in memory (one log line). Never null.
-    static std::unique_ptr<SettingsStore> open(const std::string& path, Durability durability = Durability::Full);
+    static std::unique_ptr<SettingsStore> open(const std::string& path, Durability durability = Durability::Process);
     /// open(dir + "/" + kFileName), creating the folder when needed.
     static std::unique_ptr<SettingsStore> openInDirectory(const std::string& dir,
-                                                          Durability durability = Durability::Full);
+                                                          Durability durability = Durability::Process);
 
     ~SqliteSettingsStore() override;
 
