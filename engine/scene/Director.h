@@ -68,7 +68,7 @@ public:
     void setFrameSize(float width, float height);
     Size getFrameSize() const { return frameSize_; }
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
-    /// The design size in points (what the spec calls the window size).
+    /// The design size in points (what the game calls the window size).
     Size getWinSize() const { return designSize_; }
     Size getVisibleSize() const { return designSize_; }
     Vec2 getVisibleOrigin() const { return {}; }
