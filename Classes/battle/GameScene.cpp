@@ -6,6 +6,8 @@
 #include "CsvManager/swCsvMgr.h"
 #include "app/Globals.h"
 #include "app/Helper.h"
+#include "app/MyClipnode.h"
+#include "app/PurchaseBridge.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -57,13 +59,19 @@ eng::RefPtr<GameScene> GameScene::create() { return eng::createWithInit<GameScen
 GameScene* GameScene::getinstance() { return g_liveBattle; }
 
 GameScene::~GameScene() {
-    if (g_liveBattle == this) g_liveBattle = nullptr;
+    if (g_liveBattle == this) {
+        g_liveBattle = nullptr;
+        PurchaseBridge::getInstance().clearReceiver(2);
+    }
     if (dumpHandle_ >= 0) eng::DumpRegistry::remove(dumpHandle_);
 }
 
 bool GameScene::init() {
     if (!eng::Layer::init()) return false;
     g_liveBattle = this;
+    PurchaseBridge::getInstance().setReceiver(2, [](int success, int item) {
+        if (GameScene* battle = GameScene::getinstance()) battle->cashPayCallback(success != 0, item);
+    });
     winSize = eng::Director::getInstance()->getWinSize();
     currentLevel = Helper::getCurrentLevel();
     loadRes();
@@ -225,7 +233,7 @@ void GameScene::buildHud() {
         {kCoinCountTag, 30, "coin.png", 90}, {kGemCountTag, 60, "gem.png", 80}};
     for (const auto& c : counters) {
         const float y = winSize.height - c.dy * s;
-        if (auto count = eng::LabelAtlas::create("0", "atlas0.png", atlasWidth, atlasHeight, '0')) {
+        if (auto count = Helper::getAthlas0()) {
             count->setAnchorPoint({0.5f, 0.5f});
             count->setPosition(winSize.width - 40 * s, y);
             addChild(count, 54, c.tag);
@@ -239,13 +247,38 @@ void GameScene::buildHud() {
 }
 
 namespace {
-eng::RefPtr<eng::MenuItemSprite> pictureButton(const char* file, eng::MenuItem::Callback cb) {
-    auto normal = eng::Sprite::create(file);
-    auto pressed = eng::Sprite::create(file);
-    if (!normal || !pressed) return nullptr;
-    pressed->setScale(0.95f);
-    return eng::MenuItemSprite::create(normal, pressed, std::move(cb));
+eng::RefPtr<eng::MenuItemSprite> pictureButton(const char* file, Helper::MenuHandler cb) {
+    return Helper::getNormalSpriteMenu(file, file, 0.95f, std::move(cb));
 }
+}
+
+void GameScene::addPropCount(eng::MenuItem* button, int count) {
+    auto label = eng::LabelBMFont::create(std::to_string(count < 0 ? 0 : count), fontBMG2);
+    if (!label) return;
+    label->setScale(0.667f);
+    label->setPosition(0.7f * button->getContentSize().width, 0.2f * button->getContentSize().height);
+    button->addChild(label, 1);
+}
+
+// The energy bar sits under the fort; its height depends on the fort built by setWeapon.
+void GameScene::buildEnergyBar() {
+    Fort* f = fort();
+    const float fortY = f ? f->getPositionY() : 130 * scaleNumber + static_cast<float>(offset_h);
+    const float fortH = f ? f->getContentSize().height : 0;
+    const float k = f && f->level >= 2 ? 5.0f : 10.0f;
+    auto frame = eng::Sprite::create("game/energy_empty.png");
+    if (!frame) return;
+    frame->setPosition(winSize.width * 0.5f, fortY - fortH * 0.4796f - k * scaleNumber);
+    addChild(frame, 54, kEnergyFrameTag);
+    auto fullSprite = eng::Sprite::create("game/energy_full.png");
+    if (!fullSprite) return;
+    auto bar = eng::ProgressTimer::create(fullSprite);
+    bar->setType(eng::ProgressTimer::Type::Bar);
+    bar->setMidpoint({0, 0});
+    bar->setBarChangeRate({1, 0});
+    bar->setAnchorPoint({0, 0.5f});
+    bar->setPosition(198 * scaleNumber + static_cast<float>(offset_w), frame->getPositionY());
+    addChild(bar, 54, kEnergyBarTag);
 }
 
 void GameScene::buildButtons() {
@@ -256,22 +289,34 @@ void GameScene::buildButtons() {
         const eng::Size sz = pause->getContentSize();
         pause->setPosition(10 * s + sz.width / 2, winSize.height - sz.height / 2 - 10 * s);
         menu->addChild(pause);
+        pauseButton = pause;
     }
     float frozenWidth = 0;
     if (auto frozenAll = pictureButton("game/item1.png", [](eng::Ref*) {})) {
         frozenWidth = frozenAll->getContentSize().width;
         frozenAll->setPosition(winSize.width - frozenWidth / 2 - 5 * s, 532 * s + static_cast<float>(offset_h));
         menu->addChild(frozenAll);
+        frozenButton = frozenAll;
+        addPropCount(frozenAll, Helper::getFrozenNum());
     }
     if (auto killAll = pictureButton("game/item0.png", [](eng::Ref*) {})) {
         killAll->setPosition(winSize.width - frozenWidth / 2 - 5 * s, 460 * s + static_cast<float>(offset_h));
         menu->addChild(killAll);
+        killallButton = killAll;
+        addPropCount(killAll, Helper::getKillallNum());
     }
     if (auto charge = pictureButton("game/btn_charge.png", [](eng::Ref*) {})) {
         charge->setPosition(winSize.width * 0.5f, 20 * s + static_cast<float>(offset_h));
         menu->addChild(charge);
+        chargeButton = charge;
     }
     addChild(menu, 54);
+    buildEnergyBar();
+    if (auto spot = MyClipnode::createMyClipnode()) {
+        spot->setVisible(false);
+        addChild(spot, 60);
+        clipNode = spot;
+    }
 }
 
 // Per-run nodes of the previous run: monsters, fruits in flight, projectiles and drops.
@@ -307,7 +352,10 @@ void GameScene::startGame(int level) {
     resetRunState(level);
     removeChildByTag(kTutorialLabelTag);
     removeChildByTag(kHandTag);
-    if (clipNode) clipNode->setVisible(false);
+    if (clipNode) {
+        clipNode->setVisible(false);
+        clipNode->endMyStencil();
+    }
     setWaves(level);
     updateProgress(0);
     updateCoin();

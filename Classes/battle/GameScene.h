@@ -17,6 +17,7 @@
 #include "units/Monster.h"
 
 class CsvLevel;
+class MyClipnode;
 struct csvlevel_s;
 class Fort;
 class Defence;
@@ -126,6 +127,10 @@ public:
     nlohmann::json dumpState() const;
 
     // --- state ------------------------------------------------------------------------
+    eng::MenuItem* killallButton = nullptr;
+    eng::MenuItem* frozenButton = nullptr;
+    eng::MenuItem* pauseButton = nullptr;
+    eng::MenuItem* chargeButton = nullptr;
     eng::RefPtr<eng::Animation> aeroliteBlastAnimation;
     int openLayerCount = 0;
     bool fruitTutorialPending = false;
@@ -157,7 +162,7 @@ public:
     bool specialBossShown = false;
     int coinsCollected = 0;
     int gemsCollected = 0;
-    eng::Node* clipNode = nullptr;
+    MyClipnode* clipNode = nullptr;     ///< the tutorial spotlight (child of the scene)
     float energy = 0;
     int monsterKills = 0;
     int bossKills = 0;
@@ -178,6 +183,8 @@ protected:
 private:
     void buildHud();
     void buildButtons();
+    void buildEnergyBar();
+    void addPropCount(eng::MenuItem* button, int count);
     void clearField();
     void resetRunState(int level);
     void advanceWave();

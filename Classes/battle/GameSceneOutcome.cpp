@@ -8,20 +8,27 @@
 #include "battle/GameScene.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/LabelAtlas.h"
-#include "engine/platform/HostBridge.h"
+#include "engine/nodes/ProgressTimer.h"
+#include "units/Fort.h"
+#include "app/PurchaseBridge.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/scene/Director.h"
 #include "units/Defence.h"
 
 float GameScene::getShotnum() { return eng::SettingsStore::getInstance()->getFloat("68132", 0); }
 
-void GameScene::updateEnergyProgress() {}
+// The bar shows the fort's charge until the energy rules take it over.
+void GameScene::updateEnergyProgress() {
+    auto* bar = getChildByTag<eng::ProgressTimer>(kEnergyBarTag);
+    const auto* f = getChildByTag<Fort>(kFortTag);
+    if (bar && f && f->chargeMax > 0) bar->setPercentage(static_cast<float>(f->charge) / static_cast<float>(f->chargeMax) * 100);
+}
 
 void GameScene::shoutJiguang(float) {}
 
 namespace {
 void showCount(eng::Node* scene, int tag, int n) {
-    if (auto* label = scene->getChildByTag<eng::LabelAtlas>(tag)) label->setString(std::to_string(n < 0 ? 0 : n));
+    if (auto* label = scene->getChildByTag<eng::LabelAtlas>(tag)) label->setString(Helper::displayCount(n));
 }
 }
 
@@ -87,16 +94,13 @@ void GameScene::showGameOver(bool won) {
 }
 
 void GameScene::requestPurchase(int item, int a, int b, bool pauseDirector) {
-    if (pauseDirector) eng::Director::getInstance()->pause();
-    const bool delivered = eng::HostBridge::getInstance()->send({item, a, b});
-    // An undeliverable pausing request gets a failure answer, so nothing stays frozen.
-    if (!delivered && pauseDirector) eng::HostBridge::getInstance()->postAnswer(0, item);
+    Helper::payWithItemID(this, item, a, b, pauseDirector);
 }
 
 void GameScene::cashPayCallback(bool success, int item) {
     if (item != '8' || !reviveOpen) return;
     reviveOpen = false;
-    if (!paused) eng::Director::getInstance()->resume();
+    if (!paused && PurchaseBridge::getInstance().answerMayResume()) eng::Director::getInstance()->resume();
     if (!success) {
         showGameOver(false);
         return;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "CsvManager/CsvLevel.h"
+#include "app/MyClipnode.h"
 #include "app/Globals.h"
 #include "battle/GameScene.h"
 #include "engine/actions/Actions.h"
@@ -23,7 +24,10 @@ void GameScene::getMonster(int w) {
     }
     if (isTutorialLevel && w == 1 && tutorialStep == 0) {
         tutorialStep = 1;
-        if (clipNode) clipNode->setVisible(false);
+        if (clipNode) {
+            clipNode->setVisible(false);
+            clipNode->endMyStencil();
+        }
         if (auto* hand = getChildByTag(kHandTag)) hand->setVisible(false);
         tutorialWaiting = false;
         auto later = eng::Sequence::create(eng::DelayTime::create(1.0f), eng::CallFunc::create([this] { playTutorial(); }));

@@ -1,7 +1,6 @@
 #include "units/UnitFx.h"
 
-#include "app/Globals.h"
-#include "engine/audio/AudioEngine.h"
+#include "app/Helper.h"
 #include "engine/nodes/ParticleSystem.h"
 
 void UnitFx::addParticle(eng::Node* parent, const std::string& plist, eng::Vec2 pos, int z, float scale) {
@@ -15,6 +14,5 @@ void UnitFx::addParticle(eng::Node* parent, const std::string& plist, eng::Vec2 
 }
 
 void UnitFx::playEffect(const std::string& name) {
-    if (!soundon || name.empty()) return;
-    if (auto* audio = eng::AudioEngine::getInstance()) audio->playEffect(name);
+    if (!name.empty()) Helper::playEffect(name);
 }

@@ -14,6 +14,6 @@ public:
     /// Nothing (and no failure) when the parent is null or the file is missing.
     static void addParticle(eng::Node* parent, const std::string& plist, eng::Vec2 pos, int z = 0,
                             float scale = 1.0f);
-    /// Plays a sound effect when sound is on.
+    /// Plays a sound effect (Helper::playEffect; nothing when sound is off).
     static void playEffect(const std::string& name);
 };

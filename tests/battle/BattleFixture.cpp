@@ -5,6 +5,7 @@
 
 #include "app/Globals.h"
 #include "app/Helper.h"
+#include "app/PurchaseBridge.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/SpriteFrameCache.h"
 #include "engine/platform/DumpRegistry.h"
@@ -23,9 +24,13 @@ void BattleTest::SetUp() {
     files->setResourceRoot(VORELUND_ASSET_ROOT);
     files->setSearchPaths({tmp->path(), "hd_yingyu/cn"});
     eng::HostBridge::setInstance(&bridge);
+    PurchaseBridge::getInstance().reset();
+    bridge.setAnswerHandler([](int success, int item) { PurchaseBridge::getInstance().onAnswer(success, item); });
     fontBMG1 = "ziti/fontgreen.fnt";
     fontBMG2 = "ziti/fontwhite.fnt";
     soundon = false;
+    atlasWidth = 16;
+    atlasHeight = 24;
     scaleNumber = 1.0f;
     offset_w = offset_h = 0;
     whichScene = currentScene = 0;
@@ -39,6 +44,7 @@ void BattleTest::TearDown() {
     eng::Director::reset();
     eng::DumpRegistry::clear();
     eng::HostBridge::setInstance(nullptr);
+    PurchaseBridge::getInstance().reset();
     eng::setLogHook({});
     eng::setLogQuiet(false);
     eng::SettingsStore::setInstance(nullptr);

@@ -32,6 +32,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
     static void steps(int n);
+    /// The host answers `item`; the answer reaches the battle at the next step.
+    void answer(bool success, int item) { bridge.postAnswer(success ? 1 : 0, item); }
     /// Writes csv/csvlevel<level>.csv with one row per wave.
     void writeLevel(int level, const std::vector<std::vector<FixtureMonster>>& waves);
     /// A battle at `level` running in the director (startGame has run).

@@ -254,25 +254,30 @@ TEST_F(BattleTest, FallenWallAsksForTheReviveAndTakesNoMoreDamage) {
     const int hp = wall->hp;
     battle->defenceBeAttacting(150, m);
     EXPECT_EQ(wall->hp, hp);
-    battle->cashPayCallback(false, '8');
+    answer(false, '8');
+    steps(1);
     EXPECT_FALSE(eng::Director::getInstance()->isPaused());
     EXPECT_EQ(battle->resultShown, 0);
-    battle->cashPayCallback(true, '8');  // a late second answer changes nothing
+    answer(true, '8');  // a late second answer changes nothing
+    steps(1);
     EXPECT_TRUE(battle->gameEnded);
 }
 
 TEST_F(BattleTest, BoughtReviveRestoresTheWallAndClearsTheField) {
     writeLevel(5, {{FixtureMonster{}}});
     GameScene* battle = startBattle(5);
-    Monster* m = placeMonster(5, 240, 187);
+    eng::RefPtr<Monster> m = placeMonster(5, 240, 187);
     stepUntilRunning();
     battle->defenceBeAttacting(150, m);
-    battle->cashPayCallback(true, '8');
+    answer(true, '8');
+    steps(1);
+    EXPECT_FALSE(eng::Director::getInstance()->isPaused());
     Defence* wall = battle->getChildByTag<Defence>(GameScene::kWallTag);
     EXPECT_FALSE(battle->gameEnded);
     EXPECT_EQ(wall->hp, wall->maxHp);
     EXPECT_TRUE(wall->invincible);
-    EXPECT_TRUE(battle->monsters.empty());
+    EXPECT_TRUE(m->dead);  // the kill-all blow ignores its eat and block charges
+    EXPECT_EQ(battle->waveIndex, 0);
 }
 
 TEST_F(BattleTest, WallReturnsDamageToMeleeButNotToRangedAttackers) {

@@ -1,0 +1,83 @@
+// One battle step (logic only, no renderer) with 100 monsters walking and 50 fruits in
+// flight over a running battle.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "app/Globals.h"
+#include "app/Helper.h"
+#include "battle/GameScene.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/MemorySettingsStore.h"
+#include "engine/scene/Director.h"
+#include "units/Defence.h"
+
+namespace {
+std::string writeFixtureLevel() {
+    const auto dir = std::filesystem::temp_directory_path() / "vorelund_battle_bench";
+    std::filesystem::create_directories(dir / "csv");
+    std::ofstream(dir / "csv" / "csvlevel5.csv") << "h\nh\n0,0,0,0,0,1,0,240,700,240,187,0,0\n1,0,0,0,0,1,0,240,700,240,187,0,0\n";
+    return dir.string();
+}
+
+GameScene* setUpBattle(int monsterCount, int fruitCount) {
+    eng::Director::reset();
+    eng::setLogQuiet(true);
+    eng::SettingsStore::setInstance(std::make_unique<eng::MemorySettingsStore>());
+    auto* files = eng::FileUtils::getInstance();
+    const char* assets = std::getenv("VORELUND_ASSETS");  // a release build may reuse another tree
+    files->setResourceRoot(assets ? assets : VORELUND_ASSET_ROOT);
+    files->setSearchPaths({writeFixtureLevel(), "hd_yingyu/cn"});
+    fontBMG2 = "ziti/fontwhite.fnt";
+    soundon = false;
+    srand48(1);
+    Helper::setCurrentLevel(5);
+    eng::Director::getInstance()->runWithScene(GameScene::scene());
+    GameScene* battle = GameScene::getinstance();
+    for (int i = 0; i < 200 && !battle->inGaming; ++i) eng::Director::getInstance()->step();
+    if (auto* wall = battle->getChildByTag<Defence>(GameScene::kWallTag)) wall->invincible = true;
+    for (int i = 0; i < monsterCount; ++i) {
+        auto m = Monster::createWithFile(i % 20, 5, false);
+        m->setPosition(static_cast<float>(40 + (i * 37) % 400), static_cast<float>(420 + (i * 53) % 280));
+        m->target = {m->getPositionX(), 187};
+        m->showDelay = 0;
+        m->setVisible(false);
+        battle->addChild(m, 0);
+        m->setBottomY();
+        battle->monsters.push_back(m);
+        m->setParentArray(&battle->monsters);
+        m->isAttacking();
+    }
+    // Fruits sweep sideways below the monsters: tested every step, never hit or leave.
+    for (int i = 0; i < fruitCount; ++i) {
+        auto f = Fruit::createWithFile((i * 3) % 20, 0, 1);
+        f->setScale(0.5f);
+        f->setPosition(static_cast<float>(60 + (i * 7) % 360), static_cast<float>(220 + (i * 11) % 120));
+        battle->addChild(f, 53);
+        battle->bullets.push_back(f);
+        f->fired = true;
+        f->playMoveAnimation();
+        f->runAction(eng::RepeatForever::create(
+            eng::Sequence::create(eng::MoveBy::create(0.5f, {60, 0}), eng::MoveBy::create(0.5f, {-60, 0}))));
+    }
+    for (int i = 0; i < 60; ++i) eng::Director::getInstance()->step();  // everyone has shown up
+    return battle;
+}
+
+void BM_BattleStep(benchmark::State& state) {
+    GameScene* battle = setUpBattle(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    for (auto _ : state) {
+        eng::Director::getInstance()->step();
+        benchmark::DoNotOptimize(battle->monsters.size());
+    }
+    state.counters["monsters"] = static_cast<double>(battle->monsters.size());
+    state.counters["fruits"] = static_cast<double>(battle->bullets.size());
+    eng::Director::reset();
+}
+}
+
+BENCHMARK(BM_BattleStep)->Args({100, 50})->Args({20, 10})->Unit(benchmark::kMicrosecond);
