@@ -462,9 +462,12 @@ void GameScene::reZorder(float) {
             if (foot > bossFoot) order[i] = std::max(1, order[i] - 1);
             else if (foot < bossFoot) bossOrder = std::max(1, order[i] - 1);
         }
-        reorderChild(boss, bossOrder);
+        if (boss->getLocalZOrder() != bossOrder) reorderChild(boss, bossOrder);
     }
-    for (size_t i = 0; i < sorted.size(); ++i) reorderChild(sorted[i], order[i]);
+    // Reordering re-sorts the scene's children, so only changed orders are written.
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        if (sorted[i]->getLocalZOrder() != order[i]) reorderChild(sorted[i], order[i]);
+    }
 }
 
 void GameScene::playAlert(int n) {

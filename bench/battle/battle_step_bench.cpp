@@ -41,7 +41,9 @@ GameScene* setUpBattle(int monsterCount, int fruitCount) {
     for (int i = 0; i < 200 && !battle->inGaming; ++i) eng::Director::getInstance()->step();
     if (auto* wall = battle->getChildByTag<Defence>(GameScene::kWallTag)) wall->invincible = true;
     for (int i = 0; i < monsterCount; ++i) {
-        auto m = Monster::createWithFile(i % 20, 5, false);
+        int type = i % 20;
+        if (type % 4 == 2) type -= 1;  // no summoners: the field keeps its size
+        auto m = Monster::createWithFile(type, 5, false);
         m->setPosition(static_cast<float>(40 + (i * 37) % 400), static_cast<float>(420 + (i * 53) % 280));
         m->target = {m->getPositionX(), 187};
         m->showDelay = 0;
@@ -52,11 +54,15 @@ GameScene* setUpBattle(int monsterCount, int fruitCount) {
         m->setParentArray(&battle->monsters);
         m->isAttacking();
     }
-    // Fruits sweep sideways below the monsters: tested every step, never hit or leave.
+    // Fruits sweep sideways under the wall line, where no monster stands: every one is
+    // tested against every monster each step, none hits or leaves. (A hit's sparks read
+    // particle files, which is the particle system's cost, not the battle's.)
     for (int i = 0; i < fruitCount; ++i) {
-        auto f = Fruit::createWithFile((i * 3) % 20, 0, 1);
+        int type = (i * 3) % 20;
+        if (type == 15 || type == 19) type -= 3;  // their 80-point boxes would reach the wall line
+        auto f = Fruit::createWithFile(type, 0, 1);
         f->setScale(0.5f);
-        f->setPosition(static_cast<float>(60 + (i * 7) % 360), static_cast<float>(220 + (i * 11) % 120));
+        f->setPosition(static_cast<float>(60 + (i * 7) % 360), static_cast<float>(60 + (i * 11) % 60));
         battle->addChild(f, 53);
         battle->bullets.push_back(f);
         f->fired = true;
@@ -75,6 +81,8 @@ void BM_BattleStep(benchmark::State& state) {
         benchmark::DoNotOptimize(battle->monsters.size());
     }
     state.counters["monsters"] = static_cast<double>(battle->monsters.size());
+    state.counters["kills"] = static_cast<double>(battle->monsterKills);
+    state.counters["shots"] = static_cast<double>(battle->hitCount);
     state.counters["fruits"] = static_cast<double>(battle->bullets.size());
     eng::Director::reset();
 }
