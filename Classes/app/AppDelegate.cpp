@@ -17,6 +17,8 @@
 #include "engine/scene/Director.h"
 #include "menus/GameLoading.h"
 
+std::unique_ptr<eng::Application> createApplication() { return std::make_unique<AppDelegate>(); }
+
 AppDelegate::~AppDelegate() {
     if (dumpHandle_ >= 0) eng::DumpRegistry::remove(dumpHandle_);
     eng::HostBridge::getInstance()->setAnswerHandler(nullptr);
