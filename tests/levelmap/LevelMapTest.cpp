@@ -1,0 +1,269 @@
+#include <string>
+
+#include "LevelMapFixture.h"
+#include "app/Globals.h"
+#include "app/Helper.h"
+#include "engine/nodes/LabelAtlas.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
+#include "units/Monster.h"
+
+namespace {
+bool endsWith(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+// Avatar jump 0.4 s + wait 0.25 s, at 1/60 s per step (a tap between steps starts the
+// jump in the next step).
+constexpr int kJumpSteps = 24 + 15;
+constexpr int kFlightSteps = 30;
+} // namespace
+
+TEST_F(LevelMapTest, FreshProfileShowsLevelOneAndBossLocks) {
+    ASSERT_NE(openMap(), nullptr);
+    EXPECT_EQ(whichScene, 3);
+    EXPECT_EQ(currentScene, 3);
+    EXPECT_FLOAT_EQ(map->getScrollLimit(), 3600);
+    EXPECT_FLOAT_EQ(map->getHorizontalSlack(), (668 - 480) / 2.0f);
+    EXPECT_FLOAT_EQ(map->getMapLayer()->getPositionY(), -100);
+    for (int i = 0; i < LevelMap::kLevelCount; ++i) {
+        eng::Sprite* button = map->getLevelButton(i);
+        ASSERT_NE(button, nullptr) << i;
+        const std::string picture = button->textureFileName();
+        const char* expected = i == 0 ? "Level/Level_Btn_0.png"
+                               : (i % 3 == 2) ? "Level/boss_unlock.png"
+                                              : "Level/Level_BTN_Lock.png";
+        EXPECT_TRUE(endsWith(picture, expected)) << i << " " << picture;
+        EXPECT_EQ(button->getChildrenCount(), i == 0 ? 4u : 0u) << i; // number and three stars
+    }
+    int dim = 0;
+    for (const auto& child : map->getLevelButton(0)->getChildren())
+        if (auto* star = dynamic_cast<eng::Sprite*>(child.get()))
+            dim += endsWith(star->textureFileName(), "Level/Level_Star_Dim.png");
+    EXPECT_EQ(dim, 3);
+    EXPECT_EQ(map->getAvatar()->getPosition(), (eng::Vec2{158, 4320 - 4048 + 60}));
+    EXPECT_EQ(map->getHalo()->getPosition(), (eng::Vec2{158, 4320 - 4048}));
+}
+
+TEST_F(LevelMapTest, UnlockedBossShowsItsGuardAndStars) {
+    for (int i = 1; i <= 59; ++i) Helper::unlockLevel(i);
+    Helper::setStarByLevel(59, 2);
+    Helper::setCurrentLevel(59);
+    ASSERT_NE(openMap(), nullptr);
+    const struct {
+        int index;
+        const char* picture;
+        int guard;
+    } cases[] = {{2, "Level/level_boss0.png", 0},  {5, "Level/level_boss0.png", 4}, {8, "Level/level_boss1.png", 8},
+                 {29, "Level/level_boss2.png", 17}, {59, "Level/level_boss4.png", 19}};
+    for (const auto& c : cases) {
+        eng::Sprite* button = map->getLevelButton(c.index);
+        EXPECT_TRUE(endsWith(button->textureFileName(), c.picture)) << c.index;
+        Monster* guard = nullptr;
+        int light = 0;
+        for (const auto& child : button->getChildren()) {
+            if (auto* m = dynamic_cast<Monster*>(child.get())) guard = m;
+            else if (auto* s = dynamic_cast<eng::Sprite*>(child.get()))
+                light += endsWith(s->textureFileName(), "Level/Level_Star_Light.png");
+        }
+        ASSERT_NE(guard, nullptr) << c.index;
+        EXPECT_EQ(guard->type, c.guard) << c.index;
+        EXPECT_FLOAT_EQ(guard->getScale(), 0.5f);
+        EXPECT_EQ(light, c.index == 59 ? 2 : 0);
+    }
+    // The top page: the map rests 100 above its lowest position.
+    EXPECT_FLOAT_EQ(map->getMapLayer()->getPositionY(), 100 - map->getScrollLimit());
+}
+
+TEST_F(LevelMapTest, DragStaysInBoundsAndSpringsBack) {
+    ASSERT_NE(openMap(), nullptr);
+    eng::Node* layer = map->getMapLayer();
+    const float limit = map->getScrollLimit();
+    press({240, 400});
+    drag({500, 300});
+    EXPECT_FLOAT_EQ(layer->getPositionY(), 0);
+    EXPECT_FLOAT_EQ(layer->getPositionX(), map->getHorizontalSlack());
+    drag({-2000, -9000});
+    EXPECT_FLOAT_EQ(layer->getPositionY(), -limit);
+    EXPECT_FLOAT_EQ(layer->getPositionX(), -map->getHorizontalSlack());
+    drag({0, 40}); // released between -L and 100 - L
+    release();
+    steps(14);
+    EXPECT_LT(layer->getPositionY(), 100 - limit);
+    steps(1);
+    EXPECT_FLOAT_EQ(layer->getPositionY(), 100 - limit);
+
+    press({240, 400});
+    drag({0, 5000});
+    drag({0, -60}); // y = -60, between -100 and 0
+    release();
+    steps(15);
+    EXPECT_FLOAT_EQ(layer->getPositionY(), -100);
+    EXPECT_FLOAT_EQ(layer->getPositionX(), -map->getHorizontalSlack());
+
+    press({240, 400});
+    drag({0, -1000}); // resting range: nothing moves afterwards
+    release();
+    steps(20);
+    EXPECT_FLOAT_EQ(layer->getPositionY(), -1100);
+}
+
+TEST_F(LevelMapTest, TapRuleIsUnderThirtyPoints) {
+    Helper::unlockLevel(1);
+    const struct {
+        float dragged;
+        int current;
+    } cases[] = {{29, 1}, {31, 0}};
+    for (const auto& c : cases) {
+        Helper::setCurrentLevel(0);
+        ASSERT_NE(openMap(), nullptr);
+        // The finger carries the map, so it stays over the level.
+        tap(levelPoint(1), {c.dragged, 0});
+        EXPECT_EQ(Helper::getCurrentLevel(), c.current) << c.dragged;
+        steps(kJumpSteps + 1);
+        const eng::Vec2 expected = c.current == 1 ? LevelMap::levelPosition(1) : LevelMap::levelPosition(0);
+        EXPECT_EQ(map->getAvatar()->getPosition(), (eng::Vec2{expected.x, expected.y + 60})) << c.dragged;
+        EXPECT_EQ(lives(), 5);
+    }
+}
+
+TEST_F(LevelMapTest, TapsBetweenButtonsAndOnLockedLevelsDoNothing) {
+    ASSERT_NE(openMap(), nullptr);
+    tap(levelPoint(1)); // locked
+    tap(levelPoint(0) + eng::Vec2{0, 300}); // empty map
+    steps(kJumpSteps + kFlightSteps + 2);
+    EXPECT_EQ(Helper::getCurrentLevel(), 0);
+    EXPECT_EQ(lives(), 5);
+    EXPECT_EQ(runningScreen(), "LevelMap");
+}
+
+TEST_F(LevelMapTest, SecondTapStartsTheLevelAndSpendsALife) {
+    Helper::unlockLevel(1);
+    ASSERT_NE(openMap(), nullptr);
+    tap(levelPoint(1));
+    steps(1);
+    EXPECT_FALSE(map->isMapTouchEnabled()); // touches off while the avatar jumps
+    steps(kJumpSteps);
+    EXPECT_TRUE(map->isMapTouchEnabled());
+    EXPECT_EQ(map->getSelectedLevel(), 1);
+    EXPECT_EQ(lives(), 5);
+    EXPECT_FALSE(map->isStarting());
+
+    tap(levelPoint(1));
+    steps(kJumpSteps - 1);
+    EXPECT_EQ(lives(), 5);
+    steps(1);
+    EXPECT_TRUE(map->isStarting());
+    EXPECT_EQ(lives(), 4);
+    EXPECT_EQ(map->getLifeLabel()->getString(), "4");
+    EXPECT_EQ(map->getTimeLabel()->getString(), "09:00");
+    // While the life flies, the bottom bar and the back key are ignored.
+    map->keyBackClicked();
+    steps(kFlightSteps - 1);
+    EXPECT_EQ(whichScene, 3);
+    steps(1);
+    EXPECT_EQ(whichScene, 2);
+    steps(1);
+    EXPECT_EQ(runningScreen(), "GameLoading");
+    EXPECT_EQ(lives(), 4);
+}
+
+TEST_F(LevelMapTest, AvatarLevelStartsOnFirstTap) {
+    ASSERT_NE(openMap(), nullptr);
+    tap(levelPoint(0));
+    steps(kJumpSteps + 1 + kFlightSteps + 1);
+    EXPECT_EQ(runningScreen(), "GameLoading");
+    EXPECT_EQ(whichScene, 2);
+    EXPECT_EQ(lives(), 4);
+}
+
+TEST_F(LevelMapTest, NoLifeAsksForLives) {
+    ASSERT_EQ(lives(), 5);
+    Helper::lifedesc(-5);
+    ASSERT_NE(openMap(), nullptr);
+    EXPECT_EQ(map->getLifeLabel()->getString(), "0");
+    tap(levelPoint(0));
+    steps(kJumpSteps + 1 + kFlightSteps + 1);
+    EXPECT_EQ(host.count('4'), 1);
+    EXPECT_EQ(lives(), 0);
+    EXPECT_FALSE(map->isStarting());
+    EXPECT_EQ(runningScreen(), "LevelMap");
+    // A bought life pack refreshes the display.
+    host.postAnswer(1, '4');
+    steps(1);
+    EXPECT_EQ(map->getLifeLabel()->getString(), "5");
+}
+
+TEST_F(LevelMapTest, EntryOffersLoginGiftThenGiftPack) {
+    ASSERT_NE(openMap(), nullptr);
+    ASSERT_NE(map->getGiftButton(), nullptr);
+    ASSERT_EQ(host.requests.size(), 1u);
+    EXPECT_EQ(host.requests[0].item, 'Z');
+    EXPECT_EQ(host.requests[0].a, 1);
+    EXPECT_EQ(host.requests[0].b, 0);
+    Helper::SetLoginGift();
+    host.requests.clear();
+    openMap();
+    ASSERT_EQ(host.requests.size(), 1u);
+    EXPECT_EQ(host.requests[0].item, '9');
+}
+
+TEST_F(LevelMapTest, BuyingTheGiftPackRemovesTheGiftButton) {
+    ASSERT_NE(openMap(), nullptr);
+    eng::MenuItem* gift = map->getGiftButton();
+    ASSERT_NE(gift, nullptr);
+    ASSERT_NE(map->getChildByTag(LevelMap::kTagGiftGlow), nullptr);
+    host.postAnswer(0, '9');
+    steps(1);
+    EXPECT_TRUE(gift->isVisible());
+    host.postAnswer(1, '9');
+    steps(1);
+    EXPECT_FALSE(gift->isVisible());
+    EXPECT_FALSE(gift->isEnabled());
+    EXPECT_EQ(map->getChildByTag(LevelMap::kTagGiftGlow), nullptr);
+    EXPECT_EQ(map->getCoinLabel()->getString(), "600");
+    EXPECT_EQ(map->getGemLabel()->getString(), "60");
+    EXPECT_EQ(map->getLifeLabel()->getString(), "10");
+    // The next visit the same day has no gift button and makes no offer.
+    host.requests.clear();
+    openMap();
+    EXPECT_EQ(map->getGiftButton(), nullptr);
+    EXPECT_TRUE(host.requests.empty());
+    // A late answer reaches a map without the button.
+    host.postAnswer(1, '9');
+    steps(1);
+    EXPECT_EQ(map->getGiftButton(), nullptr);
+}
+
+TEST_F(LevelMapTest, BackKeyReturnsToTheMainMenuOnlyWithoutDialogs) {
+    ASSERT_NE(openMap(), nullptr);
+    map->openDialogs = 1;
+    map->keyBackClicked();
+    steps(1);
+    EXPECT_EQ(runningScreen(), "LevelMap");
+    map->openDialogs = 0;
+    map->keyBackClicked();
+    EXPECT_EQ(whichScene, 1);
+    steps(1);
+    EXPECT_EQ(runningScreen(), "GameLoading");
+    EXPECT_EQ(currentScene, 0);
+}
+
+TEST_F(LevelMapTest, BarButtonsRequestCoinsAndGems) {
+    ASSERT_NE(openMap(), nullptr);
+    host.requests.clear();
+    const struct {
+        int tag;
+        int item;
+    } cases[] = {{LevelMap::kTagCoins, '5'}, {LevelMap::kTagGems, '6'}, {LevelMap::kTagGift, '9'}};
+    for (const auto& c : cases) {
+        eng::Node* item = map->getMenu()->getChildByTag(c.tag);
+        ASSERT_NE(item, nullptr) << c.tag;
+        tap(item->convertToWorldSpace(item->getAnchorPointInPoints()));
+        ASSERT_FALSE(host.requests.empty()) << c.tag;
+        EXPECT_EQ(host.requests.back().item, c.item);
+        EXPECT_EQ(host.requests.back().a, 0);
+    }
+    EXPECT_EQ(host.requests.size(), 3u);
+    EXPECT_EQ(Helper::getCurrentLevel(), 0);
+}
