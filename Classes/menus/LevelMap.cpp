@@ -120,10 +120,16 @@ void LevelMap::onEnterTransitionDidFinish() {
     }
 }
 
+void LevelMap::onEnter() {
+    eng::Layer::onEnter();
+    currentScene = 3;
+}
+
 void LevelMap::onExit() {
     unschedule("updateTime");
     setKeypadEnabled(false);
-    currentScene = 0;
+    // A newer map may already be up (built before this one left the stage).
+    if (g_shared == this) currentScene = 0;
     eng::Layer::onExit();
 }
 

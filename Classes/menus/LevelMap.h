@@ -36,6 +36,7 @@ public:
 
     bool init() override;
     void onEnterTransitionDidFinish() override;
+    void onEnter() override;
     void onExit() override;
     void registerWithTouchDispatcher() override;
     bool onTouchBegan(eng::Touch* touch) override;

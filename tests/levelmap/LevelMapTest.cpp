@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "app/Helper.h"
 #include "engine/nodes/LabelAtlas.h"
+#include "engine/platform/Clock.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
@@ -266,4 +267,57 @@ TEST_F(LevelMapTest, BarButtonsRequestCoinsAndGems) {
     }
     EXPECT_EQ(host.requests.size(), 3u);
     EXPECT_EQ(Helper::getCurrentLevel(), 0);
+    // The store, task and atlas dialogs are not there yet: their buttons change nothing.
+    for (int tag : {LevelMap::kTagStore, LevelMap::kTagTask, LevelMap::kTagAtlas}) {
+        eng::Node* item = map->getMenu()->getChildByTag(tag);
+        ASSERT_NE(item, nullptr) << tag;
+        tap(item->convertToWorldSpace(item->getAnchorPointInPoints()));
+    }
+    EXPECT_EQ(map->openDialogs, 0);
+    EXPECT_EQ(whichScene, 3);
+    eng::Node* back = map->getMenu()->getChildByTag(LevelMap::kTagBack);
+    tap(back->convertToWorldSpace(back->getAnchorPointInPoints()));
+    EXPECT_EQ(whichScene, 1);
+    steps(1);
+    EXPECT_EQ(runningScreen(), "GameLoading");
+}
+
+TEST_F(LevelMapTest, LivesTimerRunsOnlyBelowFullLives) {
+    ASSERT_NE(openMap(), nullptr);
+    EXPECT_EQ(map->getTimeLabel()->getString(), ";;:;;");
+    EXPECT_EQ(map->getLifeLabel()->getString(), "5");
+    EXPECT_FALSE(map->isScheduled("updateTime"));
+
+    Helper::lifedesc(-1); // the clock restarts now
+    ASSERT_NE(openMap(), nullptr);
+    EXPECT_EQ(map->getLifeLabel()->getString(), "4");
+    EXPECT_EQ(map->getTimeLabel()->getString(), "09:00");
+    EXPECT_TRUE(map->isScheduled("updateTime"));
+    // The refresh was scheduled as the map entered, one step before openMap returned.
+    eng::Clock::setFixedTime(1781524800 + 1);
+    steps(58);
+    EXPECT_EQ(map->getTimeLabel()->getString(), "09:00");
+    steps(1);
+    EXPECT_EQ(map->getTimeLabel()->getString(), "08:59");
+    // A regained life fills the stock; the refresh stops.
+    eng::Clock::setFixedTime(1781524800 + 540);
+    steps(60);
+    EXPECT_EQ(map->getLifeLabel()->getString(), "5");
+    EXPECT_EQ(map->getTimeLabel()->getString(), ";;:;;");
+    EXPECT_FALSE(map->isScheduled("updateTime"));
+}
+
+TEST_F(LevelMapTest, TaskHalosStartStaggeredAndStop) {
+    ASSERT_NE(openMap(), nullptr);
+    map->showHalos();
+    EXPECT_NE(map->getChildByTag(LevelMap::kTagTaskHalo), nullptr);
+    EXPECT_EQ(map->getChildByTag(LevelMap::kTagTaskHalo + 1), nullptr);
+    steps(11);
+    EXPECT_EQ(map->getChildByTag(LevelMap::kTagTaskHalo + 1), nullptr);
+    steps(1);
+    EXPECT_NE(map->getChildByTag(LevelMap::kTagTaskHalo + 1), nullptr);
+    EXPECT_EQ(map->getChildByTag(LevelMap::kTagTaskHalo + 2), nullptr);
+    map->removeHalos();
+    steps(40);
+    for (int n = 0; n < 4; ++n) EXPECT_EQ(map->getChildByTag(LevelMap::kTagTaskHalo + n), nullptr) << n;
 }
