@@ -3,6 +3,7 @@
 // along its path, the avatar and halo on the current level, the lives / coins / gems bar,
 // the bottom bar, the daily gift button and the map decorations.
 #include <array>
+#include <functional>
 #include <string>
 
 #include "engine/base/Geometry.h"
@@ -54,6 +55,14 @@ public:
     void cashPayCallback(bool success, int item);
     /// Back to the main menu through the loading scene.
     void exit();
+
+    using DialogFactory = std::function<eng::RefPtr<eng::Node>()>;
+    /// The dialog a bottom-bar button opens (kTagStore, kTagTask, kTagAtlas); without one
+    /// the button only logs. Installed by the screens that provide the dialogs.
+    static void setDialogFactory(int tag, DialogFactory factory);
+    /// Counts the dialog as open, adds the veil (tag 399) and the dialog at the window
+    /// centre, both at z. The dialog lowers openDialogs and removes the veil when it closes.
+    void openDialog(eng::RefPtr<eng::Node> dialog, int z);
 
     /// Design position of level index i, y measured down from the top of the map.
     static eng::Vec2 levelTablePoint(int i);
@@ -109,6 +118,7 @@ private:
     void showInfo(int i);
     void menuClick(int tag);
     void goToGame();
+    void openDialogFor(int tag, int z);
     void creatHalo(int n);
 
     // LevelMapDecorations.cpp

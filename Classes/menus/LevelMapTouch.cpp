@@ -1,6 +1,7 @@
 // Dragging the map, choosing a level, starting it and the button dispatcher.
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "app/Globals.h"
 #include "app/Helper.h"
@@ -8,9 +9,37 @@
 #include "engine/base/Log.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/ui/Menu.h"
 #include "menus/GameLoading.h"
 #include "menus/LevelMap.h"
+
+namespace {
+std::map<int, LevelMap::DialogFactory>& dialogFactories() {
+    static std::map<int, LevelMap::DialogFactory> table;
+    return table;
+}
+} // namespace
+
+void LevelMap::setDialogFactory(int tag, DialogFactory factory) { dialogFactories()[tag] = std::move(factory); }
+
+void LevelMap::openDialogFor(int tag, int z) {
+    auto found = dialogFactories().find(tag);
+    auto dialog = found != dialogFactories().end() && found->second ? found->second() : nullptr;
+    if (!dialog) {
+        eng::log("LevelMap: no dialog for button %d yet", tag);
+        return;
+    }
+    openDialog(dialog, z);
+}
+
+void LevelMap::openDialog(eng::RefPtr<eng::Node> dialog, int z) {
+    if (!dialog) return;
+    ++openDialogs;
+    addChild(eng::LayerColor::create({0, 0, 0, 122}), z, kTagVeil);
+    dialog->setPosition(winSize_.width / 2, winSize_.height / 2);
+    addChild(dialog, z);
+}
 
 bool LevelMap::onTouchBegan(eng::Touch* touch) {
     lastPoint_ = touch->getLocation();
@@ -122,9 +151,9 @@ void LevelMap::menuClick(int tag) {
 void LevelMap::goToGame() {
     switch (lastTag_) {
     case kTagBack: exit(); break;
-    case kTagStore: eng::log("LevelMap: store not available yet"); break;
-    case kTagTask: eng::log("LevelMap: task screen not available yet"); break;
-    case kTagAtlas: eng::log("LevelMap: atlas not available yet"); break;
+    case kTagStore:
+    case kTagAtlas: openDialogFor(lastTag_, 100); break;
+    case kTagTask: openDialogFor(lastTag_, 10); break;
     case kTagGift: Helper::payWithItemID(this, '9', 0, 0, false); break;
     case kTagStart:
         whichScene = 2;

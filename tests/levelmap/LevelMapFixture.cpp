@@ -57,6 +57,7 @@ void LevelMapTest::SetUp() {
 }
 
 void LevelMapTest::TearDown() {
+    for (int tag : {LevelMap::kTagStore, LevelMap::kTagTask, LevelMap::kTagAtlas}) LevelMap::setDialogFactory(tag, {});
     map = nullptr;
     scene.reset();
     eng::Director::reset();

@@ -321,3 +321,40 @@ TEST_F(LevelMapTest, TaskHalosStartStaggeredAndStop) {
     steps(40);
     for (int n = 0; n < 4; ++n) EXPECT_EQ(map->getChildByTag(LevelMap::kTagTaskHalo + n), nullptr) << n;
 }
+
+TEST_F(LevelMapTest, DialogsGetTheVeilAndBlockTheBackKey) {
+    const struct {
+        int tag;
+        int z;
+    } cases[] = {{LevelMap::kTagStore, 100}, {LevelMap::kTagTask, 10}, {LevelMap::kTagAtlas, 100}};
+    for (const auto& c : cases) {
+        eng::Node* opened = nullptr;
+        LevelMap::setDialogFactory(c.tag, [&opened] {
+            auto dialog = eng::Node::create();
+            opened = dialog.get();
+            return dialog;
+        });
+        ASSERT_NE(openMap(), nullptr);
+        eng::Node* button = map->getMenu()->getChildByTag(c.tag);
+        tap(button->convertToWorldSpace(button->getAnchorPointInPoints()));
+        ASSERT_NE(opened, nullptr) << c.tag;
+        EXPECT_EQ(opened->getParent(), map);
+        EXPECT_EQ(opened->getLocalZOrder(), c.z);
+        EXPECT_EQ(opened->getPosition(), (eng::Vec2{240, 360}));
+        eng::Node* veil = map->getChildByTag(LevelMap::kTagVeil);
+        ASSERT_NE(veil, nullptr);
+        EXPECT_EQ(veil->getOpacity(), 122);
+        EXPECT_EQ(veil->getLocalZOrder(), c.z);
+        EXPECT_EQ(map->openDialogs, 1);
+        map->keyBackClicked();
+        EXPECT_EQ(whichScene, 3) << c.tag;
+        // The dialog closes the way dialogs do.
+        map->removeChildByTag(LevelMap::kTagVeil);
+        opened->removeFromParent();
+        --map->openDialogs;
+        map->keyBackClicked();
+        EXPECT_EQ(whichScene, 1) << c.tag;
+        steps(1);
+        LevelMap::setDialogFactory(c.tag, {});
+    }
+}
