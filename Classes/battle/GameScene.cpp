@@ -5,6 +5,7 @@
 
 #include "CsvManager/swCsvMgr.h"
 #include "app/Globals.h"
+#include "app/BattleTutorialLink.h"
 #include "app/Helper.h"
 #include "app/MyClipnode.h"
 #include "app/PurchaseBridge.h"
@@ -27,6 +28,19 @@
 
 namespace {
 GameScene* g_liveBattle = nullptr;
+
+class SceneTutorialLink : public BattleTutorialLink {
+public:
+    explicit SceneTutorialLink(GameScene& scene) : scene_(scene) {}
+    int tutorialLevelIndex() const override { return scene_.currentLevel; }
+    int tutorialStep() const override { return scene_.tutorialStep; }
+    void setTutorialStep(int step) override { scene_.tutorialStep = step; }
+    void playTutorial() override { scene_.playTutorial(); }
+    void showToturialHand() override { scene_.showToturialHand(); }
+
+private:
+    GameScene& scene_;
+};
 constexpr const char* kUpdateKey = "myupdate";
 constexpr const char* kZorderKey = "reZorder";
 
@@ -63,12 +77,15 @@ GameScene::~GameScene() {
         g_liveBattle = nullptr;
         PurchaseBridge::getInstance().clearReceiver(2);
     }
+    if (tutorialLink_ && BattleTutorialLink::live() == tutorialLink_.get()) BattleTutorialLink::setLive(nullptr);
     if (dumpHandle_ >= 0) eng::DumpRegistry::remove(dumpHandle_);
 }
 
 bool GameScene::init() {
     if (!eng::Layer::init()) return false;
     g_liveBattle = this;
+    tutorialLink_ = std::make_unique<SceneTutorialLink>(*this);
+    BattleTutorialLink::setLive(tutorialLink_.get());
     PurchaseBridge::getInstance().setReceiver(2, [](int success, int item) {
         if (GameScene* battle = GameScene::getinstance()) battle->cashPayCallback(success != 0, item);
     });

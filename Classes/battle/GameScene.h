@@ -6,6 +6,7 @@
 // strikes on the wall), GameSceneWaves.cpp (waves, progress, special boss, warning),
 // GameSceneOutcome.cpp (energy, props, drops, tutorials, pause, result and purchase
 // answers: the smallest behaviour that keeps a battle playable), GameSceneDump.cpp.
+#include <memory>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -18,6 +19,7 @@
 
 class CsvLevel;
 class MyClipnode;
+class BattleTutorialLink;
 struct csvlevel_s;
 class Fort;
 class Defence;
@@ -199,4 +201,6 @@ private:
     Defence* wall() const;
 
     int dumpHandle_ = -1;
+    /// How the shared spotlight reaches this battle while it exists.
+    std::unique_ptr<BattleTutorialLink> tutorialLink_;
 };

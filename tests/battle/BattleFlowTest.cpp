@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "BattleFixture.h"
+#include "app/BattleTutorialLink.h"
 #include "app/Helper.h"
 #include "data/FruitStats.h"
 #include "engine/input/TouchDispatcher.h"
@@ -70,13 +71,15 @@ TEST_F(BattleTest, SpecialBossLeavesAfterTenSecondsByTheSideItFaces) {
     EXPECT_FALSE(battle->getChildByTag(GameScene::kSpecialBossTag));
     // Facing left at x = 100 it jumps by -(100 + half its width).
     battle->createSpecialBoss(-1);
-    eng::Node* again = battle->getChildByTag(GameScene::kSpecialBossTag);
+    eng::RefPtr<eng::Node> again = battle->getChildByTag(GameScene::kSpecialBossTag);
+    ASSERT_TRUE(again);
     again->stopAllActions();
     again->setRotationY(180);
     again->setPosition(100, 300);
     battle->jumpoutside();
     steps(30);
     EXPECT_NEAR(again->getPositionX(), -again->getContentSize().width / 2, 0.01f);
+    EXPECT_FALSE(battle->getChildByTag(GameScene::kSpecialBossTag));
 }
 
 TEST_F(BattleTest, DepthOrderPutsLowerFeetInFrontAndNeverBelowOne) {
@@ -155,4 +158,17 @@ TEST_F(BattleTest, RightRackFruitLoadsItselfAndCoolsDown) {
     touches->touchBegan(0, basic->getPosition());
     touches->touchEnded(0, basic->getPosition());
     EXPECT_EQ(battle->shotCount, 1);
+}
+
+TEST_F(BattleTest, SpotlightReachesTheLiveBattleUntilItGoes) {
+    writeLevel(5, {{FixtureMonster{}}});
+    GameScene* battle = startBattle(5);
+    ASSERT_TRUE(BattleTutorialLink::live());
+    BattleTutorialLink::live()->setTutorialStep(4);
+    EXPECT_EQ(battle->tutorialStep, 4);
+    EXPECT_EQ(BattleTutorialLink::live()->tutorialLevelIndex(), 5);
+    scene.reset();
+    eng::Director::reset();
+    EXPECT_EQ(GameScene::getinstance(), nullptr);
+    EXPECT_EQ(BattleTutorialLink::live(), nullptr);
 }
