@@ -210,8 +210,17 @@ void AnimationState::dispatch(const Notice& n, const TrackListeners& stateListen
     }
 }
 
+// Attachments are the look (a fruit's stage, a monster's face) and colours are passing
+// effects (a hurt flash, a fade): a motion that keys no attachment, like a fruit's
+// in-flight spin, must keep the look, while a flash cut short must not leave its tint.
+// Every monster animation keys its face slots, so for them the look still starts from
+// the setup pose each step and nothing one animation showed (stars, an open mouth)
+// leaks into the next.
 void AnimationState::apply(Skeleton& skeleton) const {
-    skeleton.setToSetupPose();
+    skeleton.setBonesToSetupPose();
+    skeleton.setColorsToSetupPose();
+    skeleton.setDrawOrderToSetupPose();
+    if (current_ && !current_->animation->attachmentTimelines.empty()) skeleton.setAttachmentsToSetupPose();
     if (current_) current_->animation->apply(skeleton, current_->animationTime());
     skeleton.updateWorldTransform();
 }

@@ -1,8 +1,15 @@
 #pragma once
 // Plays animations of one skeleton on track 0: the current entry and a queue of entries
-// that follow it. There is no cross-fade; an entry takes over in full, and the pose is a
-// function of the current entry's time alone (the skeleton is reset to its setup pose
-// before each apply).
+// that follow it. There is no cross-fade; an entry takes over in full.
+//
+// Posing: each apply starts bones, slot colours and the draw order from the setup pose,
+// so they are a function of the current entry's time alone (a colour keyed by a replaced
+// entry, such as an interrupted hurt flash, is back at its setup value at once).
+// Attachments depend on whether the current animation keys any attachment:
+// - it does: every attachment starts from the setup pose too, and a keyed slot shows the
+//   setup attachment before its timeline's first key and the keyed one from there on;
+// - it keys none (a pure motion such as a root spin): the attachments stay as the
+//   skeleton was last posed, i.e. the look the previous entry left. Also with no entry.
 //
 // Timing: update(dt) advances the current entry by dt x state time scale x entry time
 // scale. A queued entry starts when the entry before it reaches its start time; the time
@@ -77,7 +84,7 @@ public:
     void clearTrack();
 
     void update(float dt);
-    /// Poses `skeleton` for the current entry (setup pose first) and updates its world transforms.
+    /// Poses `skeleton` for the current entry (by the rule above) and updates its world transforms.
     void apply(Skeleton& skeleton) const;
 
     TrackEntry* getCurrent() const { return current_.get(); }

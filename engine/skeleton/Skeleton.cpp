@@ -27,15 +27,29 @@ Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(d
 }
 
 void Skeleton::setToSetupPose() {
+    setBonesToSetupPose();
+    setColorsToSetupPose();
+    setAttachmentsToSetupPose();
+    setDrawOrderToSetupPose();
+}
+
+void Skeleton::setBonesToSetupPose() {
     for (auto& b : bones) {
         const BoneData& s = *b.data;
         b.x = s.x; b.y = s.y; b.rotation = s.rotation;
         b.scaleX = s.scaleX; b.scaleY = s.scaleY; b.shearX = s.shearX; b.shearY = s.shearY;
     }
-    for (auto& s : slots) {
-        s.color = s.data->color;
-        s.attachment = s.data->attachment;
-    }
+}
+
+void Skeleton::setColorsToSetupPose() {
+    for (auto& s : slots) s.color = s.data->color;
+}
+
+void Skeleton::setAttachmentsToSetupPose() {
+    for (auto& s : slots) s.attachment = s.data->attachment;
+}
+
+void Skeleton::setDrawOrderToSetupPose() {
     drawOrder.resize(slots.size());
     std::iota(drawOrder.begin(), drawOrder.end(), 0);
 }

@@ -31,7 +31,12 @@ public:
     explicit Skeleton(std::shared_ptr<const SkeletonData> data);
 
     const SkeletonData& data() const { return *data_; }
+    /// Bones, slot colours, attachments and the draw order back to the setup pose.
     void setToSetupPose();
+    void setBonesToSetupPose();
+    void setColorsToSetupPose();
+    void setAttachmentsToSetupPose();
+    void setDrawOrderToSetupPose();
     /// Bones are stored parents first, so one pass computes every world transform.
     void updateWorldTransform();
 

@@ -1,7 +1,10 @@
 // The five fruit skeletons: four stage looks that grow stronger, and the in-flight spin.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+
+#include "engine/skeleton/AnimationState.h"
 
 #include "UnitAssets.h"
 
@@ -72,6 +75,31 @@ TEST_P(FruitSkeleton, RotationTurnsOnceEveryHalfSecond) {
         EXPECT_NEAR(std::remainder(a - angle, 360.0f), 0, 0.5f) << t;
     }
     EXPECT_LT(largestDifference(poseAt(asset_->data, "rotation", 0), poseAt(asset_->data, "rotation", 0.5f)), 0.05f);
+}
+
+// In flight the spin keys no attachment, so the stage look the idle showed stays drawn.
+TEST_P(FruitSkeleton, StageLookStaysWhileSpinning) {
+    for (int stage = 1; stage <= 4; ++stage) {
+        eng::skel::Skeleton sk(asset_->data);
+        eng::skel::AnimationState state(asset_->data);
+        auto play = [&](const std::string& name, int steps) {
+            ASSERT_TRUE(state.setAnimation(name, true)) << name;
+            for (int i = 0; i < steps; ++i) {
+                state.update(1 / 60.0f);
+                state.apply(sk);
+            }
+        };
+        play(waiting(stage), 10);
+        const auto idle = shownAt(asset_->data, waiting(stage), 10 / 60.0f);
+        play("rotation", 20);
+        std::vector<std::string> drawn;
+        for (auto& s : sk.slots)
+            if (const auto* r = s.region()) drawn.push_back(r->name);
+        EXPECT_EQ(drawn, idle) << stage;
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(), "body" + std::to_string(stage)), drawn.end()) << stage;
+        const float a = sk.bones[size_t(sk.findBone("spin"))].worldRotationX();
+        EXPECT_NEAR(std::remainder(a - 120.0f, 360.0f), 0, 0.5f) << stage; // 20 steps = 2/3 of a turn
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllKinds, FruitSkeleton, ::testing::Range(0, 5));

@@ -41,7 +41,9 @@ inline const char* kSkeletonJson = R"({
             "events": [{"time": 0, "name": "step"}, {"time": 0.5, "name": "step"}]},
    "swap": {"slots": {"arm": {"attachment": [{"time": 0.5, "name": "arm2"}, {"time": 0.75, "name": null}],
                               "color": [{"color": "ffffffff"}, {"time": 1, "color": "00ff0000"}]}},
-            "drawOrder": [{"time": 0.5, "offsets": [{"slot": "body", "offset": 2}]}]}
+            "drawOrder": [{"time": 0.5, "offsets": [{"slot": "body", "offset": 2}]}]},
+   "dress": {"slots": {"hat": {"attachment": [{"time": 0.25, "name": "hat"}]},
+                       "body": {"color": [{"color": "ff0000ff"}, {"time": 1, "color": "ff0000ff"}]}}}
  }
 })";
 

@@ -9,6 +9,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/skeleton/SkeletonCache.h"
 
 namespace eng {
 namespace {
@@ -81,6 +82,50 @@ INSTANTIATE_TEST_SUITE_P(Skeletons, GeneratedSkeletons,
                              std::string n = info.param;
                              return n.substr(n.find('/') + 1);
                          });
+
+using MonsterLook = GeneratedSkeletons;
+
+// Monster animations all key attachments, so none of them inherits the look of the one
+// it interrupts: after any animation cut short at 1/3 s, the next one's first step
+// shows exactly what it shows when played from a fresh skeleton. Fruits' in-flight spin
+// keys none and keeps the stage look (tests/assets_units).
+TEST_P(MonsterLook, AnimationsLeakNothingIntoTheNext) {
+    const std::string base = GetParam();
+    auto asset = skel::SkeletonCache::getInstance()->load("monster/" + base + ".json", "monster/" + base + ".atlas", 1.0f);
+    ASSERT_TRUE(asset && asset->data);
+    const auto& data = asset->data;
+    auto look = [](const skel::Skeleton& sk) {
+        std::vector<std::pair<int, Color4F>> v;
+        for (const auto& slot : sk.slots) v.push_back({slot.attachment, slot.color});
+        return v;
+    };
+    for (const auto& next : data->animations) {
+        skel::Skeleton fresh(data);
+        skel::AnimationState freshState(data);
+        freshState.setAnimation(next.name, true);
+        freshState.update(1 / 60.0f);
+        freshState.apply(fresh);
+        for (const auto& before : data->animations) {
+            EXPECT_FALSE(before.attachmentTimelines.empty()) << before.name;
+            skel::Skeleton sk(data);
+            skel::AnimationState state(data);
+            state.setAnimation(before.name, true);
+            for (int i = 0; i < 20; ++i) {
+                state.update(1 / 60.0f);
+                state.apply(sk);
+            }
+            state.setAnimation(next.name, true);
+            state.update(1 / 60.0f);
+            state.apply(sk);
+            EXPECT_TRUE(look(sk) == look(fresh)) << before.name << " -> " << next.name;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Monsters, MonsterLook,
+                         ::testing::Values("ball0", "ball1", "ball2", "ball3", "boar0", "boar1", "boar2", "boar3",
+                                           "octopus0", "octopus1", "octopus2", "octopus3", "bug0", "bug1", "bug2",
+                                           "bug3", "ghost0", "ghost1", "ghost2", "ghost3"));
 
 using RangedAttack = GeneratedSkeletons;
 
