@@ -358,3 +358,24 @@ TEST_F(LevelMapTest, DialogsGetTheVeilAndBlockTheBackKey) {
         LevelMap::setDialogFactory(c.tag, {});
     }
 }
+
+TEST_F(LevelMapTest, DecorationsScrollWithTheMap) {
+    ASSERT_NE(openMap(), nullptr);
+    int flakes = 0, birds = 0;
+    eng::Sprite* windmill = nullptr;
+    for (const auto& child : map->getMapLayer()->getChildren()) {
+        auto* sprite = dynamic_cast<eng::Sprite*>(child.get());
+        if (!sprite || child->getLocalZOrder() != 3) continue;
+        const std::string picture = sprite->textureFileName();
+        flakes += endsWith(picture, "Level/snow.png");
+        birds += endsWith(picture, "Level/bird0.png") || endsWith(picture, "Level/bird1.png");
+        if (endsWith(picture, "Level/windmill.png")) windmill = sprite;
+    }
+    EXPECT_EQ(flakes, 70);
+    EXPECT_EQ(birds, 1);
+    ASSERT_NE(windmill, nullptr);
+    EXPECT_EQ(windmill->getPosition(), (eng::Vec2{412, 1052}));
+    // Entered one step before openMap returned: 60 degrees after 30 steps.
+    steps(29);
+    EXPECT_NEAR(windmill->getRotation(), 60, 1e-3);
+}
