@@ -7,9 +7,11 @@
 #include "app/Helper.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
+#include "engine/nodes/Scale9Sprite.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/scene/Director.h"
 #include "menus/GameLoading.h"
+#include "menus/LevelMap.h"
 #include "menus/MainScene.h"
 
 namespace {
@@ -209,9 +211,14 @@ void DailyTask::okCallback(eng::Ref* /*sender*/) {
         eng::SettingsStore::getInstance()->setBool("35541", true);
         setProgress();
         updateRestTime(0);
-        // Over the level map, the map refreshes its own glow and gem label.
-        if (whichScene == 1)
+        if (whichScene == 1) {
             if (auto* menu = MainScene::getInstance()) menu->removeHalos();
+        } else if (whichScene == 3) {
+            if (auto* map = LevelMap::sharedLevelMap()) {
+                map->removeHalos();
+                map->updateGem();
+            }
+        }
         return;
     }
     playLeft_ = true;
@@ -241,12 +248,11 @@ void DailyTask::playExitAnimation() {
 
 void DailyTask::removeSelfAndVeil() {
     eng::RefPtr<DailyTask> keep(this);
-    eng::Node* below = getParent();
     removeFromParent();
     if (whichScene == 1) {
         if (auto* menu = MainScene::getInstance()) menu->removeVeil();
-    } else if (below) {
-        below->removeChildByTag(MainScene::kVeilTag); // the level map's veil
+    } else if (whichScene == 3) {
+        if (auto* map = LevelMap::sharedLevelMap()) map->removeChildByTag(LevelMap::kTagVeil);
     }
 }
 
@@ -261,9 +267,11 @@ void DailyTask::onExit() {
     eng::LayerColor::onExit();
     // After Play replaced the scene the screen below is going away with it.
     if (playLeft_ && !closing_) return;
-    if (whichScene == 1)
+    if (whichScene == 1) {
         if (auto* menu = MainScene::getInstance()) menu->lowerDialogCount();
-    // The level map lowers its own count when it exists.
+    } else if (whichScene == 3) {
+        if (auto* map = LevelMap::sharedLevelMap(); map && map->openDialogs > 0) --map->openDialogs;
+    }
 }
 
 bool DailyTask::onTouchBegan(eng::Touch* touch) {

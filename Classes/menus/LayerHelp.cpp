@@ -4,6 +4,7 @@
 #include "app/Helper.h"
 #include "engine/actions/Actions.h"
 #include "engine/nodes/LabelBMFont.h"
+#include "engine/nodes/Scale9Sprite.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/MenuItemSprite.h"

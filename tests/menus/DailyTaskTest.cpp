@@ -1,0 +1,114 @@
+#include <utility>
+
+#include "MenuFixture.h"
+#include "app/Globals.h"
+#include "app/Helper.h"
+#include "engine/nodes/LabelBMFont.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/scene/Director.h"
+#include "menus/DailyTask.h"
+#include "menus/GameLoading.h"
+
+class TaskTest : public MenuTest {
+protected:
+    // Ids 0-5; `done` of them complete, in order.
+    void setTasks(int done) {
+        auto* store = eng::SettingsStore::getInstance();
+        store->setString("31354", "0|1|2|3|4|5");
+        const std::pair<const char*, int> targets[] = {{"T0", 1}, {"T1", 1}, {"T2", 3}, {"T3", 5}, {"T4", 5}, {"T5", 3}};
+        for (int i = 0; i < 6; ++i) store->setInt(targets[i].first, i < done ? targets[i].second : 0);
+    }
+    DailyTask* openTasks() {
+        runMainMenu();
+        tap(kTask);
+        DailyTask* task = nullptr;
+        for (const auto& child : menu->getChildren())
+            if (auto* t = dynamic_cast<DailyTask*>(child.get())) task = t;
+        steps(61);
+        audio->clearCalls();
+        return task;
+    }
+    static std::string buttonText(DailyTask* task) {
+        auto* label = dynamic_cast<eng::LabelBMFont*>(task->getPlayButton()->getNormalImage()->getChildByTag(0));
+        return label ? label->getString() : std::string();
+    }
+    static std::string countdown(DailyTask* task) {
+        auto* label = dynamic_cast<eng::LabelBMFont*>(task->getChildByTag(DailyTask::kCountdownTag));
+        return label ? label->getString() : std::string();
+    }
+    static constexpr eng::Vec2 kPlay{240, 210};
+};
+
+TEST_F(TaskTest, HalfDoneShowsThreeSixthsAndPlayLeadsToTheMap) {
+    setTasks(3);
+    DailyTask* task = openTasks();
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(task->getCompletedCount(), 3);
+    EXPECT_EQ(buttonText(task), "Play");
+    EXPECT_EQ(countdown(task).rfind("Time left for task: ", 0), 0u);
+    EXPECT_EQ(menu->getDialogCount(), 1);
+
+    tap(kPlay);
+    EXPECT_EQ(whichScene, 3);
+    steps(1);
+    auto* running = eng::Director::getInstance()->getRunningScene();
+    ASSERT_NE(running, nullptr);
+    EXPECT_NE(dynamic_cast<GameLoading*>(running->getChildren()[0].get()), nullptr);
+}
+
+TEST_F(TaskTest, RewardPaysEightyEightGemsOnce) {
+    setTasks(6);
+    DailyTask* task = openTasks();
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(buttonText(task), "Reward");
+    EXPECT_EQ(countdown(task).rfind("Time left for bonus: ", 0), 0u);
+    const int gems = Helper::getGemNum();
+
+    tap(kPlay);
+    EXPECT_EQ(Helper::getGemNum(), gems + 88);
+    EXPECT_TRUE(eng::SettingsStore::getInstance()->getBool("35541", false));
+    EXPECT_FALSE(task->getPlayButton()->isEnabled());
+    EXPECT_EQ(countdown(task).rfind("Time left for refrsh: ", 0), 0u);
+    EXPECT_EQ(menu->getChildByTag(MainScene::kHaloTagBase), nullptr);
+
+    tap(kPlay);
+    task->okCallback(nullptr); // even a direct call pays nothing more
+    EXPECT_EQ(Helper::getGemNum(), gems + 88);
+}
+
+TEST_F(TaskTest, ReopenedAfterCollectingShowsGreyReward) {
+    setTasks(6);
+    eng::SettingsStore::getInstance()->setBool("35541", true);
+    DailyTask* task = openTasks();
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(buttonText(task), "Reward");
+    EXPECT_FALSE(task->getPlayButton()->isEnabled());
+    EXPECT_EQ(task->getPlayButton()->getNormalImage()->getColor().r, 87);
+    EXPECT_EQ(countdown(task).rfind("Time left for refrsh: ", 0), 0u);
+}
+
+TEST_F(TaskTest, ShortOrUnknownIdListsShowWhatThereIs) {
+    eng::SettingsStore::getInstance()->setString("31354", "0|99");
+    eng::SettingsStore::getInstance()->setInt("T0", 1);
+    DailyTask* task = openTasks();
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(task->getCompletedCount(), 1);
+    EXPECT_EQ(buttonText(task), "Play");
+}
+
+TEST_F(TaskTest, CloseAndBackKeyReturnToTheMenu) {
+    setTasks(0);
+    DailyTask* task = openTasks();
+    ASSERT_NE(task, nullptr);
+    backKey();
+    EXPECT_TRUE(host.requests.empty());
+    steps(9);
+    EXPECT_EQ(menu->getChildByTag(MainScene::kVeilTag), nullptr);
+    EXPECT_EQ(menu->getDialogCount(), 0);
+    tap(kTask);
+    steps(61);
+    tap({425, 572});
+    steps(9);
+    EXPECT_EQ(menu->getDialogCount(), 0);
+    EXPECT_EQ(menu->getChildByTag(MainScene::kVeilTag), nullptr);
+}
