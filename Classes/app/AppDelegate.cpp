@@ -15,7 +15,9 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HostBridge.h"
 #include "engine/scene/Director.h"
+#include "battle/GameScene.h"
 #include "menus/GameLoading.h"
+#include "menus/LevelMap.h"
 
 std::unique_ptr<eng::Application> createApplication() { return std::make_unique<AppDelegate>(); }
 
@@ -33,6 +35,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     Helper::createTasks();
     connectHost();
     registerDumpSections();
+    registerScreens();
     whichScene = 1;
     eng::Director::getInstance()->runWithScene(GameLoading::scene());
     return true;
@@ -60,6 +63,11 @@ void AppDelegate::applyLayout() {
     layout.applyToGlobals();
     director->setContentScaleFactor(1.0f);
     director->setDesignResolutionSize(layout.designWidth, layout.designHeight, eng::ResolutionPolicy::ShowAll);
+}
+
+void AppDelegate::registerScreens() {
+    GameLoading::setRoute(2, [] { return GameScene::scene(); });
+    GameLoading::setRoute(3, [] { return LevelMap::scene(); });
 }
 
 void AppDelegate::connectHost() {

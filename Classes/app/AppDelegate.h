@@ -14,6 +14,8 @@ private:
     void seedRandom();
     void applyLayout();
     void connectHost();
+    /// The screens the loading scene opens, by scene id.
+    void registerScreens();
     void registerDumpSections();
     int dumpHandle_ = -1;
 };

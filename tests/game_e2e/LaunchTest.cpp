@@ -46,3 +46,12 @@ TEST(Launch, LayoutFollowsTheWindowSize) {
     EXPECT_EQ(r.dump["globals"]["offset_w"], 0);
     EXPECT_FLOAT_EQ(r.dump["globals"]["designSize"][1].get<float>(), 852.0f);
 }
+
+TEST(Launch, TheLevelOptionOpensTheBattleThroughTheLoadingScene) {
+    GameRun game("level_option");
+    auto r = game.run("wait 1", "--no-render --level 2");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.dump["globals"]["currentScene"], 2);
+    EXPECT_EQ(r.dump["globals"]["whichScene"], 2);
+    EXPECT_EQ(r.dump["profile"]["96421"], 2); // the current level index
+}
