@@ -10,6 +10,7 @@
 #include "engine/nodes/LabelAtlas.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
@@ -131,6 +132,22 @@ void LevelMap::onExit() {
     // A newer map may already be up (built before this one left the stage).
     if (g_shared == this) currentScene = 0;
     eng::Layer::onExit();
+    releaseContent();
+}
+
+void LevelMap::releaseContent() {
+    stopAllActions();
+    removeAllChildren();
+    menu_ = nullptr;
+    mapLayer_ = nullptr;
+    giftItem_ = nullptr;
+    avatar_ = nullptr;
+    halo_ = nullptr;
+    lifeIcon_ = nullptr;
+    lifePanel_ = nullptr;
+    lifeLabel_ = timeLabel_ = coinLabel_ = gemLabel_ = nullptr;
+    buttons_.fill(nullptr);
+    eng::TextureCache::getInstance()->removeUnusedTextures();
 }
 
 void LevelMap::registerWithTouchDispatcher() {
@@ -146,7 +163,7 @@ void LevelMap::updateGem() {
 }
 
 void LevelMap::updateTime(float t) {
-    if (t == -1) schedule([this](float dt) { updateTime(dt); }, "updateTime", 1.0f);
+    if (t == -1 && isRunning()) schedule([this](float dt) { updateTime(dt); }, "updateTime", 1.0f);
     const auto lifeAndTime = Helper::getLifeAndResttime();
     if (lifeLabel_ && !lifeAndTime.empty()) lifeLabel_->setString(lifeAndTime[0]);
     if (timeLabel_ && lifeAndTime.size() > 1) timeLabel_->setString(lifeAndTime[1]);
@@ -173,6 +190,7 @@ void LevelMap::exit() {
 }
 
 void LevelMap::showHalos() {
+    if (!isRunning()) return;
     removeHalos();
     creatHalo(0);
     for (int n = 1; n < 4; ++n) {

@@ -100,6 +100,9 @@ private:
     LevelMap() = default;
     ENG_ALLOW_CREATE
 
+    /// Leaving the stage: drops the children and the textures nobody else uses.
+    void releaseContent();
+
     // LevelMapBuild.cpp
     void buildBottomBar();
     void buildMapPictures();

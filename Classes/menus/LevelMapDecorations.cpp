@@ -38,6 +38,7 @@ eng::RefPtr<eng::Animation> framesOf(const char* prefix, int count, float delay)
 } // namespace
 
 void LevelMap::playDecorations() {
+    if (!mapLayer_) return;
     playBirdFlyBase();
     playWindmill();
     playFlow();

@@ -42,6 +42,7 @@ void LevelMap::openDialog(eng::RefPtr<eng::Node> dialog, int z) {
 }
 
 bool LevelMap::onTouchBegan(eng::Touch* touch) {
+    if (!mapLayer_) return false; // released after leaving the stage
     lastPoint_ = touch->getLocation();
     dragged_ = 0;
     return true;
@@ -73,6 +74,7 @@ void LevelMap::onTouchEnded(eng::Touch* touch) {
 }
 
 int LevelMap::getSelectLevel(eng::Vec2 world) const {
+    if (!mapLayer_) return -1;
     const eng::Vec2 local = mapLayer_->convertToNodeSpace(world);
     for (int i = 0; i < kLevelCount; ++i) {
         const eng::Sprite* button = buttons_[size_t(i)];

@@ -3,7 +3,9 @@
 #include "LevelMapFixture.h"
 #include "app/Globals.h"
 #include "app/Helper.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/nodes/LabelAtlas.h"
+#include "engine/scene/Director.h"
 #include "engine/platform/Clock.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/ui/Menu.h"
@@ -378,4 +380,23 @@ TEST_F(LevelMapTest, DecorationsScrollWithTheMap) {
     // Entered one step before openMap returned: 60 degrees after 30 steps.
     steps(29);
     EXPECT_NEAR(windmill->getRotation(), 60, 1e-3);
+}
+
+TEST_F(LevelMapTest, LeavingTheStageReleasesTheMapAndIgnoresLateCalls) {
+    ASSERT_NE(openMap(), nullptr);
+    map->keyBackClicked();
+    steps(1);
+    ASSERT_EQ(runningScreen(), "GameLoading");
+    ASSERT_EQ(LevelMap::sharedLevelMap(), map); // the scene is still held by the test
+    EXPECT_EQ(map->getChildrenCount(), 0u);
+    EXPECT_EQ(map->getMapLayer(), nullptr);
+    EXPECT_FALSE(eng::Director::getInstance()->getTouchDispatcher()->isRegistered(map));
+    // Calls from dialogs or late purchase answers find nothing to refresh.
+    map->updateCoin();
+    map->updateTime(-1);
+    map->showHalos();
+    map->cashPayCallback(true, '9');
+    EXPECT_EQ(map->getChildrenCount(), 0u);
+    EXPECT_FALSE(map->isScheduled("updateTime"));
+    EXPECT_EQ(currentScene, 0);
 }
