@@ -41,6 +41,8 @@ public:
 
     eng::Menu* getMenu() const { return menu_.get(); }
     eng::MenuItemSprite* getPlayButton() const { return playButton_.get(); }
+    eng::Sprite* getProgressBar() const { return progressBar_.get(); }
+    float getBarWidth() const { return barWidth_; }
     int getCompletedCount() const { return completed_; }
     const char* typeName() const override { return "DailyTask"; }
 

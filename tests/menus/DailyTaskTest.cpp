@@ -7,7 +7,9 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/scene/Director.h"
 #include "menus/DailyTask.h"
+#include "engine/scene/LayerColor.h"
 #include "menus/GameLoading.h"
+#include "menus/LevelMap.h"
 
 class TaskTest : public MenuTest {
 protected:
@@ -111,4 +113,44 @@ TEST_F(TaskTest, CloseAndBackKeyReturnToTheMenu) {
     steps(9);
     EXPECT_EQ(menu->getDialogCount(), 0);
     EXPECT_EQ(menu->getChildByTag(MainScene::kVeilTag), nullptr);
+}
+
+TEST_F(TaskTest, BarFillsInSixths) {
+    for (int done : {0, 3, 6}) {
+        SCOPED_TRACE(done);
+        TearDown();
+        SetUp();
+        setTasks(done);
+        DailyTask* task = openTasks();
+        ASSERT_NE(task, nullptr);
+        ASSERT_NE(task->getProgressBar(), nullptr);
+        EXPECT_GT(task->getBarWidth(), 0);
+        EXPECT_NEAR(task->getProgressBar()->getTextureRect().size.width, task->getBarWidth() * done / 6, 1e-3);
+    }
+}
+
+TEST_F(TaskTest, PlayOverTheLevelMapClosesAndLeavesTheMapUsable) {
+    whichScene = 3;
+    setTasks(2);
+    eng::Director::getInstance()->runWithScene(LevelMap::scene());
+    steps(1);
+    LevelMap* map = LevelMap::sharedLevelMap();
+    ASSERT_NE(map, nullptr);
+    // Opened as the map opens it: veil, dialog, count.
+    map->addChild(eng::LayerColor::create({0, 0, 0, 122}), 10, LevelMap::kTagVeil);
+    auto task = DailyTask::create();
+    ASSERT_NE(task, nullptr);
+    auto win = eng::Director::getInstance()->getWinSize();
+    task->setPosition(win.width / 2, win.height / 2);
+    map->addChild(task, 10);
+    ++map->openDialogs;
+    steps(61);
+
+    tap(kPlay);
+    EXPECT_EQ(whichScene, 3);
+    steps(9);
+    EXPECT_EQ(task->getParent(), nullptr);
+    EXPECT_EQ(map->getChildByTag(LevelMap::kTagVeil), nullptr);
+    EXPECT_EQ(map->openDialogs, 0);
+    EXPECT_EQ(eng::Director::getInstance()->getRunningScene(), map->getParent());
 }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "MenuFixture.h"
 #include "app/Globals.h"
@@ -127,4 +128,32 @@ TEST_F(MenuTest, InstanceIsClearedWhenTheMenuIsDestroyed) {
     eng::Director::getInstance()->replaceScene(eng::Scene::create());
     steps(2);
     EXPECT_EQ(MainScene::getInstance(), nullptr);
+}
+
+TEST_F(MenuTest, StarGlintGrowsShrinksHidesAndTurnsSteadily) {
+    runMainMenu(); // the step that shows the menu starts the cycle and advances it once
+    auto* star = menu->getChildByTag(MainScene::kStarTag);
+    ASSERT_NE(star, nullptr);
+    steps(11); // 0.2 s
+    EXPECT_NEAR(star->getRotation(), 60.0f, 0.01f);
+    steps(78); // 1.5 s
+    EXPECT_NEAR(star->getScale(), 1.2f, 1e-4f);
+    EXPECT_TRUE(star->isVisible());
+    steps(90); // 3 s: shrunk to 0.2 and hidden
+    EXPECT_NEAR(star->getScale(), 0.2f, 1e-4f);
+    EXPECT_FALSE(star->isVisible());
+    EXPECT_NEAR(std::fmod(star->getRotation(), 360.0f), std::fmod(60.0f * 15, 360.0f), 0.01f);
+}
+
+TEST_F(MenuTest, FiveDandelionsFlyAndAreReplaced) {
+    runMainMenu();
+    auto dandelions = [this] {
+        int n = 0;
+        for (const auto& child : menu->getChildren())
+            if (child->getLocalZOrder() == 2 && child->getTag() < 0) ++n;
+        return n;
+    };
+    EXPECT_EQ(dandelions(), 5);
+    steps(60 * 30); // every flight is over by 2 + 6 + 2 s, replacements keep the count
+    EXPECT_EQ(dandelions(), 5);
 }
