@@ -1,0 +1,62 @@
+#pragma once
+// The store window: a modal frame with four tabs (fruits, weapon, wall, props) in a layer
+// multiplexer, a tab strip and a close button. It swallows every touch and forwards the
+// ones its tab menu claims.
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/LayerMultiplex.h"
+#include "engine/ui/Menu.h"
+#include "store/StoreDefence.h"
+#include "store/StoreFruits.h"
+#include "store/StoreProps.h"
+#include "store/StoreWeapon.h"
+
+class Store : public eng::LayerColor {
+public:
+    /// Null when the frame or any of its tabs cannot be built.
+    static eng::RefPtr<Store> create();
+    /// The most recently built frame (cleared when it is destroyed).
+    static Store* sharedStatic();
+
+    void changeLayer(eng::Ref* sender);
+    void menuClose(eng::Ref* sender);
+    void playExitAnimation();
+    void myremovefromparent();
+
+    bool onTouchBegan(eng::Touch* touch) override;
+    void onTouchMoved(eng::Touch* touch) override;
+    void onTouchEnded(eng::Touch* touch) override;
+    void onTouchCancelled(eng::Touch* touch) override;
+    void keyBackClicked() override;
+    void onEnterTransitionDidFinish() override;
+    void onExit() override;
+
+    int getCurrentTab() const { return currentTab_; }
+    eng::Menu* getTabMenu() const { return tabMenu_.get(); }
+    eng::LayerMultiplex* getTabSwitcher() const { return switcher_.get(); }
+
+    static constexpr int kCaptionTagBase = 20;
+    static constexpr int kCloseTag = 10;
+    static constexpr int kTouchPriority = -131;
+    static constexpr int kTabMenuPriority = -136;
+
+    ~Store() override;
+
+private:
+    Store() = default;
+    ENG_ALLOW_CREATE
+    bool initStore();
+    bool buildTabs();
+    void buildTabMenu();
+    void buildCaptions();
+    void setTabImage(int tag, bool selected);
+
+    eng::Size winSize_;
+    eng::RefPtr<eng::LayerMultiplex> switcher_;
+    eng::RefPtr<StoreFruits> fruits_;
+    eng::RefPtr<StoreProps> props_;
+    eng::RefPtr<StoreWeapon> weapon_;
+    eng::RefPtr<StoreDefence> defence_;
+    int currentTab_ = 0;
+    eng::RefPtr<eng::Menu> tabMenu_;
+    bool menuClaimed_ = false;
+};

@@ -1,0 +1,127 @@
+#include "StoreFixture.h"
+
+#include "app/Helper.h"
+#include "engine/nodes/LabelBMFont.h"
+
+namespace {
+void tapUpgrade() { StoreTest::tap(240, 180); }
+
+/// Taps tab n's button and returns the tab layer then on show.
+StoreUpgrade* openTab(Store* store, int n) {
+    const float x[4] = {65, 163, 244, 325};
+    StoreTest::tap(x[n] + 10, 590);
+    const auto& shown = store->getTabSwitcher()->getChildren();
+    return shown.empty() ? nullptr : dynamic_cast<StoreUpgrade*>(shown.front().get());
+}
+
+std::string priceOn(eng::Node* image) {
+    auto* label = image ? image->getChildByTag<eng::LabelBMFont>(StoreUpgrade::kPriceTag) : nullptr;
+    return label ? label->getString() : "<none>";
+}
+} // namespace
+
+TEST_F(StoreTest, WeaponUpgradeFromLevelZero) {
+    setGems(100);
+    const int t0 = Helper::getTaskData("T0");
+    ASSERT_TRUE(openStore());
+    auto* tab = openTab(store, 1);
+    ASSERT_NE(dynamic_cast<StoreWeapon*>(tab), nullptr);
+    eng::RefPtr<eng::Node> panel(tab->getChildByTag(StoreUpgrade::kPanelTag));
+    EXPECT_TRUE(hasText(panel, "Ordinary fort"));
+    EXPECT_TRUE(hasText(panel, "Crystal fort"));
+    auto* button = tab->getButtonMenu()->getChildByTag<eng::MenuItemSprite>(0);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(priceOn(button->getNormalImage()), "30");
+
+    tapUpgrade();
+    EXPECT_EQ(Helper::getGemNum(), 70);
+    EXPECT_EQ(Helper::getWeaponLevel(), 1);
+    EXPECT_EQ(Helper::getTaskData("T0"), t0 + 1);
+    EXPECT_EQ(priceOn(button->getNormalImage()), "100");
+    EXPECT_EQ(priceOn(button->getSelectedImage()), "100");
+    EXPECT_EQ(gemPackRequests(), 0);
+
+    // The pictures shrink for 0.5 s, then the panel is rebuilt one level up.
+    steps(29);
+    EXPECT_EQ(tab->getChildByTag(StoreUpgrade::kPanelTag), panel.get());
+    steps(1);
+    auto* rebuilt = tab->getChildByTag(StoreUpgrade::kPanelTag);
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_NE(rebuilt, panel.get());
+    EXPECT_TRUE(hasText(rebuilt, "Crystal fort"));
+    EXPECT_TRUE(hasText(rebuilt, "Golden fort"));
+    EXPECT_FALSE(hasText(rebuilt, "Ordinary fort"));
+    for (int tag : {100, 101, 102, 200, 201, 202}) {
+        ASSERT_NE(rebuilt->getChildByTag(tag), nullptr) << tag;
+        EXPECT_FLOAT_EQ(rebuilt->getChildByTag(tag)->getScale(), 0.1f) << tag;
+    }
+    steps(30);
+    EXPECT_FLOAT_EQ(rebuilt->getChildByTag(100)->getScale(), 1.0f);
+}
+
+TEST_F(StoreTest, SecondUpgradePressWithinOneSecondIsIgnored) {
+    setGems(100);
+    ASSERT_TRUE(openStore());
+    openTab(store, 1);
+    tapUpgrade();
+    ASSERT_EQ(Helper::getGemNum(), 70);
+    steps(59);
+    tapUpgrade();
+    EXPECT_EQ(gemPackRequests(), 0);
+    EXPECT_EQ(Helper::getWeaponLevel(), 1);
+    steps(1); // re-armed 1.0 s after the press; 70 gems are short of 100
+    tapUpgrade();
+    EXPECT_EQ(gemPackRequests(), 1);
+    EXPECT_EQ(Helper::getGemNum(), 70);
+    EXPECT_EQ(Helper::getWeaponLevel(), 1);
+}
+
+TEST_F(StoreTest, WallFromLevelTwo) {
+    struct Case {
+        int gems;
+        int level, gemsAfter, requests;
+    };
+    for (const Case& c : {Case{299, 2, 299, 1}, Case{300, 3, 0, 0}}) {
+        SCOPED_TRACE(c.gems);
+        TearDown();
+        SetUp();
+        Helper::setDefenceLevel(2);
+        setGems(c.gems);
+        const int t1 = Helper::getTaskData("T1");
+        ASSERT_TRUE(openStore());
+        auto* tab = openTab(store, 2);
+        ASSERT_NE(dynamic_cast<StoreDefence*>(tab), nullptr);
+        tapUpgrade();
+        EXPECT_EQ(Helper::getDefenceLevel(), c.level);
+        EXPECT_EQ(Helper::getGemNum(), c.gemsAfter);
+        EXPECT_EQ(gemPackRequests(), c.requests);
+        EXPECT_EQ(Helper::getTaskData("T1"), t1 + (c.level == 3 ? 1 : 0));
+        auto* button = tab->getButtonMenu()->getChildByTag(0);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->isVisible(), c.level < 3);
+        steps(30);
+        auto* panel = tab->getChildByTag(StoreUpgrade::kPanelTag);
+        if (c.level == 3) {
+            EXPECT_TRUE(hasText(panel, "Fairy castle"));
+            EXPECT_TRUE(hasText(panel, "9000"));
+            EXPECT_FALSE(hasText(panel, "Wall of thorn"));
+            EXPECT_EQ(panel->getChildByTag(200), nullptr);
+        } else {
+            EXPECT_TRUE(hasText(panel, "Wall of thorn"));
+            EXPECT_TRUE(hasText(panel, "Fairy castle"));
+        }
+    }
+}
+
+TEST_F(StoreTest, WeaponAtTopLevelHasNoButtonAndNoNextColumn) {
+    Helper::setWeaponLevel(3);
+    ASSERT_TRUE(openStore());
+    auto* tab = openTab(store, 1);
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->getButtonMenu()->getChildByTag(0), nullptr);
+    auto* panel = tab->getChildByTag(StoreUpgrade::kPanelTag);
+    EXPECT_TRUE(hasText(panel, "Diamond fort"));
+    EXPECT_EQ(panel->getChildByTag(200), nullptr);
+    // The "%" in the skill text is shown as it stands.
+    EXPECT_TRUE(hasText(panel, "Jewels made,300% \ncritical strike \ndamage."));
+}
