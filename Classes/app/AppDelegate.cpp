@@ -9,6 +9,7 @@
 #include "app/PurchaseBridge.h"
 #include "app/ScreenLayout.h"
 #include "app/WordsContainer.h"
+#include "atlas/LayerAtlas.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/DumpRegistry.h"
@@ -68,6 +69,7 @@ void AppDelegate::applyLayout() {
 void AppDelegate::registerScreens() {
     GameLoading::setRoute(2, [] { return GameScene::scene(); });
     GameLoading::setRoute(3, [] { return LevelMap::scene(); });
+    LevelMap::setDialogFactory(LevelMap::kTagAtlas, [] { return eng::RefPtr<eng::Node>(LayerAtlas::create()); });
 }
 
 void AppDelegate::connectHost() {
