@@ -11,6 +11,8 @@
 
 namespace {
 constexpr int kLockZ = 2, kUnlockedZ = 2;
+// Cell backgrounds and locks share one tag so a rebuild can drop them with the figures.
+constexpr int kDecorationTag = 9;
 constexpr const char* kTapLog = "touch!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!";
 }
 
@@ -35,6 +37,7 @@ void AtlasGrid::onExit() {
 
 void AtlasGrid::rebuild() {
     for (int tag = kFirstTag; tag < kFirstTag + kTypes; ++tag) removeChildByTag(tag);
+    while (getChildByTag(kDecorationTag)) removeChildByTag(kDecorationTag);
     const float s = scaleNumber;
     for (int i = 0; i < 5; ++i) {
         for (int j = 0; j < 4; ++j) {
@@ -44,7 +47,7 @@ void AtlasGrid::rebuild() {
             const eng::Vec2 centre(x, base + 385 * s);
             if (auto cell = eng::Sprite::create("common/atlas_bg.png")) {
                 cell->setPosition(centre);
-                addChild(cell);
+                addChild(cell, 0, kDecorationTag);
             }
             auto figure = createFigure(t);
             if (!figure) {
@@ -61,7 +64,7 @@ void AtlasGrid::rebuild() {
             if (auto lock = eng::Sprite::create("common/lock.png")) {
                 lock->setScale(0.8f);
                 lock->setPosition(centre);
-                addChild(lock, kLockZ);
+                addChild(lock, kLockZ, kDecorationTag);
             }
         }
     }

@@ -209,3 +209,23 @@ TEST_F(AtlasTest, AtlasGrowsFromAFifthInOneSecond) {
     EXPECT_EQ(atlas->getNumberOfRunningActions(), 0);
     EXPECT_FLOAT_EQ(atlas->getScaleX(), 1.0f);
 }
+
+TEST_F(AtlasTest, EveryShowRebuildsTheGridFromTheProfile) {
+    LayerAtlas* atlas = openAtlas();
+    ASSERT_NE(atlas, nullptr);
+    AtlasGrid* fruits = shownGrid(atlas);
+    ASSERT_NE(fruits, nullptr);
+    const size_t children = fruits->getChildrenCount();
+    EXPECT_EQ(children, 20u + 20u + 19u); // cells, figures, locks
+    Helper::setFruitGrade(0, {2, 0});
+    eng::Node* tab0 = atlas->tabMenu->getChildByTag(0);
+    eng::Node* tab1 = atlas->tabMenu->getChildByTag(1);
+    const auto centre = [](eng::Node* n) { return n->convertToWorldSpace({n->getContentSize().width / 2, 10}); };
+    tap(centre(tab1));
+    ASSERT_EQ(atlas->currentTab, 1);
+    tap(centre(tab0));
+    ASSERT_EQ(atlas->currentTab, 0);
+    ASSERT_EQ(shownGrid(atlas), fruits);
+    EXPECT_EQ(fruits->getChildrenCount(), 20u + 20u + 17u);
+    for (int t = 0; t < 4; ++t) EXPECT_EQ(fruits->getChildByTag(t + 10)->getLocalZOrder(), t <= 2 ? 2 : 0) << t;
+}
