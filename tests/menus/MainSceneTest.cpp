@@ -4,6 +4,7 @@
 #include "MenuFixture.h"
 #include "app/Globals.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/MenuItemToggle.h"
 #include "menus/GameLoading.h"
@@ -156,4 +157,23 @@ TEST_F(MenuTest, FiveDandelionsFlyAndAreReplaced) {
     EXPECT_EQ(dandelions(), 5);
     steps(60 * 30); // every flight is over by 2 + 6 + 2 s, replacements keep the count
     EXPECT_EQ(dandelions(), 5);
+}
+
+TEST_F(MenuTest, HeroBlinksThroughThreePicturesTwice) {
+    runMainMenu(); // the showing step advances the blink once
+    auto* hero = dynamic_cast<eng::Sprite*>(menu->getChildByTag(MainScene::kHeroTag));
+    ASSERT_NE(hero, nullptr);
+    auto* cache = eng::TextureCache::getInstance();
+    const struct {
+        int advanced;
+        const char* picture;
+    } table[] = {{8, "main/head0.png"},  {9, "main/head1.png"},  {17, "main/head1.png"}, {18, "main/head2.png"},
+                 {27, "main/head0.png"}, {36, "main/head1.png"}, {45, "main/head2.png"}};
+    int done = 1;
+    for (const auto& row : table) {
+        steps(row.advanced - done);
+        done = row.advanced;
+        SCOPED_TRACE(row.advanced);
+        EXPECT_EQ(hero->getTexture(), cache->addImage(row.picture).get());
+    }
 }
