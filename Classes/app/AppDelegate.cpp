@@ -19,6 +19,7 @@
 #include "battle/GameScene.h"
 #include "menus/GameLoading.h"
 #include "menus/LevelMap.h"
+#include "store/Store.h"
 
 std::unique_ptr<eng::Application> createApplication() { return std::make_unique<AppDelegate>(); }
 
@@ -70,6 +71,7 @@ void AppDelegate::registerScreens() {
     GameLoading::setRoute(2, [] { return GameScene::scene(); });
     GameLoading::setRoute(3, [] { return LevelMap::scene(); });
     LevelMap::setDialogFactory(LevelMap::kTagAtlas, [] { return eng::RefPtr<eng::Node>(LayerAtlas::create()); });
+    LevelMap::setDialogFactory(LevelMap::kTagStore, [] { return eng::RefPtr<eng::Node>(Store::create()); });
 }
 
 void AppDelegate::connectHost() {

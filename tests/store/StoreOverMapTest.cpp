@@ -7,14 +7,11 @@
 #include "menus/LevelMap.h"
 
 namespace {
-/// Opens the store on the map as its store button does: veil and frame at z 100.
+/// Opens the store through the map's dialog opener (veil and frame at z 100).
 Store* openOnMap(LevelMap* map) {
-    map->addChild(eng::LayerColor::create({0, 0, 0, 122}), 100, LevelMap::kTagVeil);
     auto frame = Store::create();
     if (!frame) return nullptr;
-    frame->setPosition(240, 360);
-    map->addChild(frame, 100);
-    ++map->openDialogs;
+    map->openDialog(frame, 100);
     StoreTest::steps(60);
     return frame.get();
 }
@@ -32,6 +29,8 @@ TEST_F(StoreTest, OverTheMapRefreshesGemsAndClosesItsDialogCount) {
     const int dialogs = map->openDialogs;
     Store* frame = openOnMap(map);
     ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(map->openDialogs, dialogs + 1);
+    EXPECT_NE(map->getChildByTag(LevelMap::kTagVeil), nullptr);
     eng::RefPtr<Store> keep(frame);
 
     tap(163 + 10, 590);
