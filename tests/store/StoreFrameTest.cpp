@@ -1,5 +1,6 @@
 #include "StoreFixture.h"
 
+#include "engine/audio/null/NullAudio.h"
 #include "engine/nodes/LabelBMFont.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
@@ -78,8 +79,13 @@ TEST_F(StoreTest, NeighbouringTabMovesOnlyTheButtonBetween) {
     auto* menu = store->getTabMenu();
     tapTab(1);
     ASSERT_EQ(store->getCurrentTab(), 1);
-    // The selected tab again: nothing moves.
+    // The selected tab again: only the click sound.
+    auto* audio = dynamic_cast<eng::NullAudio*>(eng::AudioEngine::getInstance());
+    ASSERT_NE(audio, nullptr);
+    const size_t clicks = audio->effectsPlayed().size();
     tap(kButtonX[1] - 18 + 10, 590);
+    EXPECT_EQ(audio->effectsPlayed().size(), clicks + 1);
+    EXPECT_EQ(store->getCurrentTab(), 1);
     EXPECT_FLOAT_EQ(menu->getChildByTag(1)->getPositionX(), kButtonX[1] - 18);
     tapTab(2);
     ASSERT_EQ(store->getCurrentTab(), 2);

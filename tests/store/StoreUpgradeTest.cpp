@@ -125,3 +125,26 @@ TEST_F(StoreTest, WeaponAtTopLevelHasNoButtonAndNoNextColumn) {
     // The "%" in the skill text is shown as it stands.
     EXPECT_TRUE(hasText(panel, "Jewels made,300% \ncritical strike \ndamage."));
 }
+
+TEST_F(StoreTest, LeavingTheTabMidUpgradeLeavesItUsableOnReturn) {
+    setGems(1000);
+    ASSERT_TRUE(openStore());
+    auto* tab = openTab(store, 1);
+    ASSERT_NE(tab, nullptr);
+    tapUpgrade();
+    ASSERT_EQ(Helper::getWeaponLevel(), 1);
+    steps(10);
+    openTab(store, 3); // the timer and the shrinking stop with the tab
+    steps(120);
+    EXPECT_FALSE(tab->isArmed());
+    ASSERT_EQ(openTab(store, 1), tab);
+    EXPECT_TRUE(tab->isArmed());
+    auto* panel = tab->getChildByTag(StoreUpgrade::kPanelTag);
+    EXPECT_TRUE(hasText(panel, "Crystal fort"));
+    EXPECT_TRUE(hasText(panel, "Golden fort"));
+    ASSERT_NE(panel->getChildByTag(100), nullptr);
+    EXPECT_TRUE(panel->getChildByTag(100)->isVisible());
+    tapUpgrade();
+    EXPECT_EQ(Helper::getWeaponLevel(), 2);
+    EXPECT_EQ(Helper::getGemNum(), 1000 - 30 - 100);
+}
