@@ -33,6 +33,9 @@ bool DailyTask::init() {
     // Anchored at its centre so the opener places it by its centre and it scales about it.
     setIgnoreAnchorPointForPosition(false);
     setAnchorPoint({0.5f, 0.5f});
+    // The panel itself is see-through; its contents are not.
+    setCascadeOpacityEnabled(false);
+    setCascadeColorEnabled(false);
     buildFrame();
     buildBonusArea();
     addLabel("Task List", fontBMG1, 1, {winSize_.width / 2, 390 * scaleNumber + offset_h});

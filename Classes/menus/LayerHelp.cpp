@@ -40,6 +40,9 @@ bool LayerHelp::init() {
     // Anchored at its centre so the opener places it by its centre and it scales about it.
     setIgnoreAnchorPointForPosition(false);
     setAnchorPoint({0.5f, 0.5f});
+    // The panel itself is see-through; its contents are not.
+    setCascadeOpacityEnabled(false);
+    setCascadeColorEnabled(false);
     const float s = scaleNumber;
     if (auto bg = eng::Sprite::create("common/common_bg.png")) {
         bg->setPosition(winSize_.width / 2, winSize_.height / 2);
@@ -49,11 +52,12 @@ bool LayerHelp::init() {
         title->setPosition(winSize_.width / 2, 590 * s + offset_h);
         addChild(title);
     }
-    addTexts();
+    // The frame has a filled middle, so it goes under the texts.
     if (auto frame = Helper::get9sprite("common/kuang.png", eng::Rect(22, 22, 1, 1), eng::Size(345 * s, 326 * s))) {
         frame->setPosition(winSize_.width / 2, 386 * s + offset_h);
         addChild(frame);
     }
+    addTexts();
     menu_ = eng::Menu::create();
     menu_->setPosition(0, 0);
     addChild(menu_);

@@ -7,7 +7,6 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/scene/Director.h"
 #include "menus/DailyTask.h"
-#include "engine/scene/LayerColor.h"
 #include "menus/GameLoading.h"
 #include "menus/LevelMap.h"
 
@@ -49,6 +48,7 @@ TEST_F(TaskTest, HalfDoneShowsThreeSixthsAndPlayLeadsToTheMap) {
     EXPECT_EQ(buttonText(task), "Play");
     EXPECT_EQ(countdown(task).rfind("Time left for task: ", 0), 0u);
     EXPECT_EQ(menu->getDialogCount(), 1);
+    for (const auto& child : task->getChildren()) EXPECT_EQ(child->getDisplayedOpacity(), 255);
 
     tap(kPlay);
     EXPECT_EQ(whichScene, 3);
@@ -136,14 +136,10 @@ TEST_F(TaskTest, PlayOverTheLevelMapClosesAndLeavesTheMapUsable) {
     steps(1);
     LevelMap* map = LevelMap::sharedLevelMap();
     ASSERT_NE(map, nullptr);
-    // Opened as the map opens it: veil, dialog, count.
-    map->addChild(eng::LayerColor::create({0, 0, 0, 122}), 10, LevelMap::kTagVeil);
     auto task = DailyTask::create();
     ASSERT_NE(task, nullptr);
-    auto win = eng::Director::getInstance()->getWinSize();
-    task->setPosition(win.width / 2, win.height / 2);
-    map->addChild(task, 10);
-    ++map->openDialogs;
+    map->openDialog(task, 10);
+    ASSERT_EQ(map->openDialogs, 1);
     steps(61);
 
     tap(kPlay);

@@ -33,6 +33,9 @@ TEST_F(HelpTest, OpensOverAVeilGrowingFromAFifth) {
     EXPECT_EQ(veil->getOpacity(), 122);
     EXPECT_LT(veil->getLocalZOrder(), help->getLocalZOrder());
     EXPECT_FLOAT_EQ(help->getScale(), 0.2f);
+    // The see-through panel does not make its contents see-through.
+    EXPECT_EQ(help->getOpacity(), 0);
+    for (const auto& child : help->getChildren()) EXPECT_EQ(child->getDisplayedOpacity(), 255);
     steps(3); // elastic: already near full size after 0.05 s
     EXPECT_GT(help->getScale(), 0.7f);
     EXPECT_LT(help->getScale(), 0.75f);
