@@ -61,6 +61,9 @@ LayerAtlas::~LayerAtlas() {
 
 bool LayerAtlas::init() {
     if (!initWithColor({0, 0, 0, 0})) return false;
+    // The clear black fill must not fade or darken the panel's contents.
+    setCascadeOpacityEnabled(false);
+    setCascadeColorEnabled(false);
     winSize = eng::Director::getInstance()->getWinSize();
     setIgnoreAnchorPointForPosition(false);
     setAnchorPoint({0.5f, 0.5f});

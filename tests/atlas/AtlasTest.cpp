@@ -229,3 +229,17 @@ TEST_F(AtlasTest, EveryShowRebuildsTheGridFromTheProfile) {
     EXPECT_EQ(fruits->getChildrenCount(), 20u + 20u + 17u);
     for (int t = 0; t < 4; ++t) EXPECT_EQ(fruits->getChildByTag(t + 10)->getLocalZOrder(), t <= 2 ? 2 : 0) << t;
 }
+
+TEST_F(AtlasTest, TheClearPanelDoesNotFadeItsContents) {
+    LayerAtlas* atlas = openAtlas();
+    ASSERT_NE(atlas, nullptr);
+    AtlasGrid* grid = shownGrid(atlas);
+    ASSERT_NE(grid, nullptr);
+    const eng::Node* nodes[] = {atlas->getChildren().front().get(), grid->getChildByTag(10),
+                                atlas->getChildByTag(LayerAtlas::kFruitLabelTag)};
+    for (const eng::Node* node : nodes) {
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->getDisplayedOpacity(), 255);
+        EXPECT_EQ(node->getDisplayedColor(), (eng::Color3B{255, 255, 255}));
+    }
+}
