@@ -17,7 +17,9 @@
 #include "engine/platform/HostBridge.h"
 #include "engine/scene/Director.h"
 #include "battle/GameScene.h"
+#include "menus/DailyTask.h"
 #include "menus/GameLoading.h"
+#include "menus/MainScene.h"
 #include "menus/LevelMap.h"
 #include "store/Store.h"
 
@@ -68,9 +70,11 @@ void AppDelegate::applyLayout() {
 }
 
 void AppDelegate::registerScreens() {
+    GameLoading::setRoute(1, [] { return MainScene::scene(); });
     GameLoading::setRoute(2, [] { return GameScene::scene(); });
     GameLoading::setRoute(3, [] { return LevelMap::scene(); });
     LevelMap::setDialogFactory(LevelMap::kTagAtlas, [] { return eng::RefPtr<eng::Node>(LayerAtlas::create()); });
+    LevelMap::setDialogFactory(LevelMap::kTagTask, [] { return eng::RefPtr<eng::Node>(DailyTask::create()); });
     LevelMap::setDialogFactory(LevelMap::kTagStore, [] { return eng::RefPtr<eng::Node>(Store::create()); });
 }
 
