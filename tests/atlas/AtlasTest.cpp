@@ -243,3 +243,40 @@ TEST_F(AtlasTest, TheClearPanelDoesNotFadeItsContents) {
         EXPECT_EQ(node->getDisplayedColor(), (eng::Color3B{255, 255, 255}));
     }
 }
+
+TEST_F(AtlasTest, CancelledTapOnlyLogs) {
+    AtlasGrid* grid = shownGrid(openAtlas());
+    ASSERT_NE(grid, nullptr);
+    const eng::Vec2 at = entryPoint(grid, 0);
+    auto* touches = eng::Director::getInstance()->getTouchDispatcher();
+    touches->touchBegan(1, at);
+    touches->touchCancelled(1, at);
+    EXPECT_EQ(openCard(grid), nullptr);
+    EXPECT_TRUE(logged("touch!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!"));
+    EXPECT_TRUE(logged("!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!10"));
+}
+
+TEST_F(AtlasTest, HiddenPageDoesNotClaimTouches) {
+    LayerAtlas* atlas = openAtlas();
+    ASSERT_NE(atlas, nullptr);
+    auto* monsters = dynamic_cast<AtlasGrid*>(atlas->pages->getLayer(1));
+    auto* fruits = dynamic_cast<AtlasGrid*>(atlas->pages->getLayer(0));
+    ASSERT_TRUE(monsters && fruits);
+    eng::Touch touch;
+    touch.location = {10, 10};
+    EXPECT_FALSE(monsters->onTouchBegan(&touch));
+    EXPECT_TRUE(fruits->onTouchBegan(&touch));
+}
+
+TEST_F(AtlasTest, SceneHoldsOneCentredAtlas) {
+    auto scene = LayerAtlas::scene();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(scene->getChildrenCount(), 1u);
+    auto* atlas = dynamic_cast<LayerAtlas*>(scene->getChildren().front().get());
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_EQ(LayerAtlas::getinstance(), atlas);
+    EXPECT_EQ(atlas->getPosition(), eng::Vec2(240, 360));
+    EXPECT_EQ(atlas->currentTab, 0);
+    scene.reset();
+    EXPECT_EQ(LayerAtlas::getinstance(), nullptr);
+}
