@@ -161,17 +161,17 @@ void Sprite::draw(RenderContext& ctx) {
         localQuad(quadPos_, quadUV_);
         quadDirty_ = false;
     }
-    const Vec2* pos = quadPos_;
-    const Vec2* uv = quadUV_;
     TextureId id = texture_->id(ctx.renderer);
     Vertex* v = ctx.renderer.reserveQuads(id, blend_, 1);
     if (!v) return;
     unsigned a = displayedOpacity_;
     uint8_t r = uint8_t(displayedColor_.r * a / 255), g = uint8_t(displayedColor_.g * a / 255),
             b = uint8_t(displayedColor_.b * a / 255);
+    const AffineTransform m = world_;
     for (int i = 0; i < 4; ++i) {
-        Vec2 w = world_.apply(pos[i]);
-        v[i] = {w.x, w.y, r, g, b, uint8_t(a), uv[i].x, uv[i].y};
+        Vec2 p = quadPos_[i];
+        v[i] = {m.a * p.x + m.c * p.y + m.tx, m.b * p.x + m.d * p.y + m.ty, r, g, b, uint8_t(a), quadUV_[i].x,
+                quadUV_[i].y};
     }
 }
 

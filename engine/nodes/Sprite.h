@@ -73,16 +73,17 @@ protected:
     ENG_ALLOW_CREATE
     void updateOffset();
 
+    // Read by every draw: kept together.
     RefPtr<Texture2D> texture_;
-    Rect rect_;
+    Vec2 quadPos_[4], quadUV_[4]; ///< localQuad() as of the last draw
+    BlendFunc blend_ = BlendFunc::premultiplied();
+    bool quadDirty_ = true;
     bool rotated_ = false;
+    bool flipX_ = false, flipY_ = false;
+    Rect rect_;
     Vec2 unflippedOffset_; ///< frame offset (centre of the pixels from the untrimmed centre)
     Vec2 offsetPosition_;
-    bool flipX_ = false, flipY_ = false;
-    BlendFunc blend_ = BlendFunc::premultiplied();
     std::string frameName_;
-    Vec2 quadPos_[4], quadUV_[4]; ///< localQuad() as of the last draw
-    bool quadDirty_ = true;
 };
 
 } // namespace eng

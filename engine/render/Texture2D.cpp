@@ -31,8 +31,7 @@ Texture2D::~Texture2D() {
     liveTextures().erase(this);
 }
 
-TextureId Texture2D::id(Renderer& renderer) {
-    if (owner_ == &renderer) return id_;
+TextureId Texture2D::upload(Renderer& renderer) {
     if (pending_.empty() && !reloadPixels()) {
         // Draw white from now on instead of retrying (and logging) every frame.
         owner_ = &renderer;

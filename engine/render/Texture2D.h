@@ -21,7 +21,7 @@ public:
     const std::string& key() const { return key_; }
 
     /// Backend id, uploading on first use. 0 (white) when there is no renderer.
-    TextureId id(Renderer& renderer);
+    TextureId id(Renderer& renderer) { return owner_ == &renderer ? id_ : upload(renderer); }
     /// Forget the backend id after a lost context; next id() uploads again from `reload`.
     void invalidate();
     void setAntiAlias(bool linear) { linear_ = linear; }
@@ -39,6 +39,7 @@ public:
     ~Texture2D() override;
 
 private:
+    TextureId upload(Renderer& renderer); ///< id() when not on `renderer` yet
     Texture2D() = default;
     bool reloadPixels();
 

@@ -133,42 +133,42 @@ void Node::sortChildrenIfNeeded() {
 
 void Node::setPosition(Vec2 p) {
     position_ = p;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
 void Node::setAnchorPoint(Vec2 anchor) {
     anchor_ = anchor;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
 void Node::setContentSize(Size size) {
     contentSize_ = size;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
     ignoreAnchor_ = ignore;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
 void Node::setScaleX(float s) {
     scaleX_ = s;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
 void Node::setScaleY(float s) {
     scaleY_ = s;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
 void Node::setRotation(float degrees) {
     rotation_ = degrees;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
 void Node::setRotationY(float degrees) {
     rotationY_ = degrees;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
 // --- colour --------------------------------------------------------------------------
@@ -183,6 +183,20 @@ void Node::setOpacity(uint8_t opacity) {
     opacity_ = opacity;
     Color3B pc = parent_ ? parent_->displayedColor_ : Color3B::white();
     updateDisplayedColor(pc, parent_ ? parent_->displayedOpacity_ : 255);
+}
+
+// The children's displayed values depend on these flags: refresh them now, since visit
+// does not recompute colours.
+void Node::setCascadeColorEnabled(bool on) {
+    if (cascadeColor_ == on) return;
+    cascadeColor_ = on;
+    for (auto& child : children_) child->updateDisplayedColor(displayedColor_, displayedOpacity_);
+}
+
+void Node::setCascadeOpacityEnabled(bool on) {
+    if (cascadeOpacity_ == on) return;
+    cascadeOpacity_ = on;
+    for (auto& child : children_) child->updateDisplayedColor(displayedColor_, displayedOpacity_);
 }
 
 Color3B Node::getDisplayedColor() const {
@@ -215,18 +229,41 @@ void Node::updateDisplayedColor(Color3B parentColor, uint8_t parentOpacity) {
 
 // --- transforms ----------------------------------------------------------------------
 
+namespace {
+
+// Sine and cosine of an angle in degrees, in float. The angle is reduced to a quarter
+// turn first, so multiples of 90 degrees come out exact (0, 1, -1) and the float
+// functions only see small arguments, where they are accurate to an ulp.
+void sinCosDegrees(float degrees, float& s, float& c) {
+    constexpr float kDeg = std::numbers::pi_v<float> / 180.0f;
+    float d = degrees;
+    if (!(d >= 0 && d < 360.0f)) d -= 360.0f * std::floor(d / 360.0f);
+    // Written so that NaN or a huge angle falls to quarter 0 instead of a bad cast.
+    int quarter = (d >= 0 && d < 360.0f) ? static_cast<int>(d / 90.0f) : 0;
+    float rad = (d - 90.0f * static_cast<float>(quarter)) * kDeg;
+    float s0 = std::sin(rad), c0 = std::cos(rad);
+    switch (quarter & 3) {
+    case 0: s = s0; c = c0; break;
+    case 1: s = c0; c = -s0; break;
+    case 2: s = -s0; c = -c0; break;
+    default: s = -c0; c = s0; break;
+    }
+}
+
+} // namespace
+
 // parent(p) = position [+ anchor when ignoring it] + R * S * Yturn * (p - anchor)
 AffineTransform Node::getNodeToParentTransform() const {
     if (!transformDirty_) return local_;
-    constexpr double kDeg = std::numbers::pi / 180.0;
     // Most nodes never turn: skip the trigonometry for them (identical results).
     float cr = 1, sr = 0;
-    if (rotation_ != 0) {
-        double rad = rotation_ * kDeg;
-        cr = static_cast<float>(std::cos(rad));
-        sr = static_cast<float>(std::sin(rad));
+    if (rotation_ != 0) sinCosDegrees(rotation_, sr, cr);
+    float sx = scaleX_, sy = scaleY_;
+    if (rotationY_ != 0) {
+        float sy0, cy0;
+        sinCosDegrees(rotationY_, sy0, cy0);
+        sx *= cy0;
     }
-    float sx = rotationY_ != 0 ? scaleX_ * static_cast<float>(std::cos(rotationY_ * kDeg)) : scaleX_, sy = scaleY_;
     AffineTransform t{cr * sx, -sr * sx, sr * sy, cr * sy, 0, 0};
     Vec2 ap = getAnchorPointInPoints();
     Vec2 base = ignoreAnchor_ ? position_ + ap : position_;
@@ -331,16 +368,37 @@ void Node::resume() {
 
 // --- drawing -------------------------------------------------------------------------
 
+// Siblings sit a few hundred bytes apart in memory, each visit touching most of its node:
+// with many children the walk waits on memory unless the next nodes are fetched early.
+void Node::prefetchChild(size_t index) const {
+    if (index >= children_.size()) return;
+    const char* p = reinterpret_cast<const char*>(children_[index].get());
+    for (int line = 0; line < 5; ++line) __builtin_prefetch(p + 64 * line);
+}
+
+// A clean node under a clean parent keeps last frame's world transform. A subtree skipped
+// while invisible remembers that its parent moved meanwhile.
 void Node::visit(RenderContext& ctx, const AffineTransform& parentWorld, bool parentDirty) {
-    if (!visible_) return;
-    bool dirty = parentDirty || transformDirty_;
-    world_ = parentWorld * getNodeToParentTransform();
-    if (parent_) updateDisplayedColor(parent_->displayedColor_, parent_->displayedOpacity_);
-    sortChildrenIfNeeded();
+    if (!visible_) {
+        worldDirty_ = worldDirty_ || parentDirty;
+        return;
+    }
+    bool dirty = parentDirty || worldDirty_;
+    if (dirty) {
+        world_ = parentWorld * getNodeToParentTransform();
+        worldDirty_ = false;
+    }
+    if (childrenNeedSort_) sortChildrenIfNeeded();
     size_t i = 0;
-    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) children_[i]->visit(ctx, world_, dirty);
+    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) {
+        prefetchChild(i + kPrefetchAhead);
+        children_[i]->visit(ctx, world_, dirty);
+    }
     draw(ctx);
-    for (; i < children_.size(); ++i) children_[i]->visit(ctx, world_, dirty);
+    for (; i < children_.size(); ++i) {
+        prefetchChild(i + kPrefetchAhead);
+        children_[i]->visit(ctx, world_, dirty);
+    }
 }
 
 } // namespace eng

@@ -99,8 +99,8 @@ public:
     Color3B getColor() const { return color_; }
     virtual void setOpacity(uint8_t opacity);
     uint8_t getOpacity() const { return opacity_; }
-    void setCascadeColorEnabled(bool on) { cascadeColor_ = on; }
-    void setCascadeOpacityEnabled(bool on) { cascadeOpacity_ = on; }
+    void setCascadeColorEnabled(bool on);
+    void setCascadeOpacityEnabled(bool on);
     /// Colour and opacity after cascading from the ancestors (valid after a visit, and
     /// recomputed on demand).
     Color3B getDisplayedColor() const;
@@ -158,8 +158,9 @@ public:
     virtual void resume();
 
     // --- drawing -----------------------------------------------------------------
-    /// Computes the world transform and displayed colour, draws children with z < 0,
-    /// itself, then the rest. Invisible nodes are skipped with their subtree.
+    /// Updates the world transform (only where it or an ancestor changed), draws children
+    /// with z < 0, itself, then the rest. Invisible nodes are skipped with their subtree.
+    /// Displayed colours are kept current when colours change, not here.
     virtual void visit(RenderContext& ctx, const AffineTransform& parentWorld, bool parentDirty);
     virtual void draw(RenderContext& /*ctx*/) {}
     const AffineTransform& worldTransform() const { return world_; } ///< as of the last visit
@@ -173,34 +174,36 @@ protected:
     Node();
     ENG_ALLOW_CREATE
     void sortChildrenIfNeeded();
-    void markTransformDirty() { transformDirty_ = true; }
+    static constexpr size_t kPrefetchAhead = 4;
+    void prefetchChild(size_t index) const;
+    void markTransformDirty() { transformDirty_ = worldDirty_ = true; }
     void updateDisplayedColor(Color3B parentColor, uint8_t parentOpacity);
     virtual void onDisplayedColorChanged() {}
 
-    Node* parent_ = nullptr;
+    // Read every frame by visit and draw: kept together at the front.
+    AffineTransform world_;
+    mutable AffineTransform local_;
     std::vector<RefPtr<Node>> children_;
-    int localZOrder_ = 0;
-    unsigned orderOfArrival_ = 0;
-    bool childrenNeedSort_ = false;
-    int tag_ = kInvalidTag;
-    std::string name_;
-
+    Node* parent_ = nullptr;
     Vec2 position_;
+    float scaleX_ = 1, scaleY_ = 1, rotation_ = 0, rotationY_ = 0;
     Vec2 anchor_;
     Size contentSize_;
-    bool ignoreAnchor_ = false;
-    float scaleX_ = 1, scaleY_ = 1, rotation_ = 0, rotationY_ = 0;
+    int localZOrder_ = 0;
+    mutable bool transformDirty_ = true; ///< local_ is stale
+    bool worldDirty_ = true;             ///< world_ is stale (cleared by visit only)
     bool visible_ = true;
-
-    Color3B color_;
-    uint8_t opacity_ = 255;
+    bool childrenNeedSort_ = false;
+    bool ignoreAnchor_ = false;
+    bool cascadeColor_ = true, cascadeOpacity_ = true;
     Color3B displayedColor_;
     uint8_t displayedOpacity_ = 255;
-    bool cascadeColor_ = true, cascadeOpacity_ = true;
+    Color3B color_;
+    uint8_t opacity_ = 255;
 
-    mutable AffineTransform local_;
-    mutable bool transformDirty_ = true;
-    AffineTransform world_;
+    unsigned orderOfArrival_ = 0;
+    int tag_ = kInvalidTag;
+    std::string name_;
 
     bool running_ = false;
 };
