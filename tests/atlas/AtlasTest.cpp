@@ -9,6 +9,7 @@
 #include "atlas/MonsterDetails.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/MenuItemSprite.h"
+#include "units/Fruit.h"
 
 namespace {
 constexpr int kFruitCardTag = 2000;
@@ -78,6 +79,10 @@ TEST_F(AtlasTest, GridsDimAndLockTheLockedEntries) {
         ASSERT_NE(entry, nullptr) << t;
         EXPECT_EQ(entry->getLocalZOrder(), t == 0 ? 2 : 0) << t;
         EXPECT_FLOAT_EQ(entry->getScaleX(), 0.5f);
+        auto* fruit = dynamic_cast<Fruit*>(entry);
+        ASSERT_TRUE(fruit && fruit->skeleton) << t;
+        const eng::Color3B shade = t == 0 ? eng::Color3B{255, 255, 255} : eng::Color3B{100, 100, 100};
+        EXPECT_EQ(fruit->skeleton->getDisplayedColor(), shade) << t;
     }
     // x = 115 + 85 j; y = 140 - 80 i + 375 (390 for type 15, 385 for type 19).
     EXPECT_EQ(grid->getChildByTag(10)->getPosition(), eng::Vec2(115, 515));
