@@ -15,8 +15,8 @@ namespace assetgen::ui {
 namespace {
 using namespace palette;
 
-constexpr double kSize = 30;    // pixel size of the em
-constexpr double kOutline = 2.5; // outline width outside the glyph
+constexpr double kSize = 17;    // pixel size of the em
+constexpr double kOutline = 2.0; // outline width outside the glyph
 constexpr int kPad = 1;
 constexpr int kPageW = 512;
 
