@@ -22,7 +22,9 @@ void ScaleTo::startWithTarget(Node* target) {
 
 void ScaleTo::update(float t) {
     if (!target_) return;
-    if (t >= 1) {
+    // Exactly 1 only on the finishing step; an ease may pass values above 1 before that
+    // (elastic overshoot), which interpolate like any other.
+    if (t == 1.0f) {
         target_->setScale(endX_, endY_);
         return;
     }

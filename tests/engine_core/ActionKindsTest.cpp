@@ -57,6 +57,17 @@ INSTANTIATE_TEST_SUITE_P(
         EaseCase{"sineInOut_quarter", [](auto a) { return EaseSineInOut::create(a); }, 15, 0.14644661f}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The dialogs' grow-in: an elastic ease overshoots the target scale before it settles.
+TEST_F(EngineTest, ElasticScaleOvershootsAndEndsExactly) {
+    auto n = onStage(*scene);
+    n->setScale(0.2f);
+    n->runAction(EaseElasticOut::create(ScaleTo::create(1.0f, 1.0f), 0.2f));
+    steps(6); // eased progress 1.5 at 0.1 s
+    EXPECT_NEAR(n->getScale(), 0.2f + 0.8f * 1.5f, 2e-2);
+    steps(54);
+    EXPECT_FLOAT_EQ(n->getScale(), 1.0f);
+}
+
 // --- position-shaped actions: position after `step` steps -----------------------------
 
 struct PathCase {
