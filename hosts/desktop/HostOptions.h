@@ -13,6 +13,7 @@ struct HostOptions {
     int width = 480, height = 720;  ///< --size WxH: window (or offscreen surface) pixels
     std::string dataDir;            ///< --data DIR; empty: a per-user data folder
     std::string assetDir;           ///< --assets DIR; empty: the build's generated assets
+    std::string overlayDir;         ///< --overlay DIR: searched before the asset tree (test fixtures)
     std::optional<long> seed;       ///< --seed N
     std::optional<int64_t> time;    ///< --time EPOCH
     std::optional<int> level;       ///< --level N

@@ -1,6 +1,7 @@
 #include "hosts/desktop/HostSession.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -128,8 +129,19 @@ bool HostSession::launch(std::unique_ptr<eng::AudioEngine> audio) {
         eng::log("host: the application did not finish launching");
         return false;
     }
+    addOverlay();
     if (options_.level) app_->openLevel(*options_.level);
     return true;
+}
+
+// The application sets its own search paths while launching; the overlay goes in front
+// of them afterwards, so any asset it holds replaces the generated one.
+void HostSession::addOverlay() {
+    if (options_.overlayDir.empty()) return;
+    auto* files = eng::FileUtils::getInstance();
+    std::vector<std::string> paths = files->getSearchPaths();
+    paths.insert(paths.begin(), std::filesystem::absolute(options_.overlayDir).string());
+    files->setSearchPaths(paths);
 }
 
 void HostSession::setFrameSize(int width, int height) {

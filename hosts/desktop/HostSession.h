@@ -58,6 +58,7 @@ public:
 
 private:
     void installStores();
+    void addOverlay();
     void installDumpSections();
 
     HostOptions options_;

@@ -18,7 +18,9 @@ GameRun::~GameRun() { fs::remove_all(dir_); }
 
 GameOutcome GameRun::run(const std::string& script, const std::string& options) const {
     std::ofstream(path("script.txt")) << script << "\ndump " << path("dump.json") << "\n";
-    fs::remove(path("dump.json"));
+    // Dumps of an earlier run must not pass for this one's.
+    for (const auto& e : fs::directory_iterator(dir_))
+        if (e.path().extension() == ".json") fs::remove(e.path());
     std::string cmd = std::string(VORELUND_EXE) + " --headless " + options + " --data " + path("data") +
                       " --script " + path("script.txt") + " > " + path("out.txt") + " 2>&1";
     GameOutcome r;
@@ -30,6 +32,18 @@ GameOutcome GameRun::run(const std::string& script, const std::string& options) 
     std::ifstream dump(path("dump.json"));
     if (dump) r.dump = nlohmann::json::parse(dump, nullptr, false);
     return r;
+}
+
+void GameRun::overlayFile(const std::string& name, const std::string& text) const {
+    const fs::path file = dir_ / "overlay" / name;
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+}
+
+nlohmann::json GameRun::dumpNamed(const std::string& name) const {
+    std::ifstream in(path(name + ".json"));
+    if (!in) return nullptr;
+    return nlohmann::json::parse(in, nullptr, false);
 }
 
 const nlohmann::json* GameRun::findType(const nlohmann::json& node, const std::string& type) {

@@ -20,6 +20,16 @@ public:
     GameOutcome run(const std::string& script, const std::string& options = "--no-render") const;
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
+    /// Writes a file under the run's overlay folder, which the game searches before its
+    /// assets when `overlay()` is among the options.
+    void overlayFile(const std::string& name, const std::string& text) const;
+    /// "--overlay DIR" for the options of run().
+    std::string overlay() const { return "--overlay " + path("overlay"); }
+    /// Script line that writes the dump `name`; read it back with dumpNamed.
+    std::string dumpLine(const std::string& name) const { return "dump " + path(name + ".json") + "\n"; }
+    /// A dump written by a dumpLine of the last run (null when missing).
+    nlohmann::json dumpNamed(const std::string& name) const;
+
     /// The first node of the dumped scene tree with this type, or null.
     static const nlohmann::json* findType(const nlohmann::json& node, const std::string& type);
     static bool logHas(const GameOutcome& r, const std::string& line);
