@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include <nlohmann/json.hpp>
+
 #include "app/BattleTutorialLink.h"
 #include "app/Globals.h"
 #include "engine/actions/CallFunc.h"
@@ -47,6 +49,7 @@ void MyClipnode::registerMask(int priority) {
     auto* dispatcher = eng::Director::getInstance()->getTouchDispatcher();
     dispatcher->removeDelegate(mask_.get());
     dispatcher->addTargetedDelegate(mask_.get(), priority, true);
+    maskPriority_ = priority;
 }
 
 eng::RefPtr<eng::FiniteTimeAction> MyClipnode::shrinkAction(float scale) {
@@ -86,4 +89,11 @@ void MyClipnode::setMyStencil(float scale, float x, float y) {
 
 void MyClipnode::endMyStencil() {
     eng::Director::getInstance()->getTouchDispatcher()->removeDelegate(mask_.get());
+    maskPriority_ = 0;
+}
+
+void MyClipnode::dumpFields(nlohmann::json& out) const {
+    eng::ClippingNode::dumpFields(out);
+    out["maskPriority"] = maskPriority_;
+    if (auto* circle = getChildByTag(kStencilTag)) out["spot"] = {circle->getPositionX(), circle->getPositionY()};
 }

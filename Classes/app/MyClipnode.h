@@ -17,12 +17,17 @@ public:
     void setMyStencil(float scale, float x, float y);
     /// Stops the veil from taking touches; the owner hides the node.
     void endMyStencil();
+    /// (Re-)registers the veil as a swallowing touch handler at `priority`.
+    void registerMask(int priority);
+    /// The priority the veil takes touches at, or 0 while it takes none.
+    int maskPriority() const { return maskPriority_; }
     MyMaskTouchLayer* getMask() const { return mask_.get(); }
     const char* typeName() const override { return "MyClipnode"; }
+    void dumpFields(nlohmann::json& out) const override;
 
 private:
-    void registerMask(int priority);
     eng::RefPtr<eng::FiniteTimeAction> shrinkAction(float scale);
 
     eng::RefPtr<MyMaskTouchLayer> mask_;
+    int maskPriority_ = 0;
 };

@@ -37,6 +37,8 @@ public:
     void setTutorialStep(int step) override { scene_.tutorialStep = step; }
     void playTutorial() override { scene_.playTutorial(); }
     void showToturialHand() override { scene_.showToturialHand(); }
+    void storeLessonOnFruitTab() override { scene_.storeLessonOnFruitTab(); }
+    void endStoreLesson() override { scene_.endStoreLesson(); }
 
 private:
     GameScene& scene_;
@@ -367,8 +369,7 @@ void GameScene::startGame(int level) {
     if (auto* w = wall()) w->reset(false);
     for (int tag : {kSpecialBossTag, kLaserFortTag, kSpecialCaptionTag, kWarningTag}) removeChildByTag(tag);
     resetRunState(level);
-    removeChildByTag(kTutorialLabelTag);
-    removeChildByTag(kHandTag);
+    for (int tag : {kTutorialLabelTag, kHandTag, kHintTag, kFruitCaptionTag}) removeChildByTag(tag);
     if (clipNode) {
         clipNode->setVisible(false);
         clipNode->endMyStencil();

@@ -4,8 +4,9 @@
 // concern: GameScene.cpp (building, starting, frame loop, depth order, alerts, leaving),
 // GameSceneShooting.cpp (aiming, loading, firing), GameSceneHits.cpp (flight, hits,
 // strikes on the wall), GameSceneWaves.cpp (waves, progress, special boss, warning),
-// GameSceneOutcome.cpp (energy, props, drops, tutorials, pause, result and purchase
-// answers: the smallest behaviour that keeps a battle playable), GameSceneDump.cpp.
+// GameSceneOutcome.cpp (energy, props, drops, pause, result and purchase answers: the
+// smallest behaviour that keeps a battle playable), GameSceneTutorial.cpp (tutorials and
+// new-item notices), GameSceneDump.cpp.
 #include <memory>
 #include <vector>
 
@@ -114,16 +115,45 @@ public:
     void iceAnimationStarted();
     void iceAnimationEnded();
     void playFrozenAll();
-    void playTutorial();
-    void showToturialHand();
-    void playFruitTutorial();
-    void playFruitTutorialEnd();
-    bool showNewItems();
     void showGameOver(bool won);
     void cashPayCallback(bool success, int item);
     void pauseCallback();
     /// Sends a request to the host app; a pausing request pauses the director.
     void requestPurchase(int item, int a, int b, bool pauseDirector);
+
+    // --- tutorials and new-item notices (GameSceneTutorial.cpp) ----------------------
+    /// The blinking "Tap to continue" and the fruit tutorial's caption.
+    static constexpr int kHintTag = 603, kFruitCaptionTag = 614;
+    /// Notice cards on the battle.
+    static constexpr int kNoticeZ = 5;
+    /// The spotlight's veil over the store during the store lesson.
+    static constexpr int kStoreLessonPriority = -143;
+    /// Shows the current step of the level-0 tutorial.
+    void playTutorial();
+    /// Shows the hand (tag 601) and waits for the player's action.
+    void showToturialHand();
+    /// The new fruit and monster cards of the level; true when a card is shown.
+    bool showNewItems();
+    /// The notice is over: the opening banners start (or, on level 0, the game runs).
+    void showItemOver();
+    /// Points at the new fruit in the right rack and holds the game.
+    void playFruitTutorial();
+    /// The new fruit was tapped: the game runs again.
+    void playFruitTutorialEnd();
+    void pauseAllMonster();
+    void resumeAllMonster();
+    /// The gift offer: the starter pack while level 0 still runs, else the gift pack
+    /// followed by the store lesson check (also called by the result layer).
+    void showDalibao();
+    /// After the result of level 0: starts the store lesson (step 5) unless it is done or
+    /// the basic fruit was already upgraded.
+    void checkStoreTutorial();
+    /// The store's fruit tab entered over this battle: step 6, once.
+    void storeLessonOnFruitTab();
+    /// The fruit store's upgrade button: ends step 6 while its hand is on show.
+    void endStoreLesson();
+    /// The result's store button on level 0: the spotlight goes and stops taking touches.
+    void hideTutorialSpotlight();
 
     /// The "battle" section of the automation dump.
     nlohmann::json dumpState() const;

@@ -1,4 +1,4 @@
-// The battle's links to energy and the laser, props and drops, tutorials, pause and the
+// The battle's links to energy and the laser, props and drops, pause and the
 // result. Each keeps a battle playable with the least behaviour; the full screens and
 // effects replace these bodies.
 #include <cstdio>
@@ -73,16 +73,6 @@ void GameScene::playFrozenAll() {
         if (m->active && !m->dead) m->beAttack(20, 0, 1.0f);
     }
 }
-
-void GameScene::playTutorial() {}
-
-void GameScene::showToturialHand() {}
-
-void GameScene::playFruitTutorial() {}
-
-void GameScene::playFruitTutorialEnd() { fruitTutorialPending = false; }
-
-bool GameScene::showNewItems() { return false; }
 
 void GameScene::showGameOver(bool won) {
     if (resultShown >= 0) return;

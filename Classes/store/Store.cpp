@@ -1,5 +1,6 @@
 #include "store/Store.h"
 
+#include "app/BattleTutorialLink.h"
 #include "app/Globals.h"
 #include "app/Helper.h"
 #include "engine/actions/CallFunc.h"
@@ -163,6 +164,13 @@ void Store::changeLayer(eng::Ref* sender) {
     }
     switcher_->switchTo(unsigned(n));
     currentTab_ = n;
+    if (n == 0) fruitTabEntered();
+}
+
+// Over the first level the fruit tab carries the last step of the store lesson.
+void Store::fruitTabEntered() {
+    if (whichScene != 2) return;
+    if (auto* battle = BattleTutorialLink::live()) battle->storeLessonOnFruitTab();
 }
 
 void Store::menuClose(eng::Ref* /*sender*/) {
@@ -205,6 +213,7 @@ void Store::onEnterTransitionDidFinish() {
     LayerColor::onEnterTransitionDidFinish();
     setScale(0.2f);
     runAction(eng::EaseElasticOut::create(eng::ScaleTo::create(1.0f, 1.0f), 0.3f));
+    if (currentTab_ == 0) fruitTabEntered();
 }
 
 void Store::onExit() {

@@ -49,6 +49,7 @@ private:
     void buildTabMenu();
     void buildCaptions();
     void setTabImage(int tag, bool selected);
+    void fruitTabEntered();
 
     eng::Size winSize_;
     eng::RefPtr<eng::LayerMultiplex> switcher_;

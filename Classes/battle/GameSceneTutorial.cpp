@@ -1,0 +1,362 @@
+// The level-0 tutorial, the new-item notices of later levels and the new-fruit pointer.
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "CsvManager/swCsvMgr.h"
+#include "app/Globals.h"
+#include "app/MyClipnode.h"
+#include "atlas/FruitDetails.h"
+#include "atlas/MonsterDetails.h"
+#include "battle/GameScene.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/LabelBMFont.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/ui/MenuItem.h"
+
+namespace {
+const char* const kTutorialTexts[7] = {
+    "Tap the screen to shoot fruit, defeat \nmonster and protect fruit land!",
+    "Tap to try frozen prop.",
+    "Tap to try meteorite prop.",
+    "Chance to get lots of coin and \ndiamond after defeating monster.",
+    "Coin and diamond can be used \nto buy props\xEF\xBC\x8Cstrengthen fruit \nand upgrade weapon and city wall.",
+    "Fruit, weapon and city wall \ncan be upgraded in the shop",
+    "Fruit can upgrade and \nascend stars to get super power!",
+};
+
+struct NewItems {
+    int level;
+    int fruitType; ///< -1: no new fruit
+    const char* fruitKey;
+    int monsterType;
+    const char* monsterKey;
+};
+// Level 0 is listed for completeness; it never shows notices.
+constexpr NewItems kNewItems[] = {
+    {0, 0, "F0UNLOCK", 0, "M0UNLOCK"},     {1, 4, "F1UNLOCK", 4, "M4UNLOCK"},   {2, -1, nullptr, 8, "M8UNLOCK"},
+    {3, 8, "F2UNLOCK", 12, "M12UNLOCK"},   {5, -1, nullptr, 16, "M16UNLOCK"},   {7, 12, "F3UNLOCK", 1, "M1UNLOCK"},
+    {9, -1, nullptr, 5, "M5UNLOCK"},       {11, 16, "F4UNLOCK", 9, "M9UNLOCK"}, {13, -1, nullptr, 13, "M13UNLOCK"},
+    {15, -1, nullptr, 17, "M17UNLOCK"},    {17, -1, nullptr, 2, "M2UNLOCK"},    {19, -1, nullptr, 6, "M6UNLOCK"},
+    {21, -1, nullptr, 10, "M10UNLOCK"},    {23, -1, nullptr, 14, "M14UNLOCK"},  {25, -1, nullptr, 18, "M18UNLOCK"},
+    {27, -1, nullptr, 3, "M3UNLOCK"},      {29, -1, nullptr, 7, "M7UNLOCK"},    {31, -1, nullptr, 11, "M11UNLOCK"},
+    {33, -1, nullptr, 15, "M15UNLOCK"},    {35, -1, nullptr, 19, "M19UNLOCK"},
+};
+
+struct FruitLesson {
+    int level;
+    float x, y; ///< the new fruit's right-rack slot, content units
+    const char* caption;
+};
+constexpr FruitLesson kFruitLessons[] = {
+    {1, 325, 95, "Chestnut is capable of asipration"},
+    {3, 384, 129, "Lily is capable of explosion"},
+    {7, 384, 60, "Mango can poison enemy"},
+    {11, 444, 95, "Peach can knock enemy out"},
+};
+
+const NewItems* newItemsOf(int level) {
+    for (const auto& row : kNewItems) {
+        if (row.level == level) return &row;
+    }
+    return nullptr;
+}
+
+const FruitLesson* fruitLessonOf(int level) {
+    for (const auto& row : kFruitLessons) {
+        if (row.level == level) return &row;
+    }
+    return nullptr;
+}
+
+eng::RefPtr<eng::Action> handMotion(float dx, float s) {
+    return eng::RepeatForever::create(
+        eng::Sequence::create(eng::MoveBy::create(0.5f, {dx * s, -20 * s}), eng::MoveBy::create(0.5f, {-dx * s, 20 * s})));
+}
+
+/// A key that is still false is set, and its item counts as new.
+bool takeNew(const char* key) {
+    if (!key) return false;
+    auto* store = eng::SettingsStore::getInstance();
+    if (store->getBool(key, false)) return false;
+    store->setBool(key, true);
+    return true;
+}
+} // namespace
+
+// --- the level-0 tutorial -----------------------------------------------------------
+
+void GameScene::playTutorial() {
+    const float s = scaleNumber;
+    auto* hand = getChildByTag<eng::Sprite>(kHandTag);
+    if (hand) {
+        hand->stopAllActions();
+        hand->setRotationY(0);
+    }
+    auto* label = getChildByTag<eng::LabelBMFont>(kTutorialLabelTag);
+    auto say = [label](int step, float scale) {
+        if (!label) return;
+        label->setString(kTutorialTexts[step]);
+        label->setScale(scale);
+        label->setVisible(true);
+    };
+    // The hand stands at `at` and moves; `shown` false keeps it hidden until the
+    // spotlight has opened (the spotlight then calls showToturialHand).
+    auto point = [hand, s](eng::Vec2 at, bool mirrored, bool shown) {
+        if (!hand) return;
+        hand->setPosition(at);
+        hand->setRotationY(mirrored ? 180.0f : 0.0f);
+        hand->setVisible(shown);
+        hand->runAction(handMotion(mirrored ? -20.0f : 20.0f, s));
+    };
+    auto spot = [this](float scale, eng::Vec2 at) {
+        if (clipNode) clipNode->setMyStencil(scale, at.x, at.y);
+    };
+    const float labelX = label ? label->getPositionX() : winSize.width * 0.5f;
+    const float labelY = label ? label->getPositionY() : 256 * s + static_cast<float>(offset_h);
+    switch (tutorialStep) {
+    case 0: {
+        say(0, 0.8f);
+        const eng::Vec2 at(winSize.width * 0.5f, 526 * s + static_cast<float>(offset_h));
+        spot(0.08f, at);
+        point(at, false, false);
+        break;
+    }
+    case 1:
+    case 2: {
+        say(tutorialStep, 0.8f);
+        eng::MenuItem* button = tutorialStep == 1 ? frozenButton : killallButton;
+        if (button) {
+            const eng::Vec2 b = button->getPosition();
+            spot(0.08f, {b.x - (tutorialStep == 1 ? s : 0.0f), b.y + 2 * s});
+            point(b, true, false);
+        }
+        tutorialWaiting = false;
+        break;
+    }
+    case 3: {
+        say(3, 0.8f);
+        waveHold = true;
+        spot(0.0f, {winSize.width * 0.5f, winSize.height * 0.5f});
+        point({labelX, labelY - 30 * s}, false, false);
+        removeChildByTag(kHintTag);
+        if (auto hint = eng::LabelBMFont::create("Tap to continue", fontBMG2)) {
+            hint->setScale(0.7f);
+            hint->setPosition(labelX, labelY - 60 * s);
+            hint->runAction(eng::RepeatForever::create(eng::Sequence::create(
+                eng::FadeOut::create(0.5f), eng::FadeIn::create(0.5f), eng::DelayTime::create(0.6f))));
+            addChild(hint, 60, kHintTag);
+        }
+        break;
+    }
+    case 4: {
+        say(4, 0.8f);
+        if (auto* hint = getChildByTag(kHintTag)) hint->setPosition(labelX, labelY - 60 * s);
+        point({labelX, labelY - 30 * s}, false, true);
+        break;
+    }
+    case 7: {
+        waveHold = false;
+        if (label) label->setVisible(false);
+        removeChildByTag(kHintTag);
+        hideTutorialSpotlight();
+        if (hand) hand->setVisible(false);
+        auto later = eng::Sequence::create(eng::DelayTime::create(1.5f), eng::CallFunc::create([this] { showDalibao(); }));
+        later->setTag(kRunDelayAction);
+        runAction(later);
+        break;
+    }
+    case 8: {
+        waveHold = false;
+        if (chargeButton) {
+            const eng::Vec2 b = chargeButton->getPosition();
+            spot(0.08f, b);
+            point(b, false, false);
+        }
+        break;
+    }
+    case 5:
+    case 6: {
+        say(tutorialStep, 0.8f);
+        if (label) label->setPosition(winSize.width * 0.5f, 100 * s + static_cast<float>(offset_h));
+        const eng::Vec2 at = contentPoint(tutorialStep == 5 ? 283.0f : 290.0f, 180);
+        spot(0.08f, at);
+        point(at, false, false);
+        if (tutorialStep == 6) {
+            // Over the store the veil must sit above the store's own handlers.
+            if (clipNode) clipNode->registerMask(kStoreLessonPriority);
+            tutorialWaiting = false;
+            eng::SettingsStore::getInstance()->setBool("TOTURIALSTOREOVER", true);
+        }
+        break;
+    }
+    default:
+        eng::log("tutorial: no step %d", tutorialStep);
+        break;
+    }
+}
+
+void GameScene::showToturialHand() {
+    if (auto* hand = getChildByTag(kHandTag)) hand->setVisible(true);
+    tutorialWaiting = true;
+}
+
+void GameScene::hideTutorialSpotlight() {
+    if (!clipNode) return;
+    clipNode->setVisible(false);
+    clipNode->endMyStencil();
+}
+
+void GameScene::showDalibao() {
+    if (isTutorialLevel && inGaming && !gameEnded) {
+        requestPurchase(';', 0, 0, true);
+        return;
+    }
+    requestPurchase(':', currentLevel, 0, false);
+    checkStoreTutorial();
+}
+
+void GameScene::checkStoreTutorial() {
+    if (!isTutorialLevel) return;
+    auto* store = eng::SettingsStore::getInstance();
+    if (store->getBool("TOTURIALSTOREOVER", false)) return;
+    auto entries = swCsvMgr::tokenizeStr(store->getString("98721", "0|0"), ",");
+    auto grade = swCsvMgr::tokenizeStr(entries.empty() ? std::string() : entries[0], "|");
+    const int type = grade.empty() ? 0 : std::atoi(grade[0].c_str());
+    const int level = grade.size() < 2 ? 0 : std::atoi(grade[1].c_str());
+    // A player who already upgraded the basic fruit needs no store lesson.
+    if (type > 0 || level > 0) {
+        store->setBool("TOTURIALSTOREOVER", true);
+        return;
+    }
+    tutorialStep = 5;
+    playTutorial();
+}
+
+void GameScene::storeLessonOnFruitTab() {
+    if (whichScene != 2 || currentLevel != 0 || !isTutorialLevel) return;
+    if (eng::SettingsStore::getInstance()->getBool("TOTURIALSTOREOVER", false)) return;
+    tutorialStep = 6;
+    playTutorial();
+}
+
+void GameScene::endStoreLesson() {
+    if (whichScene != 2 || currentLevel != 0 || !isTutorialLevel || !tutorialWaiting) return;
+    hideTutorialSpotlight();
+    removeChildByTag(kHandTag);
+    removeChildByTag(kTutorialLabelTag);
+    tutorialWaiting = false;
+}
+
+// --- new-item notices ---------------------------------------------------------------
+
+namespace {
+// A card slides in from `from`, rests, slides out to `out` and removes itself; `then`
+// runs just before the removal.
+void slide(eng::Node* card, eng::Vec2 from, eng::Vec2 rest, eng::Vec2 out, std::function<void()> then) {
+    card->setPosition(from);
+    card->runAction(eng::Sequence::create(
+        eng::MoveTo::create(0.5f, rest), eng::DelayTime::create(1.5f), eng::MoveTo::create(0.5f, out),
+        eng::CallFunc::create([then] {
+            if (then) then();
+        }),
+        eng::RemoveSelf::create()));
+}
+} // namespace
+
+bool GameScene::showNewItems() {
+    const NewItems* row = newItemsOf(currentLevel);
+    if (!row || currentLevel == 0) return false;
+    const bool newFruit = row->fruitType >= 0 && takeNew(row->fruitKey);
+    const bool newMonster = takeNew(row->monsterKey);
+    eng::RefPtr<FruitDetails> fruitCard;
+    eng::RefPtr<MonsterDetails> monsterCard;
+    if (newFruit) fruitCard = FruitDetails::creatFruitDetails(row->fruitType, 0, false, 1);
+    if (newMonster) monsterCard = MonsterDetails::creatMonsterDetails(row->monsterType, 0, false, 1);
+    if (newFruit) fruitTutorialPending = true;
+    if (newFruit && !fruitCard) eng::log("notice: fruit card %d could not be built", row->fruitType);
+    if (newMonster && !monsterCard) eng::log("notice: monster card %d could not be built", row->monsterType);
+    if (!fruitCard && !monsterCard) return false;
+    const float W = winSize.width, cw = static_cast<float>(com_w);
+    auto over = [this] { showItemOver(); };
+    if (fruitCard && monsterCard) {
+        addChild(fruitCard, kNoticeZ);
+        addChild(monsterCard, kNoticeZ);
+        slide(fruitCard, {W, 0}, {-cw * 0.25f, 0}, {-W - cw / 2, 0}, nullptr);
+        slide(monsterCard, {W + cw / 2, 0}, {cw * 0.25f, 0}, {-W, 0}, over);
+        return true;
+    }
+    eng::Node* card = fruitCard ? static_cast<eng::Node*>(fruitCard.get()) : monsterCard.get();
+    addChild(card, kNoticeZ);
+    slide(card, {W, 0}, {0, 0}, {-W, 0}, over);
+    return true;
+}
+
+void GameScene::showItemOver() {
+    if (isTutorialLevel) {
+        resumeAllMonster();
+        inGaming = true;
+        return;
+    }
+    playAlert(0);
+}
+
+// --- the new-fruit pointer ----------------------------------------------------------
+
+void GameScene::playFruitTutorial() {
+    const FruitLesson* lesson = fruitLessonOf(currentLevel);
+    if (!lesson) {
+        fruitTutorialPending = false;
+        return;
+    }
+    inGaming = false;
+    pauseAllMonster();
+    const eng::Vec2 at = contentPoint(lesson->x, lesson->y);
+    if (clipNode) clipNode->setMyStencil(0.06f, at.x, at.y);
+    auto* hand = getChildByTag<eng::Sprite>(kHandTag);
+    if (!hand) {
+        if (auto made = eng::Sprite::create("game/hand.png")) {
+            made->setAnchorPoint({0, 1});
+            addChild(made, 61, kHandTag);
+            hand = made;
+        }
+    }
+    if (hand) {
+        hand->stopAllActions();
+        hand->setRotationY(0);
+        hand->setPosition(at);
+        hand->setVisible(true);
+        hand->runAction(handMotion(20, scaleNumber));
+    }
+    removeChildByTag(kFruitCaptionTag);
+    if (auto caption = eng::LabelBMFont::create(lesson->caption, fontBMG2)) {
+        caption->setScale(0.8f);
+        caption->setPosition(winSize.width * 0.5f, 200 * scaleNumber + static_cast<float>(offset_h));
+        addChild(caption, 61, kFruitCaptionTag);
+    }
+}
+
+void GameScene::playFruitTutorialEnd() {
+    stopActionByTag(kFruitTutorialAction);
+    hideTutorialSpotlight();
+    fruitTutorialPending = false;
+    removeChildByTag(kHandTag);
+    removeChildByTag(kFruitCaptionTag);
+    inGaming = true;
+    resumeAllMonster();
+}
+
+void GameScene::pauseAllMonster() {
+    for (const auto& m : monsters) {
+        if (!m) break;
+        m->pause();
+    }
+}
+
+void GameScene::resumeAllMonster() {
+    for (const auto& m : monsters) {
+        if (!m) break;
+        m->resume();
+    }
+}
