@@ -20,6 +20,7 @@ Fruit* loaded(GameScene* b) { return b->getChildByTag<Fruit>(GameScene::kLoadedF
 
 TEST_F(BattleTest, StartReportsTheLevelAndRunsAfterTheTwoBanners) {
     writeLevel(5, {{FixtureMonster{}}});
+    eng::SettingsStore::getInstance()->setBool("M16UNLOCK", true); // level 5's notice was seen
     GameScene* battle = startBattle(5);
     ASSERT_TRUE(battle);
     ASSERT_FALSE(bridge.requests.empty());
