@@ -62,6 +62,9 @@ Store::~Store() {
 
 bool Store::initStore() {
     if (!initWithColor({0, 0, 0, 0})) return false;
+    // The frame itself is see-through; its panel and tabs are not.
+    setCascadeOpacityEnabled(false);
+    setCascadeColorEnabled(false);
     setIgnoreAnchorPointForPosition(false);
     setAnchorPoint({0.5f, 0.5f});
     currentTab_ = 0;

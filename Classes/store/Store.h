@@ -29,6 +29,7 @@ public:
     void keyBackClicked() override;
     void onEnterTransitionDidFinish() override;
     void onExit() override;
+    const char* typeName() const override { return "Store"; }
 
     int getCurrentTab() const { return currentTab_; }
     eng::Menu* getTabMenu() const { return tabMenu_.get(); }

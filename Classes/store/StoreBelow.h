@@ -5,6 +5,8 @@ class StoreBelow {
 public:
     /// Refreshes the gem display below; shows the map's task halos when `tasksDone`.
     static void refreshGems(bool tasksDone);
+    /// The same for the coin display.
+    static void refreshCoins(bool tasksDone);
     /// Shows the new prop counts on the battle's prop buttons.
     static void refreshProps();
     /// Removes the veil (tag 399) the opener put under the store.

@@ -6,6 +6,7 @@ class StoreDefence : public StoreUpgrade {
 public:
     static eng::RefPtr<StoreDefence> create();
     static const Traits kTraits;
+    const char* typeName() const override { return "StoreDefence"; }
 
 protected:
     int readLevel() const override;

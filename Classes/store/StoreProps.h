@@ -25,6 +25,7 @@ public:
     eng::RefPtr<eng::TableViewCell> tableCellAtIndex(eng::TableView* table, ssize_t idx) override;
     ssize_t numberOfCellsInTableView(eng::TableView* table) override;
     void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
+    const char* typeName() const override { return "StoreProps"; }
 
     eng::TableView* getTable() const { return table_.get(); }
     ~StoreProps() override;

@@ -6,6 +6,7 @@ class StoreWeapon : public StoreUpgrade {
 public:
     static eng::RefPtr<StoreWeapon> create();
     static const Traits kTraits;
+    const char* typeName() const override { return "StoreWeapon"; }
 
 protected:
     int readLevel() const override;

@@ -149,8 +149,8 @@ void generate(const Context& ctx) {
     star.savePng(ctx, "common/star.png");
     arrowButton().savePng(ctx, "common/store_btn_dir_normal.png");
     pedestal().savePng(ctx, "common/store_bottom.png");
-    plate(300, 22, Rgba::hex(0xf0dcb0)).savePng(ctx, "common/store_bg2.png");
-    arrow(40, 18, green).savePng(ctx, "common/store_array.png");
+    plate(210, 22, Rgba::hex(0xf0dcb0)).savePng(ctx, "common/store_bg2.png");
+    arrow(18, 14, green).savePng(ctx, "common/store_array.png");
     arrow(48, 34, orange).savePng(ctx, "common/store_array1.png");
     upArrow().savePng(ctx, "common/store_uparrow.png");
     atlasCell().savePng(ctx, "common/atlas_bg.png");
