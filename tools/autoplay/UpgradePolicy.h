@@ -1,0 +1,35 @@
+#pragma once
+// What the campaign buys between levels with the coins and gems it earned in play: the
+// store's upgrades at the store's prices, written through the profile functions the store
+// uses. Coins go to fruit level-ups, gems to evolutions, the fort and the wall, the
+// cheapest first (the basic fruit wins a tie).
+#include <string>
+#include <vector>
+
+class UpgradePolicy {
+public:
+    /// Coins and gems the campaign may still spend.
+    struct Wallet {
+        long coins = 0;
+        long gems = 0;
+    };
+    struct Offer {
+        std::string what;   ///< e.g. "fruit0 0|1", "fort 1"
+        bool gems = false;  ///< priced in gems (else coins)
+        int price = 0;
+        int kind = -1;      ///< fruit kind, -1 for fort/wall
+        int rank = 0;       ///< tie-break: lower first
+    };
+
+    /// Every upgrade the store offers now.
+    static std::vector<Offer> offers();
+    /// Buys while anything affordable is left; returns what was bought.
+    static std::vector<std::string> spend(Wallet& wallet);
+    /// Every fruit at its last grade, fort and wall at level 3.
+    static void maxOut();
+    /// Fruit, fort and wall prices from the first grade to the last, in coins and gems.
+    static Wallet fullPrice();
+
+private:
+    static bool buy(const Offer& offer);
+};

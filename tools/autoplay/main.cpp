@@ -1,0 +1,132 @@
+// vorelund_autoplay: the campaign bot. Runs the game in-process without rendering, plays
+// a range of levels through the touch input with the autoplay bot, prints one line per
+// level (with the process's memory) and a digest of the final profile.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+#include "menus/MainScene.h"
+#include "hosts/desktop/HostOptions.h"
+#include "hosts/desktop/HostSession.h"
+#include "tools/autoplay/Campaign.h"
+#include "tools/autoplay/StateHash.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: vorelund_autoplay [--levels A-B] [--seed N] [--upgrades earned|none|full]\n"
+    "                         [--tries N] [--time-limit S] [--json FILE] [--assets DIR] [--verbose]\n"
+    "       vorelund_autoplay --until-menu   (prints \"menu\" once the main menu takes touches)\n"
+    "  Levels are counted from 1. Exit status 0 when every level was won.\n";
+
+struct Args {
+    Campaign::Options campaign;
+    long seed = 1;
+    std::string json;
+    std::string assets;
+    bool verbose = false;
+    bool untilMenu = false;
+};
+
+bool parseRange(const std::string& text, Campaign::Options& o) {
+    int a = 0, b = 0;
+    if (std::sscanf(text.c_str(), "%d-%d", &a, &b) == 2) {
+    } else if (std::sscanf(text.c_str(), "%d", &a) == 1) {
+        b = a;
+    } else {
+        return false;
+    }
+    if (a < 1 || b > 60 || a > b) return false;
+    o.firstLevel = a - 1;
+    o.lastLevel = b - 1;
+    return true;
+}
+
+bool parse(int argc, char** argv, Args& out) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (a == "--levels" && hasValue) {
+            if (!parseRange(argv[++i], out.campaign)) return false;
+        } else if (a == "--seed" && hasValue) {
+            out.seed = std::atol(argv[++i]);
+        } else if (a == "--upgrades" && hasValue) {
+            const std::string v = argv[++i];
+            if (v == "earned")
+                out.campaign.upgrades = Campaign::Upgrades::Earned;
+            else if (v == "none")
+                out.campaign.upgrades = Campaign::Upgrades::None;
+            else if (v == "full")
+                out.campaign.upgrades = Campaign::Upgrades::Full;
+            else
+                return false;
+        } else if (a == "--tries" && hasValue) {
+            out.campaign.maxTries = std::max(1, std::atoi(argv[++i]));
+        } else if (a == "--time-limit" && hasValue) {
+            out.campaign.timeLimit = float(std::atof(argv[++i]));
+        } else if (a == "--json" && hasValue) {
+            out.json = argv[++i];
+        } else if (a == "--assets" && hasValue) {
+            out.assets = argv[++i];
+        } else if (a == "--until-menu") {
+            out.untilMenu = true;
+        } else if (a == "--verbose") {
+            out.verbose = true;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Steps until the main menu is on screen with its buttons enabled.
+int untilMenu(host::HostSession& session) {
+    for (long i = 0; i < 60L * 30; ++i) {
+        const MainScene* menu = MainScene::getInstance();
+        if (menu && menu->getParent() == eng::Director::getInstance()->getRunningScene() && menu->getMenu() &&
+            menu->getMenu()->isEnabled()) {
+            std::printf("menu %ld\n", i);
+            std::fflush(stdout);
+            return 0;
+        }
+        session.step();
+    }
+    std::printf("no menu\n");
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Args args;
+    if (!parse(argc, argv, args)) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    eng::setLogQuiet(!args.verbose);
+    host::HostOptions options;
+    options.headless = true;
+    options.noRender = true;
+    options.seed = args.seed;
+    options.time = 1767268800;  // 2026-01-01 12:00 UTC: a fixed clock for repeatable runs
+    options.purchases = host::PurchasePolicy::Decline;
+    options.assetDir = args.assets.empty() ? VORELUND_ASSET_ROOT : args.assets;
+    int status = 0;
+    {
+        host::HostSession session(options, nullptr);
+        if (!session.launch(nullptr)) return 1;
+        if (args.untilMenu) return untilMenu(session);
+        std::printf("# %s\n", Campaign::header().c_str());
+        Campaign campaign(session, args.campaign);
+        status = campaign.run() ? 0 : 1;
+        StateHash hash;
+        hash.addProfile();
+        for (const auto& r : campaign.records()) hash.add(Campaign::stableText(r));
+        std::printf("steps %ld\nstate hash %s\n", campaign.steps(), hash.hex().c_str());
+        if (!args.json.empty()) std::ofstream(args.json) << Campaign::toJson(campaign.records()) << "\n";
+    }
+    return status;
+}
