@@ -170,8 +170,11 @@ void LevelMap::createLevels() {
 eng::RefPtr<eng::Sprite> LevelMap::getLevelItem(int i) {
     auto button = eng::Sprite::create(isBossLevel(i) ? "Level/boss_unlock.png" : "Level/Level_BTN_Lock.png");
     if (!button) {
+        // Without its lock picture the button is an empty sprite, so unlocked levels still
+        // get their own picture and stay playable.
         eng::log("LevelMap: no lock picture for level %d", i);
-        return nullptr;
+        button = eng::Sprite::create();
+        if (!button) return nullptr;
     }
     button->setTag(i);
     button->setPosition(levelPosition(i));

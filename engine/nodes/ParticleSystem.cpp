@@ -37,6 +37,8 @@ Color4F readColor(const json& d, const char* prefix, float defAlpha = 1, float d
 
 float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
 
+constexpr int kMaxFileParticles = 10000;
+
 } // namespace
 
 void ParticleSystem::seedRandom(uint32_t seed) { generator().seed(seed); }
@@ -83,6 +85,12 @@ bool ParticleSystem::initWithDictionary(const json& d, const std::string& folder
     if (maxParticles <= 0) {
         log("particles: %s has no maxParticles", plistFile_.empty() ? "dictionary" : plistFile_.c_str());
         return false;
+    }
+    // Capped so a corrupt count cannot reserve gigabytes; designer files use hundreds.
+    if (maxParticles > kMaxFileParticles) {
+        log("particles: %s asks for %d particles, using %d", plistFile_.empty() ? "dictionary" : plistFile_.c_str(),
+            maxParticles, kMaxFileParticles);
+        maxParticles = kMaxFileParticles;
     }
     initWithTotalParticles(maxParticles);
     angle_ = P::getFloat(d, "angle");

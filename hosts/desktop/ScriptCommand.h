@@ -16,6 +16,7 @@ struct ScriptCommand {
         ClockAdvance, ///< seconds (may be negative)
         ClockSet,     ///< epoch
         Purchase,     ///< accept
+        Answer,       ///< accept (success), item: an answer posted as the host would, asked or not
         Set,          ///< key, valueType, value
         Screenshot,   ///< path
         Dump,         ///< path
@@ -28,6 +29,7 @@ struct ScriptCommand {
     float x = 0, y = 0;
     int64_t seconds = 0;   ///< clock +S / =EPOCH
     bool accept = false;
+    int item = 0;
     std::string key, valueType, value, path;
 };
 

@@ -161,6 +161,17 @@ bool ScriptParser::parseLine(const std::string& rawLine, ScriptCommand& out, boo
         out.accept = w[1] == "accept";
         return true;
     }
+    if (cmd == "answer") {
+        if (!expectArgs(w, 2, why)) return false;
+        if ((w[1] != "0" && w[1] != "1") || !toInt64(w[2], n) || n < INT32_MIN || n > INT32_MAX) {
+            why = "answer needs 0|1 ITEM, got '" + w[1] + " " + w[2] + "'";
+            return false;
+        }
+        out.op = Op::Answer;
+        out.accept = w[1] == "1";
+        out.item = int(n);
+        return true;
+    }
     if (cmd == "set") {
         if (w.size() < 4) {
             why = "set needs KEY TYPE VALUE";

@@ -3,6 +3,7 @@
 // skipped. Commands:
 //   wait S | frames N | tap X Y | down X Y | move X Y | up X Y | cancel X Y | back
 //   background | foreground | clock +S | clock -S | clock =EPOCH | purchase accept|decline
+//   answer 0|1 ITEM (a raw host answer, success 0 or 1, for item code ITEM)
 //   set KEY int|bool|float|string VALUE | screenshot FILE.png | dump FILE.json | quit
 // `wait S` advances round(S * 60) fixed steps. A string VALUE is the rest of the line.
 // Parsing stops at the first bad line; the error names that line.

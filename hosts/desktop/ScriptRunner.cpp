@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/HostBridge.h"
 #include "engine/platform/SettingsStore.h"
 #include "hosts/desktop/HostSession.h"
 
@@ -58,6 +59,7 @@ bool ScriptRunner::run(const ScriptCommand& cmd) {
         if (!session_.bridge().answerOldest(cmd.accept))
             eng::log("script line %d: purchase with no request waiting", cmd.line);
         return true;
+    case Op::Answer: eng::HostBridge::getInstance()->postAnswer(cmd.accept ? 1 : 0, cmd.item); return true;
     case Op::Set: writeSetting(cmd); return true;
     case Op::Screenshot:
         // Without a renderer the screenshot is skipped with a log line; a write failure fails.

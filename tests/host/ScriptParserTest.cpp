@@ -7,6 +7,19 @@ namespace {
 
 using Op = ScriptCommand::Op;
 
+// A raw host answer: success 0 or 1 and any int item code (the game must cope with all).
+TEST(ScriptParserTest, AnswerCarriesSuccessAndAnyItemCode) {
+    ScriptParser::Result r = ScriptParser::parse("answer 1 56\nanswer 0 -3\nanswer 1 300\n");
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(r.commands.size(), 3u);
+    EXPECT_EQ(r.commands[0].op, Op::Answer);
+    EXPECT_TRUE(r.commands[0].accept);
+    EXPECT_EQ(r.commands[0].item, 56);
+    EXPECT_FALSE(r.commands[1].accept);
+    EXPECT_EQ(r.commands[1].item, -3);
+    EXPECT_EQ(r.commands[2].item, 300);
+}
+
 TEST(ScriptParserTest, ParsesEveryCommand) {
     const std::string script =
         "# a comment line\n"
@@ -93,6 +106,9 @@ TEST(ScriptParserTest, BadLinesAreRejectedNamingTheLine) {
         {"clock 90", "clock needs"},
         {"clock +", "clock needs"},
         {"purchase maybe", "accept or decline"},
+        {"answer 2 56", "answer needs 0|1 ITEM"},
+        {"answer 1 five", "answer needs 0|1 ITEM"},
+        {"answer 1", "takes 2 arguments"},
         {"set k int 1.5", "not an int"},
         {"set k int 99999999999", "not an int"},
         {"set k bool yes", "not a bool"},
