@@ -92,6 +92,11 @@ void Monster::setBottomY() {
     const MonsterSheet& sheet = MonsterStats::sheet(type);
     bodyWidth = static_cast<float>(sheet.bodyWidth) * (isBoss ? 2.0f : 1.0f);
     bodyHeight = static_cast<float>(sheet.bodyHeight) * (isBoss ? 2.0f : 1.0f);
+    buildHealthBar();
+}
+
+// The empty bar and its fill sit on top of the body, both hidden until a hit shows them.
+void Monster::buildHealthBar() {
     const eng::Vec2 at(getContentSize().width / 2, getContentSize().height / 2 + bodyHeight / 2);
     if (auto empty = eng::Sprite::create("game/mo_blood_empty.png")) {
         empty->setPosition(at);

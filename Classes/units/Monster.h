@@ -70,6 +70,10 @@ public:
     void sneaking();
     void stopsneaking();
     void playEat();
+    /// The bite of types 4, 5 and 7, once; other types show nothing.
+    void playEatAnimation();
+    /// The summoner's call animation, once.
+    void playCallMonsterAnimation();
     void rebone();
     void checkRage();
 
@@ -115,6 +119,8 @@ private:
     void createSkeleton(const std::string& json, const std::string& atlas, float scale, bool rebirthVariant);
     void fireProjectile(bool rebirthVariant);
     void startAttackClock();
+    /// Health bar (tags 300, 301) above the body, from bodyHeight.
+    void buildHealthBar();
     int walkSpeedAfterHurt() const;
     /// (int)((1 - slowRate) x 37), doubled for a raged type 8 or 11.
     int slowSpeed() const;

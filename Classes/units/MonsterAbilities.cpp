@@ -10,19 +10,19 @@
 #include "units/Monster.h"
 #include "units/UnitFx.h"
 
+// The bite plays once while the 1.5 s pause runs; the walk resumes after the pause.
 void Monster::playEat() {
     UnitFx::playEffect(effect_tunshi);
     stopActionByTag(kWalkActionTag);
     if (frozen) return;
+    playEatAnimation();
+    runAction(eng::Sequence::create(eng::DelayTime::create(1.5f), eng::CallFunc::create([this] { moveBySpeed(37); }),
+                                    eng::CallFunc::create([this] { playMoveAnimation(); })));
+}
+
+void Monster::playEatAnimation() {
     const char* bite = type == 4 ? "boar1_bite" : type == 5 ? "boar2_bite" : type == 7 ? "boar4_bite" : nullptr;
-    float biteTime = 0;
-    if (bite && skeleton) {
-        if (auto entry = skeleton->setAnimation(0, bite, false); entry && entry->animation) biteTime = entry->animation->duration;
-    }
-    runAction(eng::Sequence::create(eng::DelayTime::create(biteTime + 1.5f), eng::CallFunc::create([this] {
-        moveBySpeed(37);
-        playMoveAnimation();
-    })));
+    if (bite && skeleton) skeleton->setAnimation(0, bite, false);
 }
 
 void Monster::checkRage() {
@@ -62,8 +62,7 @@ void Monster::stopsneaking() {
 void Monster::callMonsterBase(float) {
     diving = false;
     if (frozen) return;
-    static const char* calls[5] = {"ball3_call", "boar3_call", "octopus3_call", "bug3_call", "ghost3_call"};
-    if (skeleton) skeleton->setAnimation(0, calls[type / 4], false);
+    playCallMonsterAnimation();
     const long r = lrand48();
     const float x = static_cast<float>(lrand48() % 440 + 40) * scaleNumber + static_cast<float>(offset_w);
     int newType = type - 2;
@@ -84,6 +83,11 @@ void Monster::callMonsterBase(float) {
     parentArray->push_back(summoned);
     summoned->setBottomY();
     summoned->isAttacking();
+}
+
+void Monster::playCallMonsterAnimation() {
+    static const char* calls[5] = {"ball3_call", "boar3_call", "octopus3_call", "bug3_call", "ghost3_call"};
+    if (skeleton && type >= 0 && type < 20) skeleton->setAnimation(0, calls[type / 4], false);
 }
 
 void Monster::rebone() {
@@ -108,11 +112,9 @@ void Monster::rebone() {
     std::snprintf(base, sizeof base, "monster/ghost%d", stage);
     createSkeleton(std::string(base) + ".json", std::string(base) + ".atlas", 0.7f, true);
     isAttacking();
-    // setBottomY doubles for a boss from the sheet; the reborn body is 0.7 of the old one.
-    const float w = bodyWidth * 0.7f, h = bodyHeight * 0.7f;
-    setBottomY();
-    bodyWidth = w;
-    bodyHeight = h;
+    bodyWidth *= 0.7f;
+    bodyHeight *= 0.7f;
+    buildHealthBar();
     if (auto* fill = getChildByTag<eng::ProgressTimer>(kBloodFillTag)) {
         fill->setPercentage(maxHp > 0 ? static_cast<float>(levelData.hp) / static_cast<float>(maxHp) * 100 : 0);
     }
