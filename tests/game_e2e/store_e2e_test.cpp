@@ -245,3 +245,20 @@ TEST(StoreE2E, TabButtonsReturnToTheirPlacesAfterTheLastTabAndBack) {
     }
     EXPECT_NE(GameRun::findType(r.dump["scene"], "StoreFruits"), nullptr);
 }
+
+TEST(StoreE2E, TheNextBattleFightsWithWhatTheStoreSold) {
+    GameRun game("store_journey");
+    auto r = game.run(setGems(100) + setCoins(40) + kOpenStore + tapTab(1) + "tap 240 180\nwait 1.1\n" + tapTab(2) +
+                      "tap 240 180\nwait 1.1\n" + tapTab(0) +
+                      "tap 240 180\nwait 0.3\ntap 425 572\nwait 0.5\ntap 157 175\nwait 2.5\n");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.dump["profile"]["98721"], "0|1,");
+    EXPECT_EQ(profileInt(r, "22899", 0), encoded(40));
+    EXPECT_EQ(profileInt(r, "26541", 0), encoded(0));
+    ASSERT_EQ(r.dump["globals"]["currentScene"], 2) << "the battle did not open";
+    const json& battle = r.dump["battle"];
+    EXPECT_EQ(battle["fort"]["level"], 1);
+    EXPECT_EQ(battle["fort"]["chargeMax"], 420);
+    EXPECT_EQ(battle["wall"]["level"], 1);
+    EXPECT_EQ(battle["wall"]["maxHp"], 800);
+}

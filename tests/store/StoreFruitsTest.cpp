@@ -46,6 +46,16 @@ eng::LabelBMFont* labelAt(eng::Node* panel, float x, float y) {
     return nullptr;
 }
 
+int withTexture(eng::Node* node, const std::string& suffix) {
+    int n = 0;
+    if (auto* sprite = dynamic_cast<eng::Sprite*>(node)) {
+        const std::string t = sprite->textureFileName();
+        n += t.size() >= suffix.size() && t.compare(t.size() - suffix.size(), suffix.size(), suffix) == 0;
+    }
+    for (auto& child : node->getChildren()) n += withTexture(child.get(), suffix);
+    return n;
+}
+
 int particles(eng::Node* node) {
     int n = dynamic_cast<eng::ParticleSystem*>(node) ? 1 : 0;
     for (auto& child : node->getChildren()) n += particles(child.get());
@@ -140,6 +150,8 @@ TEST_P(FruitUpgrade, WritesTheFruitStringAndSpends) {
     EXPECT_EQ(Helper::getCoinNum(), c.coinsAfter);
     EXPECT_EQ(Helper::getGemNum(), c.gemsAfter);
     EXPECT_EQ(Helper::getTaskData("T2"), t2 + (c.request ? 0 : 1));
+    // Only an evolution plays the level-up particle.
+    EXPECT_EQ(particles(tab), !c.request && c.gems > c.gemsAfter ? 1 : 0);
     if (c.request) {
         ASSERT_EQ(host.requests.size(), 1u);
         EXPECT_EQ(host.requests[0].item, c.request);
@@ -181,12 +193,43 @@ TEST_F(StoreTest, EvolutionPlaysTheParticleAndShowsTheNewStageWithPoppingValues)
     eng::Node* panel = panelOf(tab);
     for (const char* text : {"Cherry Brother", "1star", "50", "70", "Ascend", "180"}) EXPECT_TRUE(hasText(panel, text)) << text;
     EXPECT_EQ(fruit->skeleton->getCurrentAnimationName(), "cherry2_waiting");
+    EXPECT_EQ(withTexture(panel, "common/star.png"), 1);
     auto* power = labelAt(panel, 227, 298);
     ASSERT_NE(power, nullptr);
     EXPECT_EQ(power->getString(), "50");
     EXPECT_FLOAT_EQ(power->getScale(), 3.0f);
     steps(18);
     EXPECT_FLOAT_EQ(power->getScale(), 0.6f);
+}
+
+TEST_F(StoreTest, EvolutionNudgesSomeNewPictures) {
+    unlockThrough(11);
+    struct Case {
+        const char* basic;
+        const char* others;
+        int slot;
+        float dx, dy;
+    };
+    for (Case c : {Case{"1|2", "4|0, 8|0, 12|0, 16|0", 0, -5, 0}, Case{"0|0", "4|0, 9|2, 12|0, 16|0", 2, 0, 0},
+                   Case{"0|0", "4|0, 8|0, 14|2, 16|0", 3, 0, 20}, Case{"0|0", "4|0, 8|0, 12|0, 18|2", 4, 0, 20}}) {
+        SCOPED_TRACE(c.slot);
+        profile().setString("98721", c.basic);
+        profile().setString("93175", c.others);
+        setGems(1000);
+        StoreFruits* tab = fruitTab(store ? store : openStore());
+        ASSERT_NE(tab, nullptr);
+        tab->loadFruits();
+        for (int i = 0; i < c.slot; ++i) tab->goRightCallback(nullptr);
+        steps(12);
+        Fruit* fruit = tab->fruitAt(c.slot);
+        const eng::Vec2 before = fruit->getPosition();
+        tab->updateTypeOrLevel(nullptr);
+        ASSERT_EQ(fruit->levelData.level, 0);
+        EXPECT_FLOAT_EQ(fruit->getPositionX() - before.x, c.dx);
+        EXPECT_FLOAT_EQ(fruit->getPositionY() - before.y, c.dy);
+        for (int i = 0; i < c.slot; ++i) tab->goLeftCallback(nullptr);
+        steps(12);
+    }
 }
 
 TEST_F(StoreTest, PanelShowsNextValuesOnlyBelowLevelTwoAndEvolvedSkillsOnlyAtIt) {
