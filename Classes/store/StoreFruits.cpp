@@ -15,7 +15,6 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
-#include "store/StoreTutorial.h"
 #include "units/Fruit.h"
 
 namespace {
@@ -106,7 +105,6 @@ void StoreFruits::onEnterTransitionDidFinish() {
     loadFruits();
     selected_ = 0;
     updateFruitInfo(0, false);
-    StoreTutorial::fruitTabEntered();
 }
 
 bool StoreFruits::isSlotAvailable(int slot) { return Helper::isFruitKindAvailable(slot); }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CsvManager/swCsvMgr.h"
+#include "app/BattleTutorialLink.h"
 #include "app/Globals.h"
 #include "app/Helper.h"
 #include "app/ProfileLists.h"
@@ -12,7 +13,6 @@
 #include "engine/nodes/ParticleSystem.h"
 #include "store/StoreBelow.h"
 #include "store/StoreFruits.h"
-#include "store/StoreTutorial.h"
 #include "units/Fruit.h"
 
 namespace {
@@ -20,7 +20,10 @@ bool hasDigit(const std::string& s) { return s.find_first_of("0123456789") != st
 } // namespace
 
 void StoreFruits::updateTypeOrLevel(eng::Ref* /*sender*/) {
-    StoreTutorial::upgradePressed();
+    // Over the first battle the press first ends the store lesson's pointer.
+    if (whichScene == 2) {
+        if (auto* battle = BattleTutorialLink::live()) battle->endStoreLesson();
+    }
     Helper::playEffect(effect_click);
     Fruit* fruit = fruitAt(selected_);
     if (!fruit || !isSlotAvailable(selected_)) return;

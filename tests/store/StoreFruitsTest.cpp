@@ -1,5 +1,7 @@
 #include "StoreFixture.h"
 
+#include "app/BattleTutorialLink.h"
+#include "app/Globals.h"
 #include "app/Helper.h"
 #include "engine/nodes/LabelBMFont.h"
 #include "engine/nodes/ParticleSystem.h"
@@ -332,4 +334,33 @@ TEST_F(StoreTest, ReturningToTheFruitTabReloadsFromTheProfileAtSlotZero) {
     EXPECT_FLOAT_EQ(tab->fruitAt(0)->getPositionX(), 240);
     EXPECT_EQ(tab->fruitAt(0)->type, 2);
     EXPECT_TRUE(hasText(panelOf(tab), "Powerful Cherry"));
+}
+
+namespace {
+struct LessonProbe : BattleTutorialLink {
+    int tutorialLevelIndex() const override { return 0; }
+    int tutorialStep() const override { return 6; }
+    void setTutorialStep(int) override {}
+    void playTutorial() override {}
+    void showToturialHand() override {}
+    void storeLessonOnFruitTab() override { ++shown; }
+    void endStoreLesson() override { ++ended; }
+    int shown = 0, ended = 0;
+};
+} // namespace
+
+TEST_F(StoreTest, OverTheBattleTheFruitTabShowsAndEndsTheStoreLesson) {
+    LessonProbe probe;
+    BattleTutorialLink::setLive(&probe);
+    struct Unlink {
+        ~Unlink() { BattleTutorialLink::setLive(nullptr); }
+    } unlink;
+    whichScene = 2;
+    ASSERT_TRUE(openStore());
+    EXPECT_EQ(probe.shown, 1);
+    tap(240, 180); // no coins: the press still ends the lesson step first
+    EXPECT_EQ(probe.ended, 1);
+    tap(163 + 10, 590);
+    tap(65 + 10, 590);
+    EXPECT_EQ(probe.shown, 2);
 }
