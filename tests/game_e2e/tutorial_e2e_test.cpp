@@ -89,8 +89,9 @@ TEST(TutorialE2E, LevelIndexOneAnnouncesItsFruitAndMonsterThenPointsAtTheFruitUn
     EXPECT_EQ(tutorialOf(pointer)["spotlight"]["visible"], true);
     EXPECT_EQ(tutorialOf(pointer)["spotlight"]["touchRect"], nlohmann::json({295, 65, 60, 60}));
     EXPECT_EQ(tutorialOf(pointer)["hand"]["visible"], true);
-    EXPECT_EQ(tutorialOf(pointer)["hand"]["x"], 325);
-    EXPECT_EQ(tutorialOf(pointer)["hand"]["y"], 95);
+    // The hand moves down-right from the slot and back, by 20 points.
+    EXPECT_NEAR(tutorialOf(pointer)["hand"]["x"].get<float>(), 325 + 10, 10.01);
+    EXPECT_NEAR(tutorialOf(pointer)["hand"]["y"].get<float>(), 95 - 10, 10.01);
 
     // Frozen: monsters stay where they were, taps off the fruit change nothing.
     const auto held = first["held"];
