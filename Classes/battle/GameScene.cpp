@@ -276,7 +276,7 @@ void GameScene::addPropCount(eng::MenuItem* button, int count) {
     if (!label) return;
     label->setScale(0.667f);
     label->setPosition(0.7f * button->getContentSize().width, 0.2f * button->getContentSize().height);
-    button->addChild(label, 1);
+    button->addChild(label, 1, 0);
 }
 
 // The energy bar sits under the fort; its height depends on the fort built by setWeapon.
@@ -311,20 +311,20 @@ void GameScene::buildButtons() {
         pauseButton = pause;
     }
     float frozenWidth = 0;
-    if (auto frozenAll = pictureButton("game/item1.png", [](eng::Ref*) {})) {
+    if (auto frozenAll = pictureButton("game/item1.png", [this](eng::Ref* sender) { frozenallCallback(sender); })) {
         frozenWidth = frozenAll->getContentSize().width;
         frozenAll->setPosition(winSize.width - frozenWidth / 2 - 5 * s, 532 * s + static_cast<float>(offset_h));
         menu->addChild(frozenAll);
         frozenButton = frozenAll;
         addPropCount(frozenAll, Helper::getFrozenNum());
     }
-    if (auto killAll = pictureButton("game/item0.png", [](eng::Ref*) {})) {
+    if (auto killAll = pictureButton("game/item0.png", [this](eng::Ref* sender) { killallCallback(sender); })) {
         killAll->setPosition(winSize.width - frozenWidth / 2 - 5 * s, 460 * s + static_cast<float>(offset_h));
         menu->addChild(killAll);
         killallButton = killAll;
         addPropCount(killAll, Helper::getKillallNum());
     }
-    if (auto charge = pictureButton("game/btn_charge.png", [](eng::Ref*) {})) {
+    if (auto charge = pictureButton("game/btn_charge.png", [this](eng::Ref* sender) { chargeAll(sender); })) {
         charge->setPosition(winSize.width * 0.5f, 20 * s + static_cast<float>(offset_h));
         menu->addChild(charge);
         chargeButton = charge;
@@ -357,6 +357,7 @@ void GameScene::startGame(int level) {
     if (auto* bg = getChildByTag<eng::Sprite>(kBackgroundTag)) {
         bg->setTexture(format("game/gamebg%d.jpg", backgroundIndex(level)));
     }
+    creditDropsInFlight();
     clearField();
     setDefense();
     setFruits();
@@ -544,6 +545,7 @@ void GameScene::onExit() {
     monsters.clear();
     bullets.clear();
     aeroliteBlastAnimation = nullptr;
+    creditDropsInFlight();
     currentScene = 0;
     eng::Layer::onExit();
     removeAllChildren(true);

@@ -4,14 +4,16 @@
 // concern: GameScene.cpp (building, starting, frame loop, depth order, alerts, leaving),
 // GameSceneShooting.cpp (aiming, loading, firing), GameSceneHits.cpp (flight, hits,
 // strikes on the wall), GameSceneWaves.cpp (waves, progress, special boss, warning),
-// GameSceneOutcome.cpp (energy, props, drops, pause, result and purchase answers: the
-// smallest behaviour that keeps a battle playable), GameSceneTutorial.cpp (tutorials and
+// GameSceneEnergy.cpp (energy, laser fort), GameSceneProps.cpp (props, drops, kill
+// counters, purchase answers), GameSceneOutcome.cpp (pause and result: the smallest
+// behaviour that keeps a battle playable), GameSceneTutorial.cpp (tutorials and
 // new-item notices), GameSceneDump.cpp.
 #include <memory>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "battle/OBB.h"
 #include "engine/nodes/Animation.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -100,23 +102,81 @@ public:
     void showWarningEnd();
     void updateLevellabel();
 
-    // --- the rest of the battle, at its least (GameSceneOutcome.cpp) ----------------
+    // --- energy and the laser fort (GameSceneEnergy.cpp) ------------------------------
+    /// Energy added by one counted hit on this level.
+    float energyIncrement() const;
     float getShotnum();
+    void setshotnum();
+    float addShotnum();
+    /// Adds one increment, sets the fort's charge and redraws the bar.
     void updateEnergyProgress();
+    bool energyFrameFlashing() const;
+    void chargeAll(eng::Ref* sender);
+    void preparejiguagn();
+    void showJiguangPaotai();
+    void setJiguangready() { jiguangReady = true; }
     void shoutJiguang(float slope);
-    void updateCoin();
-    void updateGem();
-    void createCoins(int count, float x, float y);
-    void createGems(int count, float x, float y);
-    void addShotMonNum() { ++monsterKills; }
-    void addShotBossNum() { ++bossKills; }
+    void setJiguangshoutOver();
+    void showNormalFort();
+    /// The beam's hit area in scene coordinates for an aim of theta radians (empty
+    /// corners without the laser fort).
+    OBB beamBox(float theta) const;
+    /// A node's content rectangle carried into scene coordinates.
+    OBB sceneBox(const eng::Node* node) const;
+    /// Tutorial level, step 8, with the special boss on the field: charge and bonus free.
+    bool laserLesson() const;
+
+    // --- props, drops, kill counters and purchase answers (GameSceneProps.cpp) --------
+    void frozenallCallback(eng::Ref* sender);
+    void killallCallback(eng::Ref* sender);
+    void playFrozenAll();
+    /// Drops the meteors; returns how many were made.
+    int playKillAll();
+    void playAerolite1(eng::Node* meteor, int index);
     void setFrozenCanBeEffect() { frozenCanBeEffect = true; }
+    void setKillallCanBeEffect() { killallCanBeEffect = true; }
     /// Ice animations in progress; freeze-all is re-enabled when the last one ends.
     void iceAnimationStarted();
     void iceAnimationEnded();
-    void playFrozenAll();
-    void showGameOver(bool won);
+    /// Shows both prop counts of the profile on the buttons.
+    void updateForzenAndKillall();
+    void createCoins(int amount, float x, float y);
+    void createGems(int amount, float x, float y);
+    /// Adds the amount to the profile and shows the total; a positive amount pulses.
+    void updateCoin(eng::Node* node = nullptr, int amount = 0);
+    void updateGem(eng::Node* node = nullptr, int amount = 0);
+    /// Credits every drop still flying and removes it (restart, leaving the scene).
+    void creditDropsInFlight();
+    void addShotMonNum() { ++monsterKills; }
+    void addShotBossNum() { ++bossKills; }
+    void storeTaskData(const char* name, int amount);
+    /// Adds monsterKills to "T8" and bossKills to "T6" and zeroes both.
+    void flushKillCounters();
     void cashPayCallback(bool success, int item);
+    /// Fight fields of the automation dump.
+    void dumpFight(nlohmann::json& out) const;
+
+    /// Per-run drop sprites and the actions of the fight's own nodes.
+    static constexpr int kDropTag = 622, kBeamTag = 200, kFightAction = 77;
+    struct Drop {
+        eng::RefPtr<eng::Node> node;
+        int amount = 0;
+        bool gem = false;
+    };
+    std::vector<Drop> dropsInFlight;
+    eng::RefPtr<eng::Animation> energyFlash;
+
+private:
+    void specialBossBonus(eng::Node* boss);
+    void keepPendingVictory();
+    void launchDrop(int amount, float x, float y, bool gem);
+    void dropArrived(eng::Node* node);
+    void revive();
+    void dumpLaser(nlohmann::json& out) const;
+
+public:
+    // --- the rest of the battle, at its least (GameSceneOutcome.cpp) ----------------
+    void showGameOver(bool won);
     void pauseCallback();
     /// Sends a request to the host app; a pausing request pauses the director.
     void requestPurchase(int item, int a, int b, bool pauseDirector);

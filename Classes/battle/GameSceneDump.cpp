@@ -65,6 +65,7 @@ nlohmann::json GameScene::dumpState() const {
                           {"bossKills", bossKills}, {"frozenCanBeEffect", frozenCanBeEffect},
                           {"killallCanBeEffect", killallCanBeEffect}, {"warningShown", warningShown},
                           {"reviveOpen", reviveOpen}, {"result", resultShown}};
+    dumpFight(out);
     nlohmann::json list = nlohmann::json::array();
     for (const auto& m : monsters) {
         if (m) list.push_back(dumpMonster(*m));

@@ -149,7 +149,9 @@ TEST_F(BattleTest, CherryOverTwoMonstersHurtsTheLaterOne) {
     EXPECT_LT(later->levelData.hp, hp);
     EXPECT_TRUE(battle->bullets.empty());
     EXPECT_EQ(battle->hitCount, 1);
-    EXPECT_EQ(battle->getChildByTag<Fort>(GameScene::kFortTag)->charge, 1);
+    // The level start's increment and the hit's.
+    EXPECT_FLOAT_EQ(battle->energy, 2 * battle->energyIncrement());
+    EXPECT_EQ(battle->getChildByTag<Fort>(GameScene::kFortTag)->charge, static_cast<int>(battle->energy));
 }
 
 TEST_F(BattleTest, CherryPassesADivingMonsterAndALilyHitsIt) {
@@ -197,7 +199,7 @@ TEST_F(BattleTest, ChestnutPiercesAColumnOnEveryFrameAndAddsNoCharge) {
         EXPECT_EQ(lost % power, 0) << lost << " " << power;
     }
     EXPECT_EQ(battle->hitCount, 0);
-    EXPECT_EQ(battle->getChildByTag<Fort>(GameScene::kFortTag)->charge, 0);
+    EXPECT_FLOAT_EQ(battle->energy, battle->energyIncrement());  // only the level start's
 }
 
 TEST_F(BattleTest, FruitLeavingByTheTopIsRemovedWhenItsLowerEdgeReachesTheTop) {
@@ -277,6 +279,7 @@ TEST_F(BattleTest, BoughtReviveRestoresTheWallAndClearsTheField) {
     EXPECT_FALSE(battle->gameEnded);
     EXPECT_EQ(wall->hp, wall->maxHp);
     EXPECT_TRUE(wall->invincible);
+    steps(18);  // the meteors land
     EXPECT_TRUE(m->dead);  // the kill-all blow ignores its eat and block charges
     EXPECT_EQ(battle->waveIndex, 0);
 }

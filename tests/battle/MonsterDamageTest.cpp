@@ -221,6 +221,7 @@ TEST_F(BattleTest, DropsFollowTheDrawOrder) {
     boss->beAttack(21, 9999999, 1.0f);
     EXPECT_EQ(battle->coinsCollected, coins);
     EXPECT_EQ(battle->gemsCollected, gems);
+    steps(90);  // credited when the drops reach the counters
     EXPECT_EQ(Helper::getCoinNum(), coinsBefore + coins);
     EXPECT_EQ(Helper::getGemNum(), gemsBefore + gems);
     EXPECT_EQ(battle->bossKills, 1);

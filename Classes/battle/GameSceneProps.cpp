@@ -1,0 +1,343 @@
+// The two props (freeze-all and kill-all meteors), coin and gem drops flying to the HUD,
+// the kill counters of the daily tasks and the answers to purchases made in battle.
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Globals.h"
+#include "app/Helper.h"
+#include "app/MyClipnode.h"
+#include "app/PurchaseBridge.h"
+#include "battle/GameScene.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/Animate.h"
+#include "engine/nodes/LabelAtlas.h"
+#include "engine/nodes/LabelBMFont.h"
+#include "engine/nodes/SpriteFrameCache.h"
+#include "engine/scene/Director.h"
+#include "engine/ui/MenuItem.h"
+#include "units/Defence.h"
+#include "units/UnitFx.h"
+
+namespace {
+constexpr int kPropCountTag = 0;
+constexpr int kPulseAction = 78;
+
+std::string numbered(const char* fmt, int n) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, fmt, n);
+    return buf;
+}
+
+// Frames fmt % 0 … count-1 of the frame cache, looping at 0.1 s each.
+eng::RefPtr<eng::Action> spinForever(const char* fmt, int count) {
+    std::vector<eng::RefPtr<eng::SpriteFrame>> frames;
+    auto* cache = eng::SpriteFrameCache::getInstance();
+    for (int i = 0; i < count; ++i) {
+        if (auto* f = cache->getSpriteFrameByName(numbered(fmt, i))) frames.emplace_back(f);
+    }
+    auto animate = eng::Animate::create(eng::Animation::create(frames, 0.1f));
+    if (!animate) return nullptr;
+    return eng::RepeatForever::create(animate);
+}
+
+void showPropCount(eng::MenuItem* button, int n) {
+    if (!button) return;
+    if (auto* label = button->getChildByTag<eng::LabelBMFont>(kPropCountTag)) label->setString(std::to_string(n < 0 ? 0 : n));
+}
+}
+
+// ---- props ---------------------------------------------------------------------------
+
+void GameScene::frozenallCallback(eng::Ref*) {
+    UnitFx::playEffect(effect_click);
+    if (!inGaming || !frozenCanBeEffect || !checkInAttack()) return;
+    const int n = Helper::getFrozenNum();
+    if (isTutorialLevel && tutorialStep == 1 && tutorialWaiting) {
+        // The lesson's use is free and leads to the kill-all step.
+        if (clipNode) clipNode->setVisible(false);
+        tutorialStep += 1;
+        if (auto* hand = getChildByTag(kHandTag)) hand->setVisible(false);
+        tutorialWaiting = false;
+        auto next = eng::Sequence::create(eng::DelayTime::create(0.7f), eng::CallFunc::create([this] { playTutorial(); }));
+        next->setTag(kRunDelayAction);
+        runAction(next);
+    } else if (isTutorialLevel && tutorialStep <= 2) {
+        if (n == 0) requestPurchase('7', 0, 0, true);
+        return;
+    } else {
+        if (n == 0) {
+            requestPurchase('7', 0, 0, true);
+            return;
+        }
+        Helper::frozenNumDesc(-1);
+        updateForzenAndKillall();
+        storeTaskData("T4", 1);
+    }
+    playFrozenAll();
+    if (currentLevel > 0) requestPurchase('Q', currentLevel, 0, false);
+}
+
+void GameScene::killallCallback(eng::Ref*) {
+    UnitFx::playEffect(effect_click);
+    if (!inGaming || !killallCanBeEffect || !checkInAttack()) return;
+    const int n = Helper::getKillallNum();
+    if (isTutorialLevel && tutorialStep == 2 && tutorialWaiting) {
+        if (clipNode) {
+            clipNode->setVisible(false);
+            clipNode->endMyStencil();
+        }
+        tutorialStep += 1;
+        if (auto* hand = getChildByTag(kHandTag)) hand->setVisible(false);
+        waveHold = true;
+        auto next = eng::Sequence::create(eng::DelayTime::create(1.5f), eng::CallFunc::create([this] { playTutorial(); }));
+        next->setTag(kRunDelayAction);
+        runAction(next);
+    } else if (isTutorialLevel && tutorialStep <= 2) {
+        if (n == 0) requestPurchase('7', 0, 0, true);
+        return;
+    } else {
+        if (n == 0) {
+            requestPurchase('7', 0, 0, true);
+            return;
+        }
+        Helper::killallNumDesc(-1);
+        updateForzenAndKillall();
+        storeTaskData("T4", 1);
+    }
+    playKillAll();
+    if (currentLevel > 0) requestPurchase('Q', currentLevel, 1, false);
+}
+
+// Walks a retained copy: the caller may be inside a monster's own blow (the wall's repair).
+void GameScene::playFrozenAll() {
+    eng::log("frozen!!!!!!!!!!!!!!!!!!!");
+    UnitFx::playEffect(effect_frozen);
+    if (auto flash = eng::Sprite::create("frozenall.png")) {
+        flash->setPosition(winSize.width / 2, winSize.height / 2);
+        flash->setScale(0.1f);
+        addChild(flash, 0, kProjectileTag);
+        flash->runAction(eng::Sequence::create(eng::ScaleTo::create(0.5f, 25.0f), eng::RemoveSelf::create()));
+    }
+    const MonsterList field(monsters);
+    bool reached = false;
+    for (size_t i = field.size(); i-- > 0;) {
+        Monster* m = field[i];
+        if (!m) break;
+        if (!m->active || m->dead) continue;
+        m->beAttack(20, 0, 1.0f);
+        reached = true;
+    }
+    if (!reached) return;
+    frozenCanBeEffect = false;
+    // Without an ice animation to wait for, nothing would give the prop back.
+    if (pendingIce == 0) setFrozenCanBeEffect();
+}
+
+void GameScene::iceAnimationStarted() { ++pendingIce; }
+
+void GameScene::iceAnimationEnded() {
+    if (pendingIce > 0) --pendingIce;
+    if (pendingIce == 0) setFrozenCanBeEffect();
+}
+
+int GameScene::playKillAll() {
+    eng::log("killllllllll!!!!!!!!!!!!!!");
+    const MonsterList field(monsters);
+    int made = 0;
+    for (size_t i = field.size(); i-- > 0;) {
+        Monster* m = field[i];
+        if (!m) break;
+        if (!m->active || m->dead || m->meteorTargets <= 0) continue;
+        killallCanBeEffect = false;
+        m->meteorTargets -= 1;
+        auto meteor = eng::Sprite::createWithSpriteFrameName("aerolite0_0.png");
+        if (!meteor) {
+            eng::log("battle: no meteor frame");
+            meteor = eng::Sprite::create();
+        }
+        meteor->setAnchorPoint({0.5f, 0});
+        meteor->setPosition(m->getPositionX(), m->getPositionY() + 150 * scaleNumber);
+        addChild(meteor, 53, kProjectileTag);
+        const int k = made++;
+        meteor->runAction(eng::Sequence::create(eng::MoveTo::create(0.3f, m->getPosition()),
+                                                eng::CallFuncN::create([this, k](eng::Node* n) { playAerolite1(n, k); }),
+                                                eng::RemoveSelf::create()));
+    }
+    UnitFx::playEffect(effect_explosion);
+    return made;
+}
+
+void GameScene::playAerolite1(eng::Node* meteor, int index) {
+    auto blast = eng::Sprite::createWithSpriteFrameName("aerolite1_0.png");
+    if (!blast) blast = eng::Sprite::create();
+    blast->setPosition(meteor->getPosition());
+    addChild(blast, 53, kProjectileTag);
+    eng::RefPtr<eng::FiniteTimeAction> play;
+    if (aeroliteBlastAnimation && !aeroliteBlastAnimation->getFrames().empty()) play = eng::Animate::create(aeroliteBlastAnimation);
+    else play = eng::DelayTime::create(0.9f);
+    blast->runAction(eng::Sequence::create(play, eng::DelayTime::create(0.2f),
+                                           eng::CallFunc::create([this] { setKillallCanBeEffect(); }),
+                                           eng::RemoveSelf::create()));
+    if (index != 0) return;
+    // The first meteor strikes the whole active field, meteor or not.
+    const MonsterList field(monsters);
+    for (size_t i = field.size(); i-- > 0;) {
+        Monster* m = field[i];
+        if (!m) break;
+        if (m->active && !m->dead) m->beAttack(21, 9999999, 1.0f);
+    }
+}
+
+void GameScene::updateForzenAndKillall() {
+    showPropCount(frozenButton, Helper::getFrozenNum());
+    showPropCount(killallButton, Helper::getKillallNum());
+}
+
+// ---- drops ---------------------------------------------------------------------------
+
+namespace {
+struct DropLook {
+    const char* firstFrame;
+    const char* frames;
+    int frameCount;
+    float targetDy;
+};
+constexpr DropLook kCoinLook{"coin0.png", "coin%d.png", 5, 30};
+constexpr DropLook kGemLook{"gem0.png", "gem%d.png", 4, 60};
+}
+
+void GameScene::createCoins(int amount, float x, float y) {
+    coinsCollected += amount;
+    launchDrop(amount, x, y, false);
+}
+
+void GameScene::createGems(int amount, float x, float y) {
+    gemsCollected += amount;
+    launchDrop(amount, x, y, true);
+}
+
+// The drop waits 1 s, flies 0.5 s to the counter and is credited when it gets there.
+void GameScene::launchDrop(int amount, float x, float y, bool gem) {
+    const DropLook& look = gem ? kGemLook : kCoinLook;
+    auto sprite = eng::Sprite::createWithSpriteFrameName(look.firstFrame);
+    if (!sprite) {
+        eng::log("battle: no drop frame %s", look.firstFrame);
+        gem ? updateGem(nullptr, amount) : updateCoin(nullptr, amount);
+        return;
+    }
+    sprite->setPosition(x, y);
+    addChild(sprite, 0, kDropTag);
+    if (auto spin = spinForever(look.frames, look.frameCount)) sprite->runAction(spin);
+    dropsInFlight.push_back({sprite, amount, gem});
+    eng::Node* raw = sprite;
+    const eng::Vec2 to(winSize.width - 90 * scaleNumber, winSize.height - look.targetDy * scaleNumber);
+    sprite->runAction(eng::Sequence::create(eng::DelayTime::create(1.0f), eng::MoveTo::create(0.5f, to),
+                                            eng::CallFunc::create([this, raw] { dropArrived(raw); })));
+}
+
+void GameScene::dropArrived(eng::Node* node) {
+    for (auto it = dropsInFlight.begin(); it != dropsInFlight.end(); ++it) {
+        if (it->node.get() != node) continue;
+        const Drop drop = *it;
+        dropsInFlight.erase(it);
+        drop.gem ? updateGem(node, drop.amount) : updateCoin(node, drop.amount);
+        node->removeFromParent(true);
+        return;
+    }
+}
+
+// What the player saw drop is theirs even when the flight is cut short.
+void GameScene::creditDropsInFlight() {
+    std::vector<Drop> flying;
+    flying.swap(dropsInFlight);
+    for (const auto& d : flying) {
+        d.gem ? Helper::gemNumDesc(d.amount) : Helper::coinNumDesc(d.amount);
+        d.node->removeFromParent(true);
+    }
+}
+
+namespace {
+void showCounter(eng::Node* scene, int tag, int total, int amount, float half) {
+    auto* label = scene->getChildByTag<eng::LabelAtlas>(tag);
+    if (!label) return;
+    label->setString(Helper::displayCount(total));
+    if (amount <= 0) return;
+    label->stopActionByTag(kPulseAction);
+    label->setScale(1.0f);
+    auto pulse = eng::Sequence::create(eng::ScaleTo::create(half, 1.5f), eng::ScaleTo::create(half, 1.0f));
+    pulse->setTag(kPulseAction);
+    label->runAction(pulse);
+}
+}
+
+void GameScene::updateCoin(eng::Node*, int amount) {
+    coinCount = amount != 0 ? Helper::coinNumDesc(amount) : Helper::getCoinNum();
+    showCounter(this, kCoinCountTag, coinCount, amount, 0.1f);
+}
+
+void GameScene::updateGem(eng::Node*, int amount) {
+    gemCount = amount != 0 ? Helper::gemNumDesc(amount) : Helper::getGemNum();
+    showCounter(this, kGemCountTag, gemCount, amount, 0.5f);
+}
+
+// ---- task counters -------------------------------------------------------------------
+
+void GameScene::storeTaskData(const char* name, int amount) { Helper::storeTaskData(name, amount); }
+
+void GameScene::flushKillCounters() {
+    storeTaskData("T8", monsterKills);
+    storeTaskData("T6", bossKills);
+    monsterKills = bossKills = 0;
+}
+
+// ---- purchase answers ----------------------------------------------------------------
+
+void GameScene::cashPayCallback(bool success, int item) {
+    const bool mayResume = PurchaseBridge::getInstance().answerMayResume();
+    if (success) {
+        updateForzenAndKillall();
+        updateCoin();
+        updateGem();
+    }
+    // Only the first answer to an open revive offer counts.
+    if (item == '8' && reviveOpen) {
+        reviveOpen = false;
+        if (success) revive();
+        else showGameOver(false);
+    }
+    if (!paused && mayResume) eng::Director::getInstance()->resume();
+}
+
+// The wall comes back invincible and the field is struck down; monsters without a meteor
+// left still take the blow.
+void GameScene::revive() {
+    inGaming = true;
+    gameEnded = false;
+    if (Defence* w = wall()) w->reset(true);
+    if (playKillAll() > 0) return;
+    const MonsterList field(monsters);
+    for (const auto& m : field) {
+        if (m && m->active && !m->dead) m->beAttack(21, 9999999, 1.0f);
+    }
+}
+
+void GameScene::dumpFight(nlohmann::json& out) const {
+    auto countOf = [](const eng::MenuItem* button) {
+        const auto* label = button ? button->getChildByTag<eng::LabelBMFont>(kPropCountTag) : nullptr;
+        return label ? label->getString() : std::string();
+    };
+    out["frozenNum"] = Helper::getFrozenNum();
+    out["killallNum"] = Helper::getKillallNum();
+    out["frozenLabel"] = countOf(frozenButton);
+    out["killallLabel"] = countOf(killallButton);
+    out["pendingIce"] = pendingIce;
+    nlohmann::json drops = nlohmann::json::array();
+    for (const auto& d : dropsInFlight) {
+        drops.push_back({{"kind", d.gem ? "gem" : "coin"}, {"amount", d.amount}, {"x", d.node->getPositionX()},
+                         {"y", d.node->getPositionY()}});
+    }
+    out["dropsInFlight"] = drops;
+    dumpLaser(out);
+}
