@@ -108,7 +108,7 @@ TEST(BattleE2e, CherryOverTwoMonstersHurtsTheLaterOne) {
     EXPECT_EQ(b["monsters"][1]["hp"], hp - 10); // a level-0 cherry's power
     EXPECT_TRUE(b["bullets"].empty());
     EXPECT_EQ(b["hitCount"], 1);
-    EXPECT_EQ(b["fort"]["charge"], 1);
+    EXPECT_EQ(b["fort"]["charge"], 2); // int(2 x 50 / 46): the level start's increment and the hit's
 }
 
 TEST(BattleE2e, ChestnutPiercesAColumnAndAddsNoCharge) {
@@ -132,7 +132,7 @@ TEST(BattleE2e, ChestnutPiercesAColumnAndAddsNoCharge) {
     EXPECT_TRUE(b["bullets"].empty()); // it left by the top
     EXPECT_EQ(b["shotCount"], 1);
     EXPECT_EQ(b["hitCount"], 0);
-    EXPECT_EQ(b["fort"]["charge"], 0);
+    EXPECT_EQ(b["fort"]["charge"], 1); // only the level start's increment, 50 / 46
 }
 
 TEST(BattleE2e, OnlyAnAreaFruitHitsADivingMonster) {
