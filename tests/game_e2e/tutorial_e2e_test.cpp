@@ -43,12 +43,157 @@ std::vector<std::string> noticeTypes(const nlohmann::json& dump) {
     return out;
 }
 
+const nlohmann::json* nodeWithTag(const nlohmann::json& node, int tag) {
+    if (!node.is_object()) return nullptr;
+    if (node.value("tag", -1) == tag) return &node;
+    if (node.contains("children"))
+        for (const auto& c : node["children"])
+            if (const nlohmann::json* hit = nodeWithTag(c, tag)) return hit;
+    return nullptr;
+}
+
+std::string hostItems(const nlohmann::json& dump) {
+    std::string out;
+    for (const auto& h : dump["host"]) out += static_cast<char>(h["item"].get<int>());
+    return out;
+}
+
+int field(const nlohmann::json& dump, const char* name) { return dump["battle"][name].get<int>(); }
+
+std::vector<bool> frozen(const nlohmann::json& dump) {
+    std::vector<bool> out;
+    for (const auto& m : dump["battle"]["monsters"]) out.push_back(m["frozen"]);
+    return out;
+}
+
 std::vector<float> monsterYs(const nlohmann::json& dump) {
     std::vector<float> out;
     for (const auto& m : dump["battle"]["monsters"]) out.push_back(m["y"]);
     return out;
 }
 } // namespace
+
+// Buttons on a 480 x 720 window: freeze-all (442, 532), kill-all (442, 460), charge
+// (240, 20). The battle starts about 0.5 s into the run.
+TEST(TutorialE2E, TheFirstLevelTeachesStepByStepAndIgnoresTapsOffTheLesson) {
+    GameRun game("tutorial_first_level");
+    Checkpoints c(game);
+    c.line("wait 2.5").check("shoot");
+    c.line("tap 100 300").line("tap 442 532").line("tap 240 20").check("shoot_off");
+    for (int i = 0; i < 20; ++i) c.line("tap 240 526").line("wait 0.25");
+    c.line("wait 1.5").check("freeze");
+    c.line("tap 442 460").line("tap 240 300").check("freeze_off");
+    c.line("tap 442 532").check("frozen").line("wait 1.5").check("meteor");
+    c.line("tap 442 532").line("tap 240 300").check("meteor_off");
+    c.line("tap 442 460").check("meteors").line("wait 2").check("coins");
+    c.line("tap 240 400").check("gems").line("tap 30 650").check("fight");
+    c.line("wait 1.6").check("starter").line("purchase decline");
+    for (int i = 0; i < 20; ++i) {
+        for (int x : {100, 240, 380, 170}) c.line("tap " + std::to_string(x) + " 200").line("wait 0.25");
+    }
+    c.check("laser").line("tap 240 400").check("laser_off");
+    c.line("tap 240 20").line("wait 0.6").check("laser_ready").line("tap 100 500").line("wait 0.1").check("bonus");
+    for (int i = 0; i < 20; ++i) {
+        for (int x : {310, 160, 400, 90, 390, 240, 170}) c.line("tap " + std::to_string(x) + " 200").line("wait 0.25");
+    }
+    c.check("won");
+    auto r = c.run("--no-render --level 0 --seed 7");
+    ASSERT_EQ(r.status, 0) << r.output;
+
+    // Step 0: shooting through the spotlight.
+    const auto shoot = c["shoot"];
+    ASSERT_TRUE(shoot.contains("battle")) << r.output;
+    EXPECT_EQ(tutorialOf(shoot)["step"], 0);
+    EXPECT_TRUE(tutorialOf(shoot)["waiting"]);
+    EXPECT_EQ(tutorialOf(shoot)["label"]["text"], "Tap the screen to shoot fruit, defeat \nmonster and protect fruit land!");
+    EXPECT_EQ(tutorialOf(shoot)["spotlight"]["touchRect"], nlohmann::json({200, 486, 80, 80}));
+    EXPECT_TRUE(tutorialOf(shoot)["hand"]["visible"]);
+    const auto shootOff = c["shoot_off"];
+    EXPECT_EQ(field(shootOff, "shotCount"), 0);
+    EXPECT_EQ(tutorialOf(shootOff)["step"], 0);
+    EXPECT_FALSE(shootOff["battle"]["jiguangReady"]);
+
+    // Wave 1 brings step 1; the field and the other buttons are off the lesson.
+    const auto freeze = c["freeze"];
+    EXPECT_EQ(field(freeze, "waveIndex"), 1);
+    EXPECT_EQ(tutorialOf(freeze)["step"], 1);
+    EXPECT_EQ(tutorialOf(freeze)["label"]["text"], "Tap to try frozen prop.");
+    EXPECT_EQ(tutorialOf(freeze)["spotlight"]["touchRect"], nlohmann::json({401, 494, 80, 80}));
+    EXPECT_TRUE(tutorialOf(freeze)["hand"]["mirrored"]);
+    const auto freezeOff = c["freeze_off"];
+    EXPECT_EQ(field(freezeOff, "shotCount"), field(freeze, "shotCount"));
+    EXPECT_EQ(tutorialOf(freezeOff)["step"], 1);
+    EXPECT_EQ(freezeOff["battle"]["monsters"].size(), 4u);
+    EXPECT_EQ(frozen(freezeOff), std::vector<bool>(4, false));
+
+    // The free freeze-all, then step 2 on the kill-all button.
+    EXPECT_EQ(frozen(c["frozen"]), std::vector<bool>(4, true));
+    EXPECT_EQ(tutorialOf(c["frozen"])["step"], 2);
+    const auto meteor = c["meteor"];
+    EXPECT_EQ(tutorialOf(meteor)["label"]["text"], "Tap to try meteorite prop.");
+    EXPECT_EQ(tutorialOf(meteor)["spotlight"]["touchRect"], nlohmann::json({402, 422, 80, 80}));
+    EXPECT_TRUE(tutorialOf(meteor)["waiting"]);
+    const auto meteorOff = c["meteor_off"];
+    EXPECT_EQ(tutorialOf(meteorOff)["step"], 2);
+    EXPECT_EQ(meteorOff["battle"]["monsters"].size(), 4u);
+    EXPECT_EQ(field(meteorOff, "shotCount"), field(freeze, "shotCount"));
+
+    // The free kill-all holds the waves; the coin lesson takes any tap, twice.
+    const auto meteors = c["meteors"];
+    EXPECT_EQ(tutorialOf(meteors)["step"], 3);
+    EXPECT_TRUE(tutorialOf(meteors)["waveHold"]);
+    const auto coins = c["coins"];
+    EXPECT_TRUE(coins["battle"]["monsters"].empty());
+    EXPECT_EQ(field(coins, "waveIndex"), 1);
+    EXPECT_EQ(field(coins, "coinsCollected"), 4); // one coin from each monster of the lesson
+    EXPECT_EQ(tutorialOf(coins)["label"]["text"], "Chance to get lots of coin and \ndiamond after defeating monster.");
+    EXPECT_EQ(tutorialOf(coins)["hint"]["text"], "Tap to continue");
+    EXPECT_EQ(tutorialOf(coins)["spotlight"]["touchRect"][2], 0);
+    EXPECT_EQ(coins["profile"]["65581"], 1 * 3 + 1357); // both props were free
+    EXPECT_EQ(coins["profile"]["54541"], 1 * 3 + 1357);
+    const auto gems = c["gems"];
+    EXPECT_EQ(tutorialOf(gems)["step"], 4);
+    EXPECT_EQ(tutorialOf(gems)["label"]["text"],
+              "Coin and diamond can be used \nto buy props\xEF\xBC\x8Cstrengthen fruit \nand upgrade weapon and city wall.");
+    EXPECT_EQ(field(gems, "shotCount"), field(coins, "shotCount"));
+    const auto fight = c["fight"];
+    EXPECT_EQ(tutorialOf(fight)["step"], 7);
+    EXPECT_FALSE(tutorialOf(fight)["waveHold"]);
+    EXPECT_FALSE(tutorialOf(fight)["label"]["visible"]);
+    EXPECT_TRUE(tutorialOf(fight)["hint"].is_null());
+    EXPECT_FALSE(tutorialOf(fight)["spotlight"]["visible"]);
+    EXPECT_EQ(tutorialOf(fight)["spotlight"]["maskPriority"], 0);
+    EXPECT_EQ(hostItems(fight), "P");
+
+    // 1.5 s later the starter pack is asked for; the game waits for the answer.
+    const auto starter = c["starter"];
+    EXPECT_EQ(hostItems(starter), "P;");
+    EXPECT_EQ(starter["host"][1]["state"], "pending");
+
+    // Wave 3 brings the special boss and the laser lesson on the charge button.
+    const auto laser = c["laser"];
+    EXPECT_EQ(field(laser, "waveIndex"), 3);
+    EXPECT_EQ(tutorialOf(laser)["step"], 8);
+    EXPECT_EQ(laser["profile"]["SPECIALTUTORIAL"], true);
+    EXPECT_NE(nodeWithTag(laser["scene"], 500), nullptr);
+    EXPECT_EQ(tutorialOf(laser)["spotlight"]["touchRect"], nlohmann::json({200, -20, 80, 80}));
+    EXPECT_TRUE(tutorialOf(laser)["hand"]["visible"]);
+    EXPECT_EQ(field(c["laser_off"], "shotCount"), field(laser, "shotCount"));
+    const auto ready = c["laser_ready"];
+    EXPECT_TRUE(ready["battle"]["jiguangReady"]);
+    EXPECT_FALSE(tutorialOf(ready)["spotlight"]["visible"]);
+    EXPECT_EQ(ready["profile"]["22899"], laser["profile"]["22899"]); // the charge was free
+    EXPECT_EQ(hostItems(ready), "P;");
+    // The beam finds the boss wherever the tap was: its bonus of one gem.
+    const auto bonus = c["bonus"];
+    EXPECT_EQ(nodeWithTag(bonus["scene"], 500), nullptr);
+    EXPECT_EQ(field(bonus, "gemsCollected"), 1);
+    EXPECT_EQ(bonus["profile"]["T5"], 1);
+
+    const auto won = c["won"];
+    EXPECT_EQ(field(won, "result"), 1);
+    EXPECT_EQ(tutorialOf(won)["step"], 8);
+}
 
 TEST(TutorialE2E, LevelIndexOneAnnouncesItsFruitAndMonsterThenPointsAtTheFruitUntilTapped) {
     GameRun game("tutorial_notice");
