@@ -5,9 +5,9 @@
 // GameSceneShooting.cpp (aiming, loading, firing), GameSceneHits.cpp (flight, hits,
 // strikes on the wall), GameSceneWaves.cpp (waves, progress, special boss, warning),
 // GameSceneEnergy.cpp (energy, laser fort), GameSceneProps.cpp (props, drops, kill
-// counters, purchase answers), GameSceneOutcome.cpp (pause and result: the smallest
-// behaviour that keeps a battle playable), GameSceneTutorial.cpp (tutorials and
-// new-item notices), GameSceneDump.cpp.
+// counters, purchase answers), GameSceneResult.cpp (the pause layer and the result),
+// GameSceneOutcome.cpp (host requests), GameSceneTutorial.cpp (tutorials and new-item
+// notices), GameSceneDump.cpp.
 #include <memory>
 #include <vector>
 
@@ -175,10 +175,12 @@ private:
     void dumpLaser(nlohmann::json& out) const;
 
 public:
-    // --- the rest of the battle, at its least (GameSceneOutcome.cpp) ----------------
+    // --- the result and the pause button (GameSceneResult.cpp) -----------------------
+    /// The battle's end: records and shows the result once; later calls do nothing.
     void showGameOver(bool won);
     void pauseCallback();
-    /// Sends a request to the host app; a pausing request pauses the director.
+    /// Sends a request to the host app (GameSceneOutcome.cpp); a pausing request pauses
+    /// the director.
     void requestPurchase(int item, int a, int b, bool pauseDirector);
 
     // --- tutorials and new-item notices (GameSceneTutorial.cpp) ----------------------
@@ -214,6 +216,14 @@ public:
     void endStoreLesson();
     /// The result's store button on level 0: the spotlight goes and stops taking touches.
     void hideTutorialSpotlight();
+
+    // --- pause and result (GameSceneResult.cpp) --------------------------------------
+    /// `paused` = false and the director resumes.
+    void gameResume();
+    /// Hits per shot, 0 without shots.
+    float getAccuracy() const;
+    /// The wall's hit points over its maximum, 0 without a wall.
+    float getDurability() const;
 
     /// The "battle" section of the automation dump.
     nlohmann::json dumpState() const;

@@ -1,0 +1,95 @@
+// The pause layer's opening and the back key, and the end of a battle: the result is
+// decided, recorded and shown once, whoever asks for it first.
+#include <algorithm>
+
+#include "CsvManager/CsvLevel.h"
+#include "app/Globals.h"
+#include "app/Helper.h"
+#include "battle/GameOver.h"
+#include "battle/GamePause.h"
+#include "battle/GameScene.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+#include "units/Defence.h"
+
+namespace {
+// The keys GameScene.cpp schedules the frame step and the depth sort under.
+constexpr const char* kUpdateKey = "myupdate";
+constexpr const char* kZorderKey = "reZorder";
+constexpr int kLastLevel = 59;
+
+// Energy kept for the next battle, kills handed to the daily tasks.
+void flushRunCounters(GameScene& battle) {
+    battle.setshotnum();
+    battle.flushKillCounters();
+}
+
+// Stars, the next level and the returned life are written before anything is shown, so
+// leaving the result at any moment keeps them.
+void recordVictory(int level, float accuracy, float durability) {
+    Helper::setStarByLevel(level, GameOver::countStars(true, accuracy, durability));
+    if (level < kLastLevel) Helper::unlockLevel(level + 1);
+    Helper::lifedesc(1);
+}
+} // namespace
+
+void GameScene::pauseCallback() {
+    Helper::playEffect(effect_click);
+    // After the last wave or while the revive is offered the run is over: no pause.
+    if (!inGaming || gameEnded || getChildByTag(kPauseLayerTag)) return;
+    auto layer = GamePause::create();
+    if (!layer) {
+        eng::log("battle: the pause layer could not be built");
+        return;
+    }
+    flushRunCounters(*this);
+    paused = true;
+    ++openLayerCount;
+    eng::Director::getInstance()->pause();
+    addChild(layer, 57, kPauseLayerTag);
+}
+
+void GameScene::keyBackClicked() {
+    if (gameEnded || isTutorialLevel || fruitTutorialPending || openLayerCount != 0) return;
+    eng::log("gamepause click");
+    pauseCallback();
+}
+
+void GameScene::gameResume() {
+    paused = false;
+    eng::Director::getInstance()->resume();
+}
+
+float GameScene::getAccuracy() const {
+    if (shotCount <= 0) return 0;
+    return std::clamp(static_cast<float>(hitCount) / static_cast<float>(shotCount), 0.0f, 1.0f);
+}
+
+float GameScene::getDurability() const {
+    const Defence* w = getChildByTag<Defence>(kWallTag);
+    if (!w || w->maxHp <= 0) return 0;
+    return std::clamp(static_cast<float>(w->hp) / static_cast<float>(w->maxHp), 0.0f, 1.0f);
+}
+
+void GameScene::showGameOver(bool won) {
+    if (resultShown >= 0 || getChildByTag(kResultTag)) return;
+    if (won && levelTable && levelTable->fileMissing()) {
+        // A level without its table was never played: nothing is unlocked or rewarded.
+        eng::log("battle: level %d has no wave table, shown as lost", currentLevel);
+        won = false;
+    }
+    resultShown = won ? 1 : 0;
+    gameEnded = true;
+    inGaming = false;
+    unschedule(kUpdateKey);
+    unschedule(kZorderKey);
+    showWarningEnd();
+    pauseAllMonster();
+    if (won) storeTaskData("T7", 1);
+    flushRunCounters(*this);
+    const float accuracy = getAccuracy();
+    const float durability = getDurability();
+    if (won) recordVictory(currentLevel, accuracy, durability);
+    eng::log("battle: result %s", won ? "victory" : "defeat");
+    if (auto layer = GameOver::createWithData(won, accuracy, durability, currentLevel)) addChild(layer, 57, kResultTag);
+}
