@@ -344,6 +344,8 @@ void GameScene::dumpLaser(nlohmann::json& out) const {
     out["energyPercent"] = bar ? bar->getPercentage() : 0.0f;
     out["energyFrameFlashing"] = energyFrameFlashing();
     out["chargeButtonVisible"] = chargeButton && chargeButton->isVisible();
+    if (const auto* boss = getChildByTag(kSpecialBossTag)) out["specialBoss"] = {boss->getPositionX(), boss->getPositionY()};
+    else out["specialBoss"] = nullptr;
     out["laser"] = {{"present", laser != nullptr},
                     {"rotation", laser ? laser->getRotation() : 0.0f},
                     {"beam", laser && laser->getChildByTag(kBeamTag)}};
