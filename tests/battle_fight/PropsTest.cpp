@@ -227,3 +227,25 @@ TEST_F(PropTest, PropCountsFollowTheProfile) {
     EXPECT_EQ(countLabel(b->frozenButton), "4");
     EXPECT_EQ(countLabel(b->killallButton), "9");
 }
+
+// A ghost comes back once: the first kill-all only sends it into its second life, the
+// second (with the meteor charge it gets back) ends it.
+TEST_F(PropTest, GhostFallsOnlyToTheSecondKillAll) {
+    setProps(0, 2);
+    GameScene* b = battleAt(5);
+    stepUntilRunning();
+    eng::RefPtr<Monster> ghost = placeMonster(16, 240, 450);
+    press(b, Prop::Kill);
+    steps(18);
+    ASSERT_FALSE(ghost->dead);
+    EXPECT_TRUE(ghost->hidden);
+    EXPECT_EQ(ghost->meteorTargets, 1);
+    EXPECT_EQ(b->monsters.size(), 1u);
+    steps(66);  // shown again and the prop back
+    ASSERT_TRUE(ghost->active && b->killallCanBeEffect);
+    press(b, Prop::Kill);
+    steps(18);
+    EXPECT_TRUE(ghost->dead);
+    EXPECT_TRUE(b->monsters.empty());
+    EXPECT_EQ(Helper::getKillallNum(), 0);
+}
