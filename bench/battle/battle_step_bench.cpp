@@ -11,10 +11,12 @@
 #include "battle/GameScene.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
+#include "engine/nodes/ParticleSystemCache.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/MemorySettingsStore.h"
 #include "engine/scene/Director.h"
 #include "units/Defence.h"
+#include "units/UnitFx.h"
 
 namespace {
 std::string writeFixtureLevel() {
@@ -86,6 +88,47 @@ void BM_BattleStep(benchmark::State& state) {
     state.counters["fruits"] = static_cast<double>(battle->bullets.size());
     eng::Director::reset();
 }
+
+// The same field with one shot landing on a monster every step: the fruit's creation, its
+// hit, the sparks, the damage number and the hurt animation, plus the effects of the
+// earlier hits still playing. (A player fires at most five times a second.)
+void BM_BattleStepWithAHitEachStep(benchmark::State& state) {
+    GameScene* battle = setUpBattle(100, 50);
+    for (auto& m : battle->monsters) m->levelData.hp = 1 << 30;
+    size_t next = 0;
+    for (auto _ : state) {
+        Monster* target = battle->monsters[next++ % battle->monsters.size()];
+        auto f = Fruit::createWithFile(0, 0, 1);
+        f->setScale(0.5f);
+        f->setPosition(target->getPosition());
+        battle->addChild(f, 53);
+        battle->bullets.push_back(f);
+        f->fired = true;
+        eng::Director::getInstance()->step();
+    }
+    state.counters["monsters"] = static_cast<double>(battle->monsters.size());
+    state.counters["hits"] = static_cast<double>(battle->hitCount);
+    eng::Director::reset();
 }
 
+// The three spark emitters of one hit; with the argument 0, as if every file were read
+// and parsed again (the particle cache emptied before each hit).
+void BM_HitSparks(benchmark::State& state) {
+    setUpBattle(0, 0);
+    auto holder = eng::Node::create();
+    const bool cached = state.range(0) != 0;
+    for (auto _ : state) {
+        if (!cached) eng::ParticleSystemCache::getInstance()->purge();
+        for (const char* plist : {"lizixiaoguo/guaiwufasan.plist", "lizixiaoguo/fasanxingxingxunsu.plist",
+                                  "lizixiaoguo/fasanxunsu.plist"})
+            UnitFx::addParticle(holder, plist, {0, 0});
+        benchmark::DoNotOptimize(holder->getChildrenCount());
+        holder->removeAllChildren(true);
+    }
+    eng::Director::reset();
+}
+}
+
+BENCHMARK(BM_BattleStepWithAHitEachStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HitSparks)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BattleStep)->Args({100, 50})->Args({20, 10})->Unit(benchmark::kMicrosecond);

@@ -7,6 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/nodes/EmbeddedImage.h"
+#include "engine/nodes/ParticleSystemCache.h"
 #include "engine/nodes/PlistReader.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"
@@ -69,17 +70,31 @@ void ParticleSystem::setTotalParticles(int n) {
     if (int(particles_.size()) > totalParticles_) particles_.resize(size_t(totalParticles_));
 }
 
+// The parsed file and its texture come from the cache, so an emitter made on every hit
+// costs no file read, no parse and no texture lookup after the first.
 bool ParticleSystem::initWithFile(const std::string& plistFile) {
-    json dict = PlistReader::parseFile(plistFile);
-    if (!dict.is_object()) {
-        if (!dict.is_null()) log("particles: %s is not a dictionary", plistFile.c_str());
-        return false;
-    }
+    auto def = ParticleSystemCache::getInstance()->definition(plistFile);
+    if (!def) return false;
     plistFile_ = plistFile;
-    return initWithDictionary(dict, folderOf(plistFile));
+    if (!readDictionary(def->dict)) return false;
+    if (!def->textureResolved) {
+        def->textureResolved = true;
+        if (loadTexture(def->dict, folderOf(plistFile))) def->texture = texture_;
+    } else {
+        textureFile_ = PlistReader::getString(def->dict, "textureFileName");
+        texture_ = def->texture;
+    }
+    if (!texture_) log("particles: %s has no usable texture", plistFile_.c_str());
+    return true;
 }
 
 bool ParticleSystem::initWithDictionary(const json& d, const std::string& folder) {
+    if (!readDictionary(d)) return false;
+    if (!loadTexture(d, folder)) log("particles: %s has no usable texture", plistFile_.c_str());
+    return true;
+}
+
+bool ParticleSystem::readDictionary(const json& d) {
     using P = PlistReader;
     int maxParticles = P::getInt(d, "maxParticles", 0);
     if (maxParticles <= 0) {
@@ -138,7 +153,6 @@ bool ParticleSystem::initWithDictionary(const json& d, const std::string& folder
     // Some designers also store the position type (0 free, 1 relative, 2 grouped).
     int type = P::getInt(d, "positionType", 0);
     positionType_ = type == 1 ? PositionType::Relative : type == 2 ? PositionType::Grouped : PositionType::Free;
-    if (!loadTexture(d, folder)) log("particles: %s has no usable texture", plistFile_.c_str());
     return true;
 }
 

@@ -139,6 +139,8 @@ private:
     void emit();
     void initParticle(Particle& p);
     bool advance(Particle& p, float dt);
+    /// Every setting of the dictionary but the texture; false without maxParticles.
+    bool readDictionary(const nlohmann::json& dict);
     bool loadTexture(const nlohmann::json& dict, const std::string& folder);
     void finish();
 

@@ -10,6 +10,7 @@
 #include "TempDir.h"
 #include "engine/nodes/AnimationCache.h"
 #include "engine/nodes/BMFont.h"
+#include "engine/nodes/ParticleSystemCache.h"
 #include "engine/nodes/SpriteFrameCache.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/ImageDecoder.h"
@@ -40,6 +41,7 @@ protected:
         AnimationCache::getInstance()->removeAll();
         BMFont::purgeCache();
         TextureCache::getInstance()->removeAll();
+        ParticleSystemCache::getInstance()->purge();
     }
     static void steps(int n) {
         for (int i = 0; i < n; ++i) Director::getInstance()->step();

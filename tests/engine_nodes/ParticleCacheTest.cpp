@@ -1,0 +1,79 @@
+// Particle files are parsed once per path and read again only when they change.
+#include <filesystem>
+
+#include "NodesFixture.h"
+#include "engine/nodes/ParticleSystem.h"
+#include "engine/nodes/ParticleSystemCache.h"
+
+namespace eng::test {
+namespace {
+
+std::string emitter(int maxParticles, const char* texture = "spark.png") {
+    return std::string(R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>)") +
+           "<key>maxParticles</key><real>" + std::to_string(maxParticles) + "</real>" +
+           "<key>particleLifespan</key><real>1</real><key>duration</key><real>0.5</real>" +
+           "<key>textureFileName</key><string>" + texture + "</string></dict></plist>";
+}
+
+class ParticleCacheTest : public NodesTest {
+protected:
+    void SetUp() override {
+        NodesTest::SetUp();
+        writePng("fx/spark.png", 8, 8);
+    }
+};
+
+TEST_F(ParticleCacheTest, ASecondEmitterNeedsNoFile) {
+    writeText("fx/p.plist", emitter(12));
+    auto first = ParticleSystem::create("fx/p.plist");
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(first->getTexture());
+    std::filesystem::remove(dir.file("fx/spark.png"));
+    // The file is still there (the cache checks its stamp), but its texture is gone: the
+    // second emitter takes both from the cache.
+    auto second = ParticleSystem::create("fx/p.plist");
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->getTotalParticles(), 12);
+    EXPECT_EQ(second->getTexture(), first->getTexture());
+    EXPECT_EQ(second->getTextureFileName(), "spark.png");
+    EXPECT_EQ(second->getParticleCount(), 0);
+    EXPECT_TRUE(second->isActive());
+    EXPECT_EQ(ParticleSystemCache::getInstance()->size(), 1u);
+}
+
+TEST_F(ParticleCacheTest, AChangedFileIsReadAgain) {
+    writeText("fx/p.plist", emitter(12));
+    ASSERT_EQ(ParticleSystem::create("fx/p.plist")->getTotalParticles(), 12);
+    writeText("fx/p.plist", emitter(123));
+    EXPECT_EQ(ParticleSystem::create("fx/p.plist")->getTotalParticles(), 123);
+    EXPECT_EQ(ParticleSystemCache::getInstance()->size(), 1u);
+}
+
+TEST_F(ParticleCacheTest, MissingAndMalformedFilesAreNotKept) {
+    LogCapture logs;
+    EXPECT_FALSE(ParticleSystem::create("fx/p.plist"));
+    EXPECT_FALSE(ParticleSystem::create("fx/p.plist"));
+    EXPECT_EQ(logs.lines.size(), 2u); // each attempt says so
+    writeText("fx/p.plist", "<plist><dict><key>maxParticles");
+    EXPECT_FALSE(ParticleSystem::create("fx/p.plist"));
+    EXPECT_EQ(ParticleSystemCache::getInstance()->size(), 0u);
+    writeText("fx/p.plist", emitter(7));
+    auto p = ParticleSystem::create("fx/p.plist");
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->getTotalParticles(), 7);
+}
+
+TEST_F(ParticleCacheTest, TheSameNameUnderAnotherSearchPathIsAnotherEntry) {
+    writeText("a/fx/p.plist", emitter(3));
+    writeText("b/fx/p.plist", emitter(4));
+    writePng("a/fx/spark.png", 8, 8);
+    writePng("b/fx/spark.png", 8, 8);
+    FileUtils::getInstance()->setSearchPaths({"a"});
+    EXPECT_EQ(ParticleSystem::create("fx/p.plist")->getTotalParticles(), 3);
+    FileUtils::getInstance()->setSearchPaths({"b"});
+    EXPECT_EQ(ParticleSystem::create("fx/p.plist")->getTotalParticles(), 4);
+    EXPECT_EQ(ParticleSystemCache::getInstance()->size(), 2u);
+}
+
+} // namespace
+} // namespace eng::test
