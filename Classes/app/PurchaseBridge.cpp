@@ -5,6 +5,7 @@
 #include "app/Globals.h"
 #include "app/Helper.h"
 #include "engine/platform/HostBridge.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/scene/Director.h"
 
 namespace {
@@ -75,6 +76,7 @@ bool PurchaseBridge::isSellable(int item) {
 void PurchaseBridge::creditItem(int item) {
     Goods g;
     if (!goodsFor(item, g)) return;
+    eng::SettingsStore::Batch whole; // a crash keeps all of the goods or none
     if (g.coins) Helper::coinNumDesc(g.coins);
     if (g.gems) Helper::gemNumDesc(g.gems);
     if (g.frozen) Helper::frozenNumDesc(g.frozen);

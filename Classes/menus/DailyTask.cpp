@@ -210,6 +210,7 @@ void DailyTask::okCallback(eng::Ref* /*sender*/) {
     Helper::playEffect(effect_click);
     if (completed_ >= kTaskCount) {
         if (bonusCollected()) return;
+        eng::SettingsStore::Batch whole; // the gems and the collected flag together
         Helper::gemNumDesc(kBonusGems);
         eng::SettingsStore::getInstance()->setBool("35541", true);
         setProgress();

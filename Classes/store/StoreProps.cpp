@@ -5,6 +5,7 @@
 #include "engine/actions/ScaleTo.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/LabelAtlas.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/nodes/LabelBMFont.h"
 #include "engine/nodes/Scale9Sprite.h"
 #include "engine/nodes/Sprite.h"
@@ -175,6 +176,7 @@ void StoreProps::buyCallBack(eng::Ref* sender) {
         Helper::payWithItemID(this, '6', 0, 0, false);
         return;
     }
+    eng::SettingsStore::Batch whole; // a crash keeps the gems and the props together
     Helper::gemNumDesc(-offer.price);
     const bool tasksDone = Helper::storeTaskData("T3", offer.quantity);
     StoreBelow::refreshGems(tasksDone);

@@ -9,6 +9,7 @@
 #include "engine/nodes/LabelBMFont.h"
 #include "engine/nodes/Scale9Sprite.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
@@ -218,6 +219,7 @@ void StoreUpgrade::buyCallback(eng::Ref* /*sender*/) {
         Helper::payWithItemID(this, '6', 0, 0, false);
         return;
     }
+    eng::SettingsStore::Batch whole; // a crash keeps the gems and the level together
     Helper::gemNumDesc(-price);
     const bool tasksDone = Helper::storeTaskData(traits_.taskCounter, 1);
     StoreBelow::refreshGems(tasksDone);

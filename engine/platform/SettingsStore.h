@@ -40,6 +40,21 @@ public:
 
     static const char* typeName(Type type);
 
+    /// While one lives, the store's sets form one all-or-nothing write: a process killed
+    /// before the outermost batch ends keeps none of them. Batches nest; the sets become
+    /// durable when the outermost one ends. Use it for a change spread over several keys
+    /// (a purchase that takes gems and gives a level).
+    class Batch {
+    public:
+        explicit Batch(SettingsStore* store = getInstance()) : store_(store) { store_->beginBatch(); }
+        ~Batch() { store_->endBatch(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        SettingsStore* store_;
+    };
+
     /// The process-wide store. Unless one was set, the first call opens the SQLite store
     /// in FileUtils' writable path, or an in-memory store when that path is empty.
     static SettingsStore* getInstance();
@@ -50,6 +65,9 @@ protected:
     void putIfChanged(std::string_view key, Type type, const std::string& value);
     virtual std::optional<Entry> find(std::string_view key) = 0;
     virtual void put(std::string_view key, Type type, const std::string& value) = 0;
+    /// Stores that write through to a file group the writes between these (see Batch).
+    virtual void beginBatch() {}
+    virtual void endBatch() {}
 };
 
 } // namespace eng

@@ -157,6 +157,21 @@ void SqliteSettingsStore::remove(std::string_view key) {
 
 void SqliteSettingsStore::clear() { runStatement(clear_, "*", "clearing"); }
 
+// IMMEDIATE takes the write lock at once, so the commit cannot fail on a reader's lock
+// taken in between.
+void SqliteSettingsStore::beginBatch() {
+    if (batchDepth_++ > 0 || !db_) return;
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        log("SettingsStore: starting a batch failed: %s", sqlite3_errmsg(db_));
+}
+
+void SqliteSettingsStore::endBatch() {
+    if (batchDepth_ == 0 || --batchDepth_ > 0 || !db_) return;
+    if (sqlite3_get_autocommit(db_)) return; // the begin failed: every set was its own commit
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        log("SettingsStore: ending a batch failed: %s", sqlite3_errmsg(db_));
+}
+
 bool SqliteSettingsStore::runStatement(sqlite3_stmt* stmt, std::string_view key, const char* what) {
     int rc = sqlite3_step(stmt);
     if (rc != SQLITE_DONE)

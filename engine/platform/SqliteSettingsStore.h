@@ -39,6 +39,9 @@ public:
 protected:
     std::optional<Entry> find(std::string_view key) override;
     void put(std::string_view key, Type type, const std::string& value) override;
+    /// One transaction from the outermost begin to its end.
+    void beginBatch() override;
+    void endBatch() override;
 
 private:
     SqliteSettingsStore(std::string path, Durability d) : path_(std::move(path)), durability_(d) {}
@@ -56,6 +59,7 @@ private:
     sqlite3_stmt* del_ = nullptr;
     sqlite3_stmt* all_ = nullptr;
     sqlite3_stmt* clear_ = nullptr;
+    int batchDepth_ = 0;
 };
 
 } // namespace eng
