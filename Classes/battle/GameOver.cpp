@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <nlohmann/json.hpp>
+
 #include "app/Globals.h"
 #include "app/Helper.h"
 #include "battle/GameScene.h"
@@ -59,6 +61,9 @@ eng::Vec2 GameOver::at(float x, float y) const {
 
 bool GameOver::init(bool won, float acc, float dur, int level) {
     if (!eng::LayerColor::initWithColor({0, 0, 0, 122})) return false;
+    // The veil's colour and opacity must not darken what is shown on it.
+    setCascadeOpacityEnabled(false);
+    setCascadeColorEnabled(false);
     isVictory = won;
     accuracy = acc;
     durability = dur;
@@ -414,6 +419,17 @@ void GameOver::returntomainCallback(eng::Ref* /*sender*/) {
     eng::Director::getInstance()->resume();
     whichScene = 3;
     eng::Director::getInstance()->replaceScene(GameLoading::scene());
+}
+
+void GameOver::dumpFields(nlohmann::json& out) const {
+    eng::LayerColor::dumpFields(out);
+    out["isVictory"] = isVictory;
+    out["accuracy"] = accuracy;
+    out["durability"] = durability;
+    out["levelIndex"] = levelIndex;
+    out["starCount"] = countStars(isVictory, accuracy, durability);
+    out["starShown"] = starShown;
+    out["menuEnabled"] = resultMenu && resultMenu->isEnabled();
 }
 
 // ---- Stage and touches -------------------------------------------------------------------------

@@ -61,6 +61,8 @@ public:
     void onTouchEnded(eng::Touch* touch) override;
     void onTouchCancelled(eng::Touch* touch) override;
     const char* typeName() const override { return "GameOver"; }
+    /// The outcome, the stars and the presentation's progress for the automation dump.
+    void dumpFields(nlohmann::json& out) const override;
 
     eng::Menu* getMenu() const { return resultMenu.get(); }
 

@@ -22,6 +22,9 @@ eng::RefPtr<GamePause> GamePause::create() { return eng::createWithInit<GamePaus
 
 bool GamePause::init() {
     if (!eng::LayerColor::initWithColor({0, 0, 0, 122})) return false;
+    // The veil's colour and opacity must not darken what is shown on it.
+    setCascadeOpacityEnabled(false);
+    setCascadeColorEnabled(false);
     winSize = eng::Director::getInstance()->getWinSize();
     buildPanel();
     buildMenu();

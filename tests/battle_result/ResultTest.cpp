@@ -283,3 +283,20 @@ TEST_F(ResultTest, MainGoesToTheMapThroughTheLoadingScene) {
     steps(1);
     EXPECT_NE(eng::Director::getInstance()->getRunningScene(), scene.get());
 }
+
+// The veil's black at 122 must neither tint nor fade the pictures shown on it.
+TEST_F(ResultTest, VeilsDoNotDarkenTheirContents) {
+    GameScene* battle = runningBattle(4);
+    battle->pauseCallback();
+    ASSERT_TRUE(pauseLayer());
+    eng::RefPtr<eng::Node> continueButton = pauseLayer()->getMenu()->getChildByTag(GamePause::kContinueTag);
+    battle->gameResume();
+    battle->removeChildByTag(GameScene::kPauseLayerTag);
+    battle->showGameOver(true);
+    eng::Node* title = result()->getChildByTag(GameOver::kTitleTag);
+    for (eng::Node* node : {continueButton.get(), title}) {
+        ASSERT_TRUE(node);
+        EXPECT_EQ(node->getDisplayedOpacity(), 255);
+        EXPECT_EQ(node->getDisplayedColor().r, 255);
+    }
+}
