@@ -60,13 +60,8 @@ LayerAtlas::~LayerAtlas() {
 }
 
 bool LayerAtlas::init() {
-    if (!initWithColor({0, 0, 0, 0})) return false;
-    // The clear black fill must not fade or darken the panel's contents.
-    setCascadeOpacityEnabled(false);
-    setCascadeColorEnabled(false);
+    if (!initModal(kTouchPriority, {})) return false;
     winSize = eng::Director::getInstance()->getWinSize();
-    setIgnoreAnchorPointForPosition(false);
-    setAnchorPoint({0.5f, 0.5f});
     currentTab = 0;
     g_instance = this;
 
@@ -88,11 +83,7 @@ bool LayerAtlas::init() {
         eng::log("LayerAtlas: a grid page could not be made");
     }
     buildTabs();
-
-    setKeypadEnabled(true);
-    setTouchPriority(kTouchPriority);
-    setSwallowsTouches(true);
-    setTouchEnabled(true);
+    forwardTouchesTo(tabMenu);
     return true;
 }
 
@@ -127,12 +118,6 @@ void LayerAtlas::addTabLabel(const char* text, eng::Vec2 at, float sx, float sy,
     addChild(label, 1, tag);
 }
 
-void LayerAtlas::onEnterTransitionDidFinish() {
-    eng::LayerColor::onEnterTransitionDidFinish();
-    setScale(0.2f);
-    runAction(eng::EaseElasticOut::create(eng::ScaleTo::create(1.0f, 1.0f), 0.3f));
-}
-
 void LayerAtlas::changeLayer(eng::Ref* sender) {
     Helper::playEffect(effect_click);
     auto* tab = dynamic_cast<eng::MenuItemSprite*>(sender);
@@ -160,18 +145,7 @@ void LayerAtlas::closeCallback(eng::Ref*) {
     playExitAnimation();
 }
 
-void LayerAtlas::keyBackClicked() { playExitAnimation(); }
-
-void LayerAtlas::playExitAnimation() {
-    if (exiting_) return;
-    exiting_ = true;
-    runAction(eng::Sequence::create(eng::ScaleTo::create(0.15f, 0.2f),
-                                    eng::CallFunc::create([this] { myremovefromparent(); })));
-}
-
-void LayerAtlas::myremovefromparent() {
-    eng::RefPtr<LayerAtlas> keep(this);
-    removeFromParent();
+void LayerAtlas::removeVeil() {
     if (whichScene != kLevelMapScene) return;
     if (LevelMap* map = LevelMap::sharedLevelMap()) map->removeChildByTag(LevelMap::kTagVeil);
 }
@@ -180,24 +154,5 @@ void LayerAtlas::onExit() {
     if (whichScene == kLevelMapScene) {
         if (LevelMap* map = LevelMap::sharedLevelMap()) map->openDialogs = std::max(0, map->openDialogs - 1);
     }
-    eng::LayerColor::onExit();
-}
-
-bool LayerAtlas::onTouchBegan(eng::Touch* touch) {
-    menuTouched = tabMenu && tabMenu->onTouchBegan(touch);
-    return true;
-}
-
-void LayerAtlas::onTouchMoved(eng::Touch* touch) {
-    if (menuTouched && tabMenu) tabMenu->onTouchMoved(touch);
-}
-
-void LayerAtlas::onTouchEnded(eng::Touch* touch) {
-    if (menuTouched && tabMenu) tabMenu->onTouchEnded(touch);
-    menuTouched = false;
-}
-
-void LayerAtlas::onTouchCancelled(eng::Touch* touch) {
-    if (menuTouched && tabMenu) tabMenu->onTouchCancelled(touch);
-    menuTouched = false;
+    ModalLayer::onExit();
 }

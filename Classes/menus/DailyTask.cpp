@@ -28,14 +28,8 @@ std::string withRestTime(const char* prefix) { return prefix + Helper::getRestTi
 eng::RefPtr<DailyTask> DailyTask::create() { return eng::createWithInit<DailyTask>(); }
 
 bool DailyTask::init() {
-    if (!eng::LayerColor::initWithColor({0, 0, 0, 0})) return false;
+    if (!initModal(kTouchPriority, {})) return false;
     winSize_ = eng::Director::getInstance()->getWinSize();
-    // Anchored at its centre so the opener places it by its centre and it scales about it.
-    setIgnoreAnchorPointForPosition(false);
-    setAnchorPoint({0.5f, 0.5f});
-    // The panel itself is see-through; its contents are not.
-    setCascadeOpacityEnabled(false);
-    setCascadeColorEnabled(false);
     buildFrame();
     buildBonusArea();
     addLabel("Task List", fontBMG1, 1, {winSize_.width / 2, 390 * scaleNumber + offset_h});
@@ -47,10 +41,7 @@ bool DailyTask::init() {
     updateRestTime(0);
     playLeft_ = false;
     schedule([this](float dt) { updateRestTime(dt); }, "updateRestTime", 1.0f);
-    setKeypadEnabled(true);
-    setTouchPriority(kTouchPriority);
-    setSwallowsTouches(true);
-    setTouchEnabled(true);
+    forwardTouchesTo(menu_.get());
     return true;
 }
 
@@ -239,20 +230,7 @@ void DailyTask::closeCallback(eng::Ref* /*sender*/) {
     playExitAnimation();
 }
 
-void DailyTask::keyBackClicked() { playExitAnimation(); }
-
-void DailyTask::playExitAnimation() {
-    if (closing_) return;
-    closing_ = true;
-    stopAllActions();
-    eng::RefPtr<DailyTask> self(this);
-    runAction(eng::Sequence::create(eng::ScaleTo::create(0.15f, 0.2f),
-                                    eng::CallFunc::create([self] { self->removeSelfAndVeil(); })));
-}
-
-void DailyTask::removeSelfAndVeil() {
-    eng::RefPtr<DailyTask> keep(this);
-    removeFromParent();
+void DailyTask::removeVeil() {
     if (whichScene == 1) {
         if (auto* menu = MainScene::getInstance()) menu->removeVeil();
     } else if (whichScene == 3) {
@@ -260,36 +238,14 @@ void DailyTask::removeSelfAndVeil() {
     }
 }
 
-void DailyTask::onEnterTransitionDidFinish() {
-    eng::LayerColor::onEnterTransitionDidFinish();
-    setScale(0.2f);
-    runAction(eng::EaseElasticOut::create(eng::ScaleTo::create(1.0f, 1.0f), 0.3f));
-}
-
 void DailyTask::onExit() {
     unschedule("updateRestTime");
-    eng::LayerColor::onExit();
+    ModalLayer::onExit();
     // After Play replaced the scene the screen below is going away with it.
-    if (playLeft_ && !closing_) return;
+    if (playLeft_ && !isClosing()) return;
     if (whichScene == 1) {
         if (auto* menu = MainScene::getInstance()) menu->lowerDialogCount();
     } else if (whichScene == 3) {
         if (auto* map = LevelMap::sharedLevelMap(); map && map->openDialogs > 0) --map->openDialogs;
     }
 }
-
-bool DailyTask::onTouchBegan(eng::Touch* touch) {
-    menuTookTouch_ = menu_ && menu_->onTouchBegan(touch);
-    return true;
-}
-
-void DailyTask::onTouchMoved(eng::Touch* touch) {
-    if (menuTookTouch_) menu_->onTouchMoved(touch);
-}
-
-void DailyTask::onTouchEnded(eng::Touch* touch) {
-    if (menuTookTouch_) menu_->onTouchEnded(touch);
-    menuTookTouch_ = false;
-}
-
-void DailyTask::onTouchCancelled(eng::Touch* touch) { onTouchEnded(touch); }

@@ -6,11 +6,11 @@
 
 #include "engine/nodes/LabelBMFont.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/scene/LayerColor.h"
+#include "app/ModalLayer.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
 
-class DailyTask : public eng::LayerColor {
+class DailyTask : public ModalLayer {
 public:
     static constexpr int kTouchPriority = -131;
     static constexpr int kCountdownTag = 100;
@@ -18,7 +18,6 @@ public:
 
     static eng::RefPtr<DailyTask> create();
     bool init() override;
-    void onEnterTransitionDidFinish() override;
     void onExit() override;
 
     /// Reads the day's ids from the profile.
@@ -31,13 +30,6 @@ public:
 
     void okCallback(eng::Ref* sender);
     void closeCallback(eng::Ref* sender);
-    void keyBackClicked() override;
-    void playExitAnimation();
-
-    bool onTouchBegan(eng::Touch* touch) override;
-    void onTouchMoved(eng::Touch* touch) override;
-    void onTouchEnded(eng::Touch* touch) override;
-    void onTouchCancelled(eng::Touch* touch) override;
 
     eng::Menu* getMenu() const { return menu_.get(); }
     eng::MenuItemSprite* getPlayButton() const { return playButton_.get(); }
@@ -52,10 +44,10 @@ private:
     void addLabel(const std::string& text, const std::string& font, float scale, eng::Vec2 position, int tag = -1);
     void setButtonText(const char* text);
     void greyButton();
-    void removeSelfAndVeil();
+    /// The veil of the main menu or the level map, whichever whichScene names.
+    void removeVeil() override;
 
     eng::RefPtr<eng::Menu> menu_;
-    bool menuTookTouch_ = false;
     eng::Size winSize_;
     std::vector<int> taskIds_;
     int completed_ = 0;
@@ -64,5 +56,4 @@ private:
     float barWidth_ = 0;
     bool playLeft_ = false;
     eng::RefPtr<eng::MenuItemSprite> playButton_;
-    bool closing_ = false;
 };

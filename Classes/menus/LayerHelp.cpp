@@ -35,14 +35,8 @@ const HelpText kTexts[] = {
 eng::RefPtr<LayerHelp> LayerHelp::create() { return eng::createWithInit<LayerHelp>(); }
 
 bool LayerHelp::init() {
-    if (!eng::LayerColor::initWithColor({0, 0, 0, 0})) return false;
+    if (!initModal(kTouchPriority, {})) return false;
     winSize_ = eng::Director::getInstance()->getWinSize();
-    // Anchored at its centre so the opener places it by its centre and it scales about it.
-    setIgnoreAnchorPointForPosition(false);
-    setAnchorPoint({0.5f, 0.5f});
-    // The panel itself is see-through; its contents are not.
-    setCascadeOpacityEnabled(false);
-    setCascadeColorEnabled(false);
     const float s = scaleNumber;
     if (auto bg = eng::Sprite::create("common/common_bg.png")) {
         bg->setPosition(winSize_.width / 2, winSize_.height / 2);
@@ -71,10 +65,7 @@ bool LayerHelp::init() {
         ok->setPosition(240 * s + offset_w, 185 * s + offset_h);
         menu_->addChild(ok);
     }
-    setKeypadEnabled(true);
-    setTouchPriority(kTouchPriority);
-    setSwallowsTouches(true);
-    setTouchEnabled(true);
+    forwardTouchesTo(menu_.get());
     return true;
 }
 
@@ -95,54 +86,18 @@ void LayerHelp::addTexts() {
     }
 }
 
-void LayerHelp::onEnterTransitionDidFinish() {
-    eng::LayerColor::onEnterTransitionDidFinish();
-    setScale(0.2f);
-    runAction(eng::EaseElasticOut::create(eng::ScaleTo::create(1.0f, 1.0f), 0.3f));
-}
-
 void LayerHelp::closeCallback(eng::Ref* /*sender*/) {
     Helper::playEffect(effect_click);
     playExitAnimation();
 }
 
-void LayerHelp::keyBackClicked() { playExitAnimation(); }
-
-void LayerHelp::playExitAnimation() {
-    if (closing_) return;
-    closing_ = true;
-    stopAllActions();
-    eng::RefPtr<LayerHelp> self(this);
-    runAction(eng::Sequence::create(eng::ScaleTo::create(0.15f, 0.2f),
-                                    eng::CallFunc::create([self] { self->myremovefromparent(); })));
-}
-
-void LayerHelp::myremovefromparent() {
-    eng::RefPtr<LayerHelp> keep(this);
-    removeFromParent();
+void LayerHelp::removeVeil() {
     if (whichScene == 1)
         if (auto* menu = MainScene::getInstance()) menu->removeVeil();
 }
 
 void LayerHelp::onExit() {
-    eng::LayerColor::onExit();
+    ModalLayer::onExit();
     if (whichScene == 1)
         if (auto* menu = MainScene::getInstance()) menu->lowerDialogCount();
 }
-
-// The dialog is modal: it claims every touch and lets only its own menu see it.
-bool LayerHelp::onTouchBegan(eng::Touch* touch) {
-    menuTookTouch_ = menu_ && menu_->onTouchBegan(touch);
-    return true;
-}
-
-void LayerHelp::onTouchMoved(eng::Touch* touch) {
-    if (menuTookTouch_) menu_->onTouchMoved(touch);
-}
-
-void LayerHelp::onTouchEnded(eng::Touch* touch) {
-    if (menuTookTouch_) menu_->onTouchEnded(touch);
-    menuTookTouch_ = false;
-}
-
-void LayerHelp::onTouchCancelled(eng::Touch* touch) { onTouchEnded(touch); }

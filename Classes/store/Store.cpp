@@ -3,10 +3,6 @@
 #include "app/BattleTutorialLink.h"
 #include "app/Globals.h"
 #include "app/Helper.h"
-#include "engine/actions/CallFunc.h"
-#include "engine/actions/EaseElasticOut.h"
-#include "engine/actions/ScaleTo.h"
-#include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/LabelBMFont.h"
 #include "engine/nodes/Sprite.h"
@@ -61,12 +57,8 @@ Store::~Store() {
 }
 
 bool Store::initStore() {
-    if (!initWithColor({0, 0, 0, 0})) return false;
-    // The frame itself is see-through; its panel and tabs are not.
-    setCascadeOpacityEnabled(false);
-    setCascadeColorEnabled(false);
-    setIgnoreAnchorPointForPosition(false);
-    setAnchorPoint({0.5f, 0.5f});
+    // A second close while shrinking shrinks again; the frame is removed once.
+    if (!initModal(kTouchPriority, {.closeOnce = false})) return false;
     currentTab_ = 0;
     winSize_ = eng::Director::getInstance()->getWinSize();
     g_store = this;
@@ -82,12 +74,8 @@ bool Store::initStore() {
         return false;
     }
     buildTabMenu();
+    forwardTouchesTo(tabMenu_.get());
     buildCaptions();
-
-    setKeypadEnabled(true);
-    setTouchPriority(kTouchPriority);
-    setSwallowsTouches(true);
-    setTouchEnabled(true);
     return true;
 }
 
@@ -181,46 +169,15 @@ void Store::menuClose(eng::Ref* /*sender*/) {
     playExitAnimation();
 }
 
-void Store::playExitAnimation() {
-    runAction(eng::Sequence::create(eng::ScaleTo::create(0.15f, 0.2f),
-                                    eng::CallFunc::create([this] { myremovefromparent(); })));
-}
-
-void Store::myremovefromparent() {
-    // A second closing animation may end after the first removed the frame.
-    if (!getParent()) return;
-    eng::RefPtr<Store> keep(this);
-    removeFromParent(true);
-    StoreBelow::removeVeil();
-}
-
-bool Store::onTouchBegan(eng::Touch* touch) {
-    menuClaimed_ = tabMenu_ && tabMenu_->onTouchBegan(touch);
-    return true;
-}
-
-void Store::onTouchMoved(eng::Touch* touch) {
-    if (menuClaimed_) tabMenu_->onTouchMoved(touch);
-}
-
-void Store::onTouchEnded(eng::Touch* touch) {
-    if (menuClaimed_) tabMenu_->onTouchEnded(touch);
-    menuClaimed_ = false;
-}
-
-void Store::onTouchCancelled(eng::Touch* touch) { onTouchEnded(touch); }
-
-void Store::keyBackClicked() { playExitAnimation(); }
+void Store::removeVeil() { StoreBelow::removeVeil(); }
 
 void Store::onEnterTransitionDidFinish() {
-    LayerColor::onEnterTransitionDidFinish();
-    setScale(0.2f);
-    runAction(eng::EaseElasticOut::create(eng::ScaleTo::create(1.0f, 1.0f), 0.3f));
+    ModalLayer::onEnterTransitionDidFinish();
     if (currentTab_ == 0) fruitTabEntered();
 }
 
 void Store::onExit() {
     StoreBelow::storeClosed();
     unregisterTouch();
-    LayerColor::onExit();
+    ModalLayer::onExit();
 }

@@ -2,7 +2,7 @@
 // The store window: a modal frame with four tabs (fruits, weapon, wall, props) in a layer
 // multiplexer, a tab strip and a close button. It swallows every touch and forwards the
 // ones its tab menu claims.
-#include "engine/scene/LayerColor.h"
+#include "app/ModalLayer.h"
 #include "engine/scene/LayerMultiplex.h"
 #include "engine/ui/Menu.h"
 #include "store/StoreDefence.h"
@@ -10,7 +10,7 @@
 #include "store/StoreProps.h"
 #include "store/StoreWeapon.h"
 
-class Store : public eng::LayerColor {
+class Store : public ModalLayer {
 public:
     /// Null when the frame or any of its tabs cannot be built.
     static eng::RefPtr<Store> create();
@@ -19,14 +19,7 @@ public:
 
     void changeLayer(eng::Ref* sender);
     void menuClose(eng::Ref* sender);
-    void playExitAnimation();
-    void myremovefromparent();
 
-    bool onTouchBegan(eng::Touch* touch) override;
-    void onTouchMoved(eng::Touch* touch) override;
-    void onTouchEnded(eng::Touch* touch) override;
-    void onTouchCancelled(eng::Touch* touch) override;
-    void keyBackClicked() override;
     void onEnterTransitionDidFinish() override;
     void onExit() override;
     const char* typeName() const override { return "Store"; }
@@ -51,6 +44,7 @@ private:
     void buildCaptions();
     void setTabImage(int tag, bool selected);
     void fruitTabEntered();
+    void removeVeil() override;
 
     eng::Size winSize_;
     eng::RefPtr<eng::LayerMultiplex> switcher_;
@@ -60,5 +54,4 @@ private:
     eng::RefPtr<StoreDefence> defence_;
     int currentTab_ = 0;
     eng::RefPtr<eng::Menu> tabMenu_;
-    bool menuClaimed_ = false;
 };
