@@ -28,8 +28,7 @@ void StoreBelow::refreshCoins(bool tasksDone) { refreshCounter(true, tasksDone);
 
 void StoreBelow::refreshProps() {
     if (whichScene != kSceneBattle) return;
-    // HOOK: the battle has no prop-counter refresh (updateForzenAndKillall) yet; call it
-    // here once it exists.
+    if (GameScene* battle = GameScene::getinstance()) battle->updateForzenAndKillall();
 }
 
 void StoreBelow::removeVeil() {
