@@ -11,6 +11,7 @@
 #include "app/ProfileLists.h"
 #include "data/FruitStats.h"
 #include "engine/nodes/ParticleSystem.h"
+#include "engine/platform/SettingsStore.h"
 #include "store/StoreBelow.h"
 #include "store/StoreFruits.h"
 #include "units/Fruit.h"
@@ -31,6 +32,7 @@ void StoreFruits::updateTypeOrLevel(eng::Ref* /*sender*/) {
     const bool stageUp = level == 2;
     if (stageUp && type % 4 == 3) return; // at its maximum (the button is hidden)
     const int price = stageUp ? FruitStats::price(type + 1, 0) : FruitStats::price(type, level + 1);
+    eng::SettingsStore::Batch whole; // a crash keeps the money, the count and the fruit together
     if (!pay(stageUp, price)) return;
 
     const bool tasksDone = Helper::storeTaskData("T2", 1);
