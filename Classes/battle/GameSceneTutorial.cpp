@@ -87,113 +87,132 @@ bool takeNew(const char* key) {
 
 // --- the level-0 tutorial -----------------------------------------------------------
 
-void GameScene::playTutorial() {
-    const float s = scaleNumber;
-    auto* hand = getChildByTag<eng::Sprite>(kHandTag);
-    if (hand) {
-        hand->stopAllActions();
-        hand->setRotationY(0);
+namespace {
+// What a step shows: the text label, the hand and the spotlight of one battle.
+class Stage {
+public:
+    explicit Stage(GameScene& g)
+        : g_(g), s_(scaleNumber), hand_(g.getChildByTag<eng::Sprite>(GameScene::kHandTag)),
+          label_(g.getChildByTag<eng::LabelBMFont>(GameScene::kTutorialLabelTag)) {
+        // Each step starts from a still hand facing right.
+        if (hand_) {
+            hand_->stopAllActions();
+            hand_->setRotationY(0);
+        }
     }
-    auto* label = getChildByTag<eng::LabelBMFont>(kTutorialLabelTag);
-    auto say = [label](int step, float scale) {
-        if (!label) return;
-        label->setString(kTutorialTexts[step]);
-        label->setScale(scale);
-        label->setVisible(true);
-    };
-    // The hand stands at `at` and moves; `shown` false keeps it hidden until the
-    // spotlight has opened (the spotlight then calls showToturialHand).
-    auto point = [hand, s](eng::Vec2 at, bool mirrored, bool shown) {
-        if (!hand) return;
-        hand->setPosition(at);
-        hand->setRotationY(mirrored ? 180.0f : 0.0f);
-        hand->setVisible(shown);
-        hand->runAction(handMotion(mirrored ? -20.0f : 20.0f, s));
-    };
-    auto spot = [this](float scale, eng::Vec2 at) {
-        if (clipNode) clipNode->setMyStencil(scale, at.x, at.y);
-    };
-    const float labelX = label ? label->getPositionX() : winSize.width * 0.5f;
-    const float labelY = label ? label->getPositionY() : 256 * s + static_cast<float>(offset_h);
-    switch (tutorialStep) {
-    case 0: {
-        say(0, 0.8f);
-        const eng::Vec2 at(winSize.width * 0.5f, 526 * s + static_cast<float>(offset_h));
+    void say(int step) {
+        if (!label_) return;
+        label_->setString(kTutorialTexts[step]);
+        label_->setScale(0.8f);
+        label_->setVisible(true);
+    }
+    /// The hand stands at `at` and moves; hidden until the spotlight has opened (the
+    /// spotlight then calls showToturialHand) unless `shown`.
+    void point(eng::Vec2 at, bool mirrored, bool shown = false) {
+        if (!hand_) return;
+        hand_->setPosition(at);
+        hand_->setRotationY(mirrored ? 180.0f : 0.0f);
+        hand_->setVisible(shown);
+        hand_->runAction(handMotion(mirrored ? -20.0f : 20.0f, s_));
+    }
+    void spot(float scale, eng::Vec2 at) {
+        if (g_.clipNode) g_.clipNode->setMyStencil(scale, at.x, at.y);
+    }
+    eng::Vec2 labelAt() const {
+        return label_ ? label_->getPosition() : eng::Vec2(g_.winSize.width * 0.5f, 256 * s_ + static_cast<float>(offset_h));
+    }
+
+    void shooting() {
+        say(0);
+        const eng::Vec2 at(g_.winSize.width * 0.5f, 526 * s_ + static_cast<float>(offset_h));
         spot(0.08f, at);
-        point(at, false, false);
-        break;
+        point(at, false);
     }
-    case 1:
-    case 2: {
-        say(tutorialStep, 0.8f);
-        eng::MenuItem* button = tutorialStep == 1 ? frozenButton : killallButton;
+    // Steps 1 and 2: the freeze-all and the kill-all button.
+    void prop(int step, eng::MenuItem* button) {
+        say(step);
         if (button) {
             const eng::Vec2 b = button->getPosition();
-            spot(0.08f, {b.x - (tutorialStep == 1 ? s : 0.0f), b.y + 2 * s});
-            point(b, true, false);
+            spot(0.08f, {b.x - (step == 1 ? s_ : 0.0f), b.y + 2 * s_});
+            point(b, true);
         }
-        tutorialWaiting = false;
-        break;
+        g_.tutorialWaiting = false;
     }
-    case 3: {
-        say(3, 0.8f);
-        waveHold = true;
-        spot(0.0f, {winSize.width * 0.5f, winSize.height * 0.5f});
-        point({labelX, labelY - 30 * s}, false, false);
-        removeChildByTag(kHintTag);
+    void coins() {
+        say(3);
+        g_.waveHold = true;
+        spot(0.0f, {g_.winSize.width * 0.5f, g_.winSize.height * 0.5f});
+        const eng::Vec2 at = labelAt();
+        point({at.x, at.y - 30 * s_}, false);
+        g_.removeChildByTag(GameScene::kHintTag);
         if (auto hint = eng::LabelBMFont::create("Tap to continue", fontBMG2)) {
             hint->setScale(0.7f);
-            hint->setPosition(labelX, labelY - 60 * s);
+            hint->setPosition(at.x, at.y - 60 * s_);
             hint->runAction(eng::RepeatForever::create(eng::Sequence::create(
                 eng::FadeOut::create(0.5f), eng::FadeIn::create(0.5f), eng::DelayTime::create(0.6f))));
-            addChild(hint, 60, kHintTag);
+            g_.addChild(hint, 60, GameScene::kHintTag);
         }
-        break;
     }
-    case 4: {
-        say(4, 0.8f);
-        if (auto* hint = getChildByTag(kHintTag)) hint->setPosition(labelX, labelY - 60 * s);
-        point({labelX, labelY - 30 * s}, false, true);
-        break;
+    void gems() {
+        say(4);
+        const eng::Vec2 at = labelAt();
+        if (auto* hint = g_.getChildByTag(GameScene::kHintTag)) hint->setPosition(at.x, at.y - 60 * s_);
+        point({at.x, at.y - 30 * s_}, false, true);
     }
-    case 7: {
-        waveHold = false;
-        if (label) label->setVisible(false);
-        removeChildByTag(kHintTag);
-        hideTutorialSpotlight();
-        if (hand) hand->setVisible(false);
-        auto later = eng::Sequence::create(eng::DelayTime::create(1.5f), eng::CallFunc::create([this] { showDalibao(); }));
-        later->setTag(kRunDelayAction);
-        runAction(later);
-        break;
+    void backToTheFight() {
+        g_.waveHold = false;
+        if (label_) label_->setVisible(false);
+        g_.removeChildByTag(GameScene::kHintTag);
+        g_.hideTutorialSpotlight();
+        if (hand_) hand_->setVisible(false);
+        GameScene* scene = &g_;
+        auto later = eng::Sequence::create(eng::DelayTime::create(1.5f), eng::CallFunc::create([scene] { scene->showDalibao(); }));
+        later->setTag(GameScene::kRunDelayAction);
+        g_.runAction(later);
     }
-    case 8: {
-        waveHold = false;
-        if (chargeButton) {
-            const eng::Vec2 b = chargeButton->getPosition();
-            spot(0.08f, b);
-            point(b, false, false);
-        }
-        break;
+    void laser() {
+        g_.waveHold = false;
+        if (!g_.chargeButton) return;
+        const eng::Vec2 b = g_.chargeButton->getPosition();
+        spot(0.08f, b);
+        point(b, false);
     }
-    case 5:
-    case 6: {
-        say(tutorialStep, 0.8f);
-        if (label) label->setPosition(winSize.width * 0.5f, 100 * s + static_cast<float>(offset_h));
-        const eng::Vec2 at = contentPoint(tutorialStep == 5 ? 283.0f : 290.0f, 180);
+    // Steps 5 and 6: the result's store button, then the fruit store's upgrade button.
+    void store(int step) {
+        say(step);
+        if (label_) label_->setPosition(g_.winSize.width * 0.5f, 100 * s_ + static_cast<float>(offset_h));
+        const eng::Vec2 at(((step == 5 ? 283.0f : 290.0f) * s_ + static_cast<float>(offset_w)),
+                           180 * s_ + static_cast<float>(offset_h));
         spot(0.08f, at);
-        point(at, false, false);
-        if (tutorialStep == 6) {
-            // Over the store the veil must sit above the store's own handlers.
-            if (clipNode) clipNode->registerMask(kStoreLessonPriority);
-            tutorialWaiting = false;
-            eng::SettingsStore::getInstance()->setBool("TOTURIALSTOREOVER", true);
-        }
-        break;
+        point(at, false);
+        if (step != 6) return;
+        // Over the store the veil must sit above the store's own handlers.
+        if (g_.clipNode) g_.clipNode->registerMask(GameScene::kStoreLessonPriority);
+        g_.tutorialWaiting = false;
+        eng::SettingsStore::getInstance()->setBool("TOTURIALSTOREOVER", true);
     }
-    default:
-        eng::log("tutorial: no step %d", tutorialStep);
-        break;
+
+private:
+    GameScene& g_;
+    float s_;
+    eng::Sprite* hand_;
+    eng::LabelBMFont* label_;
+};
+} // namespace
+
+void GameScene::playTutorial() {
+    Stage stage(*this);
+    switch (tutorialStep) {
+    case 0: stage.shooting(); break;
+    case 1: stage.prop(1, frozenButton); break;
+    case 2: stage.prop(2, killallButton); break;
+    case 3: stage.coins(); break;
+    case 4: stage.gems(); break;
+    case 7: stage.backToTheFight(); break;
+    case 8: stage.laser(); break;
+    case 5:
+    case 6: stage.store(tutorialStep); break;
+    default: eng::log("tutorial: no step %d", tutorialStep); break;
     }
 }
 
