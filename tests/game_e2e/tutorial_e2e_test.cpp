@@ -93,10 +93,16 @@ TEST(TutorialE2E, TheFirstLevelTeachesStepByStepAndIgnoresTapsOffTheLesson) {
     }
     c.check("laser").line("tap 240 400").check("laser_off");
     c.line("tap 240 20").line("wait 0.6").check("laser_ready").line("tap 100 500").line("wait 0.1").check("bonus");
-    for (int i = 0; i < 20; ++i) {
-        for (int x : {310, 160, 400, 90, 390, 240, 170}) c.line("tap " + std::to_string(x) + " 200").line("wait 0.25");
+    // The rest of the waves, aimed between the result's buttons (86 x 84 at y 180) so
+    // that taps after the victory press none of them.
+    for (int i = 0; i < 30; ++i) {
+        for (int x : {45, 141, 235, 330, 425}) c.line("tap " + std::to_string(x) + " 200").line("wait 0.25");
     }
-    c.check("won");
+    c.check("won").line("wait 4").check("result");
+    c.line("tap 187 180").line("tap 95 180").line("tap 425 572").check("result_off");
+    c.line("tap 283 180").line("wait 1.5").check("store");
+    c.line("tap 425 572").line("tap 240 400").line("wait 0.5").check("store_off");
+    c.line("tap 290 180").check("upgraded");
     auto r = c.run("--no-render --level 0 --seed 7");
     ASSERT_EQ(r.status, 0) << r.output;
 
@@ -193,6 +199,39 @@ TEST(TutorialE2E, TheFirstLevelTeachesStepByStepAndIgnoresTapsOffTheLesson) {
     const auto won = c["won"];
     EXPECT_EQ(field(won, "result"), 1);
     EXPECT_EQ(tutorialOf(won)["step"], 8);
+
+    // After the result: the store lesson points at the result's store button; the other
+    // buttons are off the lesson.
+    const auto result = c["result"];
+    ASSERT_NE(nodeWithTag(result["scene"], 700), nullptr);
+    EXPECT_EQ(tutorialOf(result)["step"], 5);
+    EXPECT_EQ(tutorialOf(result)["label"]["text"], "Fruit, weapon and city wall \ncan be upgraded in the shop");
+    EXPECT_EQ(tutorialOf(result)["spotlight"]["touchRect"], nlohmann::json({243, 140, 80, 80}));
+    EXPECT_TRUE(tutorialOf(result)["hand"]["visible"]);
+    EXPECT_EQ(hostItems(result).back(), ':');
+    const auto resultOff = c["result_off"];
+    EXPECT_NE(nodeWithTag(resultOff["scene"], 700), nullptr);
+    EXPECT_EQ(GameRun::findType(resultOff["scene"], "Store"), nullptr);
+    EXPECT_EQ(tutorialOf(resultOff)["step"], 5);
+    EXPECT_EQ(resultOff["profile"]["17892"], result["profile"]["17892"]); // no life spent on a restart
+
+    // In the store the veil sits over the store and points at the upgrade button.
+    const auto store = c["store"];
+    ASSERT_NE(GameRun::findType(store["scene"], "Store"), nullptr);
+    EXPECT_EQ(tutorialOf(store)["step"], 6);
+    EXPECT_EQ(tutorialOf(store)["label"]["text"], "Fruit can upgrade and \nascend stars to get super power!");
+    EXPECT_EQ(tutorialOf(store)["spotlight"]["maskPriority"], -143);
+    EXPECT_EQ(tutorialOf(store)["spotlight"]["touchRect"], nlohmann::json({250, 140, 80, 80}));
+    EXPECT_EQ(store["profile"]["TOTURIALSTOREOVER"], true);
+    const auto storeOff = c["store_off"];
+    EXPECT_NE(GameRun::findType(storeOff["scene"], "Store"), nullptr);
+    EXPECT_TRUE(tutorialOf(storeOff)["spotlight"]["visible"]);
+    const auto upgraded = c["upgraded"];
+    EXPECT_FALSE(tutorialOf(upgraded)["spotlight"]["visible"]);
+    EXPECT_EQ(tutorialOf(upgraded)["spotlight"]["maskPriority"], 0);
+    EXPECT_TRUE(tutorialOf(upgraded)["label"].is_null());
+    EXPECT_FALSE(tutorialOf(upgraded).contains("hand"));
+    EXPECT_EQ(upgraded["profile"]["98721"], "0|1,");
 }
 
 TEST(TutorialE2E, LevelIndexOneAnnouncesItsFruitAndMonsterThenPointsAtTheFruitUntilTapped) {
