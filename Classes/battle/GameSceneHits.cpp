@@ -49,13 +49,15 @@ bool GameScene::outOfScreen(const Fruit* f) const {
     return y - hh >= winSize.height || y + hh <= 0 || x - hw >= winSize.width || x + hw <= 0;
 }
 
-// Walks a retained copy, last fired first: hits may remove fruits and monsters.
+// Walks a retained copy, last fired first: hits may remove fruits and monsters. Fruits
+// cannot remove the special boss, so it is looked up once.
 void GameScene::checkbullets() {
     const FruitList flying(bullets);
+    const eng::RefPtr<eng::Node> specialBoss(getChildByTag(kSpecialBossTag));
     for (size_t i = flying.size(); i-- > 0;) {
         Fruit* fruit = flying[i];
         if (!fruit) break;
-        if (eng::Node* boss = getChildByTag(kSpecialBossTag)) {
+        if (eng::Node* boss = specialBoss.get()) {
             const Box bossBox{boss->getPositionX(), boss->getPositionY(), 30 * scaleNumber, 30 * scaleNumber};
             if (boxOf(fruit).overlaps(bossBox)) {
                 const eng::Vec2 c(boss->getContentSize().width / 2, boss->getContentSize().height / 2);
@@ -75,15 +77,16 @@ void GameScene::checkbullets() {
     }
 }
 
+// The walk ends at the first hit, before anything can change the list, so it needs no
+// copy (a copy per fruit per frame was most of the cost of a crowded field).
 bool GameScene::checkHitMonsters(Fruit* fruit) {
     if (monsters.empty()) return false;
-    const MonsterList field(monsters);
     const Box fb = hitBoxOf(fruit);
     const int skill = fruit->type, damage = fruit->levelData.power;
     bool critDrawn = false;
     float crit = 1.0f;
-    for (size_t i = field.size(); i-- > 0;) {
-        Monster* m = field[i];
+    for (size_t i = monsters.size(); i-- > 0;) {
+        Monster* m = monsters[i];
         if (!m) return false;
         if (m->hidden || m->dead) continue;
         if (!fb.overlaps(boxOf(m))) continue;

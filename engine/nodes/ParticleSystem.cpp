@@ -70,19 +70,25 @@ void ParticleSystem::setTotalParticles(int n) {
     if (int(particles_.size()) > totalParticles_) particles_.resize(size_t(totalParticles_));
 }
 
-// The parsed file and its texture come from the cache, so an emitter made on every hit
-// costs no file read, no parse and no texture lookup after the first.
+// The first emitter of a file reads it; later ones copy its settings and texture from
+// the cache, so an emitter made on every hit costs no file read, parse or lookup.
 bool ParticleSystem::initWithFile(const std::string& plistFile) {
     auto def = ParticleSystemCache::getInstance()->definition(plistFile);
     if (!def) return false;
     plistFile_ = plistFile;
-    if (!readDictionary(def->dict)) return false;
-    if (!def->textureResolved) {
-        def->textureResolved = true;
-        if (loadTexture(def->dict, folderOf(plistFile))) def->texture = texture_;
-    } else {
-        textureFile_ = PlistReader::getString(def->dict, "textureFileName");
+    if (def->read) {
+        initWithTotalParticles(def->maxParticles);
+        static_cast<ParticleSystemSettings&>(*this) = def->settings;
+        setPosition(def->origin);
         texture_ = def->texture;
+    } else {
+        if (!readDictionary(def->dict)) return false;
+        loadTexture(def->dict, folderOf(plistFile));
+        def->settings = *this;
+        def->maxParticles = totalParticles_;
+        def->origin = getPosition();
+        def->texture = texture_;
+        def->read = true;
     }
     if (!texture_) log("particles: %s has no usable texture", plistFile_.c_str());
     return true;

@@ -1,16 +1,18 @@
 #pragma once
-// Particle files parsed once, by resolved path: the battle makes the same emitters on
-// every hit. An entry is read again when its file's size or modification time changes;
-// files that are missing or malformed are never kept.
+// Particle files read once: the battle makes the same emitters on every hit. An entry
+// remembers where its name was found (for the root and search paths of that time) and
+// is read again when that file's size or modification time changes; files that are
+// missing or malformed are never kept.
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Ref.h"
+#include "engine/nodes/ParticleSystemSettings.h"
 #include "engine/render/Texture2D.h"
 
 namespace eng {
@@ -18,9 +20,13 @@ namespace eng {
 class ParticleSystemCache {
 public:
     struct Definition {
-        nlohmann::json dict;       ///< the file's top dictionary
-        bool textureResolved = false;
-        RefPtr<Texture2D> texture; ///< once resolved; null when the file names none usable
+        nlohmann::json dict; ///< the file's top dictionary
+        /// Filled by the first emitter made from the file; later ones copy them.
+        bool read = false;
+        ParticleSystemSettings settings;
+        int maxParticles = 0;
+        Vec2 origin;
+        RefPtr<Texture2D> texture; ///< null when the file names none usable
     };
 
     static ParticleSystemCache* getInstance();
@@ -32,11 +38,19 @@ public:
     size_t size() const { return entries_.size(); }
 
 private:
+    struct Stamp {
+        int64_t modifiedNs = 0;
+        int64_t bytes = -1;
+        bool operator==(const Stamp&) const = default;
+    };
     struct Entry {
-        std::filesystem::file_time_type modified;
-        uintmax_t bytes = 0;
+        std::string root;
+        std::vector<std::string> searchPaths;
+        std::string path;
+        Stamp stamp;
         std::shared_ptr<Definition> def;
     };
+    static Stamp stampOf(const std::string& path);
     std::unordered_map<std::string, Entry> entries_;
 };
 

@@ -12,6 +12,10 @@ std::string emitter(int maxParticles, const char* texture = "spark.png") {
     return std::string(R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>)") +
            "<key>maxParticles</key><real>" + std::to_string(maxParticles) + "</real>" +
            "<key>particleLifespan</key><real>1</real><key>duration</key><real>0.5</real>" +
+           "<key>emitterType</key><real>1</real><key>maxRadius</key><real>40</real>" +
+           "<key>startParticleSize</key><real>9</real><key>startColorGreen</key><real>0.25</real>" +
+           "<key>sourcePositionx</key><real>12</real><key>positionType</key><real>2</real>" +
+           "<key>blendFuncDestination</key><real>1</real><key>yCoordFlipped</key><real>-1</real>" +
            "<key>textureFileName</key><string>" + texture + "</string></dict></plist>";
 }
 
@@ -34,6 +38,17 @@ TEST_F(ParticleCacheTest, ASecondEmitterNeedsNoFile) {
     auto second = ParticleSystem::create("fx/p.plist");
     ASSERT_TRUE(second);
     EXPECT_EQ(second->getTotalParticles(), 12);
+    EXPECT_EQ(second->getDuration(), 0.5f);
+    EXPECT_EQ(second->getEmissionRate(), 12.f);
+    EXPECT_EQ(second->getEmitterMode(), ParticleSystem::Mode::Radius);
+    EXPECT_EQ(second->getStartRadius(), 40.f);
+    EXPECT_EQ(second->getStartSize(), 9.f);
+    EXPECT_EQ(second->getStartColor().g, 0.25f);
+    EXPECT_EQ(second->getPosition(), Vec2(12, 0));
+    EXPECT_EQ(second->getPositionType(), ParticleSystem::PositionType::Grouped);
+    EXPECT_EQ(second->getBlendFunc(), first->getBlendFunc());
+    EXPECT_EQ(second->getBlendFunc().dst, 1u);
+    EXPECT_TRUE(second->isYCoordFlipped());
     EXPECT_EQ(second->getTexture(), first->getTexture());
     EXPECT_EQ(second->getTextureFileName(), "spark.png");
     EXPECT_EQ(second->getParticleCount(), 0);
@@ -63,7 +78,7 @@ TEST_F(ParticleCacheTest, MissingAndMalformedFilesAreNotKept) {
     EXPECT_EQ(p->getTotalParticles(), 7);
 }
 
-TEST_F(ParticleCacheTest, TheSameNameUnderAnotherSearchPathIsAnotherEntry) {
+TEST_F(ParticleCacheTest, OtherSearchPathsFindTheNameAgain) {
     writeText("a/fx/p.plist", emitter(3));
     writeText("b/fx/p.plist", emitter(4));
     writePng("a/fx/spark.png", 8, 8);
@@ -72,7 +87,8 @@ TEST_F(ParticleCacheTest, TheSameNameUnderAnotherSearchPathIsAnotherEntry) {
     EXPECT_EQ(ParticleSystem::create("fx/p.plist")->getTotalParticles(), 3);
     FileUtils::getInstance()->setSearchPaths({"b"});
     EXPECT_EQ(ParticleSystem::create("fx/p.plist")->getTotalParticles(), 4);
-    EXPECT_EQ(ParticleSystemCache::getInstance()->size(), 2u);
+    FileUtils::getInstance()->setSearchPaths({"a"});
+    EXPECT_EQ(ParticleSystem::create("fx/p.plist")->getTotalParticles(), 3);
 }
 
 } // namespace
