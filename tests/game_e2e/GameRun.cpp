@@ -1,6 +1,7 @@
 #include "GameRun.h"
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,7 +10,9 @@
 
 namespace fs = std::filesystem;
 
-GameRun::GameRun(const std::string& name) : dir_(fs::temp_directory_path() / ("vorelund_e2e_" + name)) {
+// The process id keeps runs of the same test in other checkouts out of this folder.
+GameRun::GameRun(const std::string& name)
+    : dir_(fs::temp_directory_path() / ("vorelund_e2e_" + name + "_" + std::to_string(getpid()))) {
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "data");
 }
