@@ -100,7 +100,9 @@ void BattleBot::observe(GameScene& battle) {
     std::erase_if(pending_, [this](const Pending& p) { return p.hitFrame < frame_ || !tracks_.count(p.target); });
 }
 
-// A tutorial hand points at what the lesson wants touched; the bot touches it.
+// A tutorial hand points at what the lesson wants touched: a button or a rack fruit
+// next to it is pressed; a hand over the field asks for a shot, which the normal aim
+// gives; a hand elsewhere (the "tap to continue" steps) is touched where it points.
 bool BattleBot::followTutorial(GameScene& battle) {
     const eng::Node* hand = battle.getChildByTag(GameScene::kHandTag);
     const bool pointing = hand && hand->isVisible() && hand->getOpacity() > 0;
@@ -108,9 +110,30 @@ bool BattleBot::followTutorial(GameScene& battle) {
     idleFrames_ = (battle.inGaming || battle.resultShown >= 0) ? 0 : idleFrames_ + 1;
     const bool waitingCard = idleFrames_ > 5 * 60;
     if (!pointing && !waitingCard) return false;
+    eng::Vec2 point{battle.winSize.width / 2, battle.winSize.height / 2};
+    if (pointing) {
+        point = worldOf(hand);
+        std::vector<const eng::Node*> targets = {battle.frozenButton, battle.killallButton, battle.chargeButton};
+        for (const auto& f : battle.rightFruits) targets.push_back(f.get());
+        const eng::Node* nearest = nullptr;
+        float best = 70.0f;
+        for (const eng::Node* t : targets) {
+            if (!t || !t->isVisible()) continue;
+            const float d = worldOf(t).distance(point);
+            if (d < best) {
+                best = d;
+                nearest = t;
+            }
+        }
+        if (nearest) {
+            point = worldOf(nearest);
+        } else if (battle.inGaming && battle.tutorialStep == 0) {
+            return false;  // the shooting lesson: shoot the monster in the spotlight
+        }
+    }
     if (frame_ < nextTutorialTap_) return true;
     nextTutorialTap_ = frame_ + 40;
-    tap(pointing ? worldOf(hand) + eng::Vec2{4, -4} : eng::Vec2{battle.winSize.width / 2, battle.winSize.height / 2});
+    tap(point);
     ++counters_.tutorialTaps;
     return true;
 }

@@ -74,6 +74,7 @@ Campaign::TryResult Campaign::playTry(int level) {
     long battleSteps = 0;
     GameScene* battle = liveBattle();
     while (battle && battleSteps < limit && battle->resultShown < 0) {
+        if (options_.trace && battleSteps % kStepsPerSecond == 0) trace(*battle, battleSteps);
         bot_.update();
         stepOnce();
         ++battleSteps;
@@ -94,6 +95,18 @@ Campaign::TryResult Campaign::playTry(int level) {
         t.gems = b->gemsCollected;
     }
     return t;
+}
+
+void Campaign::trace(const GameScene& b, long steps) const {
+    const eng::Node* hand = b.getChildByTag(GameScene::kHandTag);
+    int alive = 0;
+    for (const auto& m : b.monsters) alive += (m && m->active && !m->dead) ? 1 : 0;
+    std::printf("  t=%ld wave %d/%d inGaming %d step %d waiting %d hold %d hand %d (%.0f,%.0f) monsters %zu active %d "
+                "shots %d/%d taps %d tut %d\n",
+                steps / kStepsPerSecond, b.waveIndex, b.waveCount, b.inGaming, b.tutorialStep, b.tutorialWaiting,
+                b.waveHold, hand && hand->isVisible(), hand ? hand->getPositionX() : 0.0f,
+                hand ? hand->getPositionY() : 0.0f, b.monsters.size(), alive, b.hitCount, b.shotCount,
+                bot_.counters().taps, bot_.counters().tutorialTaps);
 }
 
 int Campaign::starsFor(const TryResult& t) {

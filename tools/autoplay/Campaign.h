@@ -8,6 +8,7 @@
 #include "tools/autoplay/BattleBot.h"
 #include "tools/autoplay/UpgradePolicy.h"
 
+class GameScene;
 namespace host {
 class HostSession;
 }
@@ -22,6 +23,7 @@ public:
         int maxTries = 10;           ///< tries per level before the campaign gives up on it
         float timeLimit = 900;       ///< game seconds per try before it counts as lost
         bool stopOnFailure = false;  ///< stop after a level that was never won
+        bool trace = false;          ///< a line of battle state every game second
     };
     struct LevelRecord {
         int level = 0;
@@ -76,6 +78,7 @@ private:
     void stepOnce();
     void recordResult(int level, const TryResult& t);
     static int starsFor(const TryResult& t);
+    void trace(const GameScene& battle, long steps) const;
     static std::string gradesText();
 
     host::HostSession& session_;

@@ -18,7 +18,7 @@ namespace {
 
 const char* kUsage =
     "usage: vorelund_autoplay [--levels A-B] [--seed N] [--upgrades earned|none|full]\n"
-    "                         [--tries N] [--time-limit S] [--json FILE] [--assets DIR] [--verbose]\n"
+    "                         [--tries N] [--time-limit S] [--json FILE] [--assets DIR] [--trace] [--verbose]\n"
     "       vorelund_autoplay --until-menu   (prints \"menu\" once the main menu takes touches)\n"
     "  Levels are counted from 1. Exit status 0 when every level was won.\n";
 
@@ -73,6 +73,8 @@ bool parse(int argc, char** argv, Args& out) {
             out.assets = argv[++i];
         } else if (a == "--until-menu") {
             out.untilMenu = true;
+        } else if (a == "--trace") {
+            out.campaign.trace = true;
         } else if (a == "--verbose") {
             out.verbose = true;
         } else {
