@@ -32,19 +32,20 @@ struct Case {
     long coinsLeft, gemsLeft;
 };
 
-TEST_F(UpgradePolicyTest, BuysTheCheapestAffordableUpgradesWithinTheWallet) {
+TEST_F(UpgradePolicyTest, TheBasicFruitFirstThenTheCheapestWithinTheWallet) {
     const int l1 = FruitStats::price(0, 1), l2 = FruitStats::price(0, 2), evolve = FruitStats::price(1, 0);
     const Case cases[] = {
         {"nothing earned", 0, 0, 0, "0|0", {}, 0, 0},
         {"one level-up", l1, 0, 0, "0|0", {"fruit0 0|1"}, 0, 0},
         {"one short of it", l1 - 1, 0, 0, "0|0", {}, l1 - 1, 0},
         {"two level-ups", l1 + l2 + 5, 0, 0, "0|0", {"fruit0 0|1", "fruit0 0|2"}, 5, 0},
-        {"gems: fort before an evolution it cannot pay", 0, 30, 0, "0|2", {"fort 1"}, 0, 0},
-        {"gems: wall after fort", 0, 60, 0, "0|0", {"fort 1", "wall 1"}, 0, 0},
-        {"gems: the fort first, then too little for the evolution", 0, evolve, 0, "0|2", {"fort 1"}, 0, evolve - 30},
-        {"gems: evolution once fort and wall are bought", 0, 60 + evolve, 0, "0|2",
-         {"fort 1", "wall 1", "fruit0 1|0"}, 0, 0},
+        {"gems are saved for the basic fruit's evolution", 0, 30, 0, "0|2", {}, 0, 30},
+        {"gems: fort and wall while the basic fruit wants coins", 0, 60, 0, "0|0", {"fort 1", "wall 1"}, 0, 0},
+        {"gems: the evolution first", 0, evolve, 0, "0|2", {"fruit0 1|0"}, 0, 0},
+        {"gems: the evolution, then fort and wall", 0, 60 + evolve, 0, "0|2",
+         {"fruit0 1|0", "fort 1", "wall 1"}, 0, 0},
         {"locked kinds take no coins", 10000, 0, 0, "0|2", {}, 10000, 0},
+        {"coins are saved for the basic fruit before a rack fruit", l2 - 1, 0, 3, "0|1", {}, l2 - 1, 0},
     };
     for (const Case& c : cases) {
         SetUp();

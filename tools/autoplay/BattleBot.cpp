@@ -157,8 +157,10 @@ bool BattleBot::useProps(GameScene& battle) {
     const float wall = wallRatio(battle);
     const int attackers = arrivedCount(battle);
     if (attackers == 0) return false;
-    const bool critical = wall < 0.35f || (wall < 0.5f && attackers >= 3);
-    const bool danger = wall < 0.6f && attackers >= 2;
+    bool bossAtWall = false;
+    for (const auto& m : battle.monsters) bossAtWall = bossAtWall || (m && shootable(*m) && m->arrived && m->isBoss);
+    const bool critical = wall < 0.35f || (wall < 0.5f && attackers >= 3) || (bossAtWall && wall < 0.9f);
+    const bool danger = (wall < 0.6f && attackers >= 2) || bossAtWall;
     if (critical && battle.killallButton && battle.killallCanBeEffect && Helper::getKillallNum() > 0) {
         tap(worldOf(battle.killallButton));
         ++counters_.killallUses;
@@ -248,9 +250,14 @@ bool BattleBot::loadSpecial(GameScene& battle) {
     if (!loaded || !loaded->ready) return false;
     if (!battle.leftFruits.empty() && battle.leftFruits.front() && loaded->type != battle.leftFruits.front()->type)
         return false;  // a special fruit is already loaded
-    bool anyTarget = false;
-    for (const auto& m : battle.monsters) anyTarget = anyTarget || (m && shootable(*m) && m->getPositionY() < 650);
-    if (!anyTarget) return false;
+    // Special fruits are kept for what the basic fruit cannot stop in time: a monster
+    // of many basic hits, or one already at the wall.
+    bool worthIt = false;
+    for (const auto& m : battle.monsters) {
+        if (!m || !shootable(*m) || m->getPositionY() > 650) continue;
+        worthIt = worthIt || m->arrived || m->isBoss || m->levelData.hp > 8 * std::max(1, loaded->levelData.power);
+    }
+    if (!worthIt) return false;
     for (const auto& f : battle.rightFruits) {
         if (!f || f->cooldownLeft >= 1 || !f->isVisible()) continue;
         tap(worldOf(f.get()));

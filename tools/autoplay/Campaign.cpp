@@ -88,7 +88,7 @@ Campaign::TryResult Campaign::playTry(int level) {
     t.hits = battle->hitCount;
     t.accuracy = t.shots > 0 ? float(t.hits) / float(t.shots) : 0.0f;
     if (const auto* w = battle->getChildByTag<Defence>(GameScene::kWallTag); w && w->maxHp > 0)
-        t.durability = float(w->hp) / float(w->maxHp);
+        t.durability = std::max(0.0f, float(w->hp) / float(w->maxHp));
     for (int i = 0; i < kResultSteps && liveBattle(); ++i) stepOnce();
     if (GameScene* b = liveBattle()) {
         t.coins = b->coinsCollected;
@@ -102,11 +102,12 @@ void Campaign::trace(const GameScene& b, long steps) const {
     int alive = 0;
     for (const auto& m : b.monsters) alive += (m && m->active && !m->dead) ? 1 : 0;
     std::printf("  t=%ld wave %d/%d inGaming %d step %d waiting %d hold %d hand %d (%.0f,%.0f) monsters %zu active %d "
-                "shots %d/%d taps %d tut %d\n",
+                "shots %d/%d taps %d tut %d energy %.0f laser %d/%d sheep %d\n",
                 steps / kStepsPerSecond, b.waveIndex, b.waveCount, b.inGaming, b.tutorialStep, b.tutorialWaiting,
                 b.waveHold, hand && hand->isVisible(), hand ? hand->getPositionX() : 0.0f,
                 hand ? hand->getPositionY() : 0.0f, b.monsters.size(), alive, b.hitCount, b.shotCount,
-                bot_.counters().taps, bot_.counters().tutorialTaps);
+                bot_.counters().taps, bot_.counters().tutorialTaps, b.energy, bot_.counters().laserCharges,
+                bot_.counters().laserShots, b.getChildByTag(GameScene::kSpecialBossTag) != nullptr);
 }
 
 int Campaign::starsFor(const TryResult& t) {

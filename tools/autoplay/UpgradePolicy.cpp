@@ -49,17 +49,24 @@ bool UpgradePolicy::buy(const Offer& offer) {
     return true;
 }
 
+// The basic fruit fires most, so its next grade comes first: the currency it is priced in
+// is saved for it; the other currency buys the cheapest other upgrade.
 std::vector<std::string> UpgradePolicy::spend(Wallet& wallet) {
     std::vector<std::string> bought;
     for (;;) {
         std::vector<Offer> list = offers();
+        auto basic = std::find_if(list.begin(), list.end(), [](const Offer& o) { return o.kind == 0; });
+        const bool saving = basic != list.end();
+        const bool savingGems = saving && basic->gems;
         std::erase_if(list, [&](const Offer& o) {
             const long have = o.gems ? std::min<long>(wallet.gems, Helper::getGemNum())
                                      : std::min<long>(wallet.coins, Helper::getCoinNum());
-            return o.price > have;
+            const bool reserved = saving && o.kind != 0 && o.gems == savingGems;
+            return o.price > have || reserved;
         });
         if (list.empty()) return bought;
         const Offer& pick = *std::min_element(list.begin(), list.end(), [](const Offer& a, const Offer& b) {
+            if ((a.kind == 0) != (b.kind == 0)) return a.kind == 0;
             return a.price != b.price ? a.price < b.price : a.rank < b.rank;
         });
         (pick.gems ? wallet.gems : wallet.coins) -= pick.price;

@@ -1,8 +1,9 @@
 #pragma once
 // What the campaign buys between levels with the coins and gems it earned in play: the
 // store's upgrades at the store's prices, written through the profile functions the store
-// uses. Coins go to fruit level-ups, gems to evolutions, the fort and the wall, the
-// cheapest first (the basic fruit wins a tie).
+// uses. The basic fruit's next grade comes first and the currency it costs is saved for
+// it; the other currency buys the cheapest other upgrade (fruit level-ups with coins;
+// evolutions, the fort and the wall with gems).
 #include <string>
 #include <vector>
 

@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
+
+#include "app/Helper.h"
 
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
@@ -18,7 +21,7 @@ namespace {
 
 const char* kUsage =
     "usage: vorelund_autoplay [--levels A-B] [--seed N] [--upgrades earned|none|full]\n"
-    "                         [--tries N] [--time-limit S] [--json FILE] [--assets DIR] [--trace] [--verbose]\n"
+    "                         [--tries N] [--time-limit S] [--grades TEXT] [--json FILE] [--assets DIR] [--trace] [--verbose]\n"
     "       vorelund_autoplay --until-menu   (prints \"menu\" once the main menu takes touches)\n"
     "  Levels are counted from 1. Exit status 0 when every level was won.\n";
 
@@ -29,7 +32,20 @@ struct Args {
     std::string assets;
     bool verbose = false;
     bool untilMenu = false;
+    std::string grades;  ///< "T|L T|L T|L T|L T|L Fn Wn" as the table prints them
 };
+
+// Sets fruit grades, fort and wall from the table's grade text.
+void applyGrades(const std::string& text) {
+    std::istringstream in(text);
+    std::string word;
+    for (int kind = 0; in >> word;) {
+        if (word[0] == 'F') Helper::setWeaponLevel(std::atoi(word.c_str() + 1));
+        else if (word[0] == 'W') Helper::setDefenceLevel(std::atoi(word.c_str() + 1));
+        else if (kind < 5 && word.find('|') != std::string::npos)
+            Helper::setFruitGrade(kind++, {std::atoi(word.c_str()), std::atoi(word.c_str() + word.find('|') + 1)});
+    }
+}
 
 bool parseRange(const std::string& text, Campaign::Options& o) {
     int a = 0, b = 0;
@@ -73,6 +89,8 @@ bool parse(int argc, char** argv, Args& out) {
             out.assets = argv[++i];
         } else if (a == "--until-menu") {
             out.untilMenu = true;
+        } else if (a == "--grades" && hasValue) {
+            out.grades = argv[++i];
         } else if (a == "--trace") {
             out.campaign.trace = true;
         } else if (a == "--verbose") {
@@ -121,6 +139,7 @@ int main(int argc, char** argv) {
         host::HostSession session(options, nullptr);
         if (!session.launch(nullptr)) return 1;
         if (args.untilMenu) return untilMenu(session);
+        if (!args.grades.empty()) applyGrades(args.grades);
         std::printf("# %s\n", Campaign::header().c_str());
         Campaign campaign(session, args.campaign);
         status = campaign.run() ? 0 : 1;

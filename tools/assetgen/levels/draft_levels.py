@@ -97,13 +97,16 @@ class Rng:
 
 
 def player_power(n):
-    """Damage of one basic hit for a player who upgrades at a normal pace."""
-    steps = [(0, 10), (1, 20), (3, 30), (6, 50), (9, 70), (12, 100), (16, 140), (20, 180),
-             (24, 240), (30, 300), (36, 360), (42, 450), (59, 450)]
+    """Damage of one basic hit for a player who spends only what the levels drop.
+
+    Calibrated on the autoplay campaign (docs/balance.md): coins and gems come from
+    drops and the special boss only: the cherry reaches 30 around level index 20 and
+    its second stage (50, 70, 100) from level index 34 to 43."""
+    steps = [(0, 10), (8, 20), (20, 30), (33, 30), (34, 50), (36, 70), (43, 100), (59, 100)]
     for (a, pa), (b, pb) in zip(steps, steps[1:]):
         if a <= n <= b:
             return pa + (pb - pa) * (n - a) / (b - a)
-    return 450
+    return 80
 
 
 def dps(n):
@@ -177,7 +180,9 @@ def weights(types, n):
 
 def downgrade(t, n):
     """A cheaper type of the same role, or a plain type."""
-    cands = [u for u in pool(n) if HP[u][tier(u, n)] < HP[t][tier(t, n)]]
+    # Summoners and ranged types keep a wave open: a downgrade never adds one.
+    cands = [u for u in pool(n) if HP[u][tier(u, n)] < HP[t][tier(t, n)]
+             and u not in SUMMONER and u not in RANGED]
     if not cands:
         return t
     return max(cands, key=lambda u: HP[u][tier(u, n)])
@@ -201,7 +206,8 @@ def draft_wave(rng, n, w, waves):
     count = monsters_in_wave(n, w, waves)
     chosen = []
     for i in range(count):
-        if new and w >= 1 and i % 4 == 1:
+        # the new type once a wave; a new chief (from level index 27) in two waves only
+        if new and w >= 1 and i == 1 and (n < 27 or w <= 2):
             t = new[0]
         else:
             t = rng.pick(types, weights(types, n))
@@ -244,7 +250,7 @@ def layout(rng, types, gap, boss_last):
             sx = max(40, min(440, sx))
         x0 = max(40, min(440, sx + rng.range(-50, 50)))
         y0 = rng.range(740, 780)
-        d = int(i * gap) + (rng.range(0, 1) if i else 0)
+        d = min(40, int(i * gap) + (rng.range(0, 1) if i else 0))
         if boss:
             d = max(d, 2)
         rows.append([t, d, x0, y0, sx, stop_y(t, boss), 1 if boss else 0])
@@ -267,7 +273,9 @@ def design_wave(rng, n, w, waves):
             gap += 0.25
             continue
         # heaviest ordinary monster gets cheaper, else drop one
-        idx = [i for i in range(len(types)) if not (boss_wave and i == len(types) - 1)]
+        # the guard and the level's new type (its notice shows it) are kept
+        idx = [i for i in range(len(types))
+               if not (boss_wave and i == len(types) - 1) and FIRST[types[i]] != n]
         heavy = max(idx, key=lambda i: effective_hp(types[i], n, False)) if idx else None
         if heavy is not None and downgrade(types[heavy], n) != types[heavy]:
             types[heavy] = downgrade(types[heavy], n)
