@@ -49,7 +49,7 @@ TEST_F(NewItems, EachLevelShowsItsOwnCardsOnce) {
         const char* fruitKey;
         const char* monsterKey;
     } cases[] = {
-        {1, 4, 4, "F1UNLOCK", "M4UNLOCK"}, {2, -1, 8, nullptr, "M8UNLOCK"},  {3, 8, 12, "F2UNLOCK", "M12UNLOCK"},
+        {0, -1, -1, nullptr, nullptr},     {1, 4, 4, "F1UNLOCK", "M4UNLOCK"}, {2, -1, 8, nullptr, "M8UNLOCK"},  {3, 8, 12, "F2UNLOCK", "M12UNLOCK"},
         {4, -1, -1, nullptr, nullptr},     {7, 12, 1, "F3UNLOCK", "M1UNLOCK"}, {11, 16, 9, "F4UNLOCK", "M9UNLOCK"},
         {35, -1, 19, nullptr, "M19UNLOCK"}, {36, -1, -1, nullptr, nullptr},
     };
@@ -85,6 +85,9 @@ TEST_F(NewItems, EachLevelShowsItsOwnCardsOnce) {
         EXPECT_TRUE(cards(battle).empty());
         EXPECT_FALSE(battle->fruitTutorialPending);
     }
+    // Level 0 never announces, so its keys stay unset.
+    EXPECT_FALSE(eng::SettingsStore::getInstance()->getBool("F0UNLOCK", false));
+    EXPECT_FALSE(eng::SettingsStore::getInstance()->getBool("M0UNLOCK", false));
 }
 
 TEST_F(NewItems, BothCardsSlideInTogetherRestAndLeaveBeforeTheBanners) {
