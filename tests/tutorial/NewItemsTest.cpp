@@ -193,3 +193,16 @@ TEST_F(NewItems, TappingTheNewFruitBeforeThePointerCancelsIt) {
     EXPECT_TRUE(battle->inGaming);
     EXPECT_FALSE(battle->getChildByTag(GameScene::kFruitCaptionTag));
 }
+
+TEST_F(NewItems, TheNewFruitEndsThePointerEvenWithTheLaserFortInPlace) {
+    GameScene* battle = start(1, 1);
+    stepUntilRunning();
+    steps(180);
+    ASSERT_TRUE(battle->getChildByTag(GameScene::kFruitCaptionTag));
+    battle->jiguangReady = true;
+    const int loadedType = battle->getChildByTag<Fruit>(GameScene::kLoadedFruitTag)->type;
+    tap(325, 95);
+    EXPECT_FALSE(battle->fruitTutorialPending);
+    EXPECT_TRUE(battle->inGaming);
+    EXPECT_EQ(battle->getChildByTag<Fruit>(GameScene::kLoadedFruitTag)->type, loadedType);
+}
