@@ -8,6 +8,7 @@
 #include "app/Helper.h"
 #include "app/MyClipnode.h"
 #include "app/PurchaseBridge.h"
+#include "battle/GameOver.h"
 #include "battle/GameScene.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
@@ -306,6 +307,10 @@ void GameScene::cashPayCallback(bool success, int item) {
         reviveOpen = false;
         if (success) revive();
         else showGameOver(false);
+    }
+    // The gift pack's lives show on the result at once.
+    if (success && item == ':' && gameEnded) {
+        if (auto* over = getChildByTag<GameOver>(kResultTag)) over->updateLifeAndTime(0.5f);
     }
     if (!paused && mayResume) eng::Director::getInstance()->resume();
 }

@@ -300,3 +300,13 @@ TEST_F(ResultTest, VeilsDoNotDarkenTheirContents) {
         EXPECT_EQ(node->getDisplayedColor().r, 255);
     }
 }
+
+TEST_F(ResultTest, BoughtGiftPackShowsItsLivesOnTheResult) {
+    GameScene* battle = runningBattle(4);
+    setLives(2);
+    battle->showGameOver(false);
+    EXPECT_EQ(result()->livesLabel->getString(), "2");
+    answer(true, ':');
+    steps(1);
+    EXPECT_EQ(result()->livesLabel->getString(), "7");
+}
