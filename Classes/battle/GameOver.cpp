@@ -89,9 +89,12 @@ bool GameOver::init(bool won, float acc, float dur, int level) {
 void GameOver::giveFirstVictoryBonus() {
     auto* store = eng::SettingsStore::getInstance();
     if (levelIndex != 0 || !isVictory || store->getBool("85214", false)) return;
-    store->setBool("85214", true);
-    Helper::coinNumDesc(kBonusCoins);
-    Helper::gemNumDesc(kBonusGems);
+    {
+        eng::SettingsStore::Batch whole;  // the flag and the bonus are written together
+        store->setBool("85214", true);
+        Helper::coinNumDesc(kBonusCoins);
+        Helper::gemNumDesc(kBonusGems);
+    }
     if (GameScene* battle = GameScene::getinstance()) {
         battle->updateCoin();
         battle->updateGem();

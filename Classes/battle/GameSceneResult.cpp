@@ -9,6 +9,7 @@
 #include "battle/GamePause.h"
 #include "battle/GameScene.h"
 #include "engine/base/Log.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/scene/Director.h"
 #include "units/Defence.h"
 
@@ -20,6 +21,7 @@ constexpr int kLastLevel = 59;
 
 // Energy kept for the next battle, kills handed to the daily tasks.
 void flushRunCounters(GameScene& battle) {
+    eng::SettingsStore::Batch whole;
     battle.setshotnum();
     battle.flushKillCounters();
 }
@@ -85,11 +87,14 @@ void GameScene::showGameOver(bool won) {
     unschedule(kZorderKey);
     showWarningEnd();
     pauseAllMonster();
-    if (won) storeTaskData("T7", 1);
-    flushRunCounters(*this);
     const float accuracy = getAccuracy();
     const float durability = getDurability();
-    if (won) recordVictory(currentLevel, accuracy, durability);
+    {
+        eng::SettingsStore::Batch whole;  // a crash keeps all of the outcome or none
+        if (won) storeTaskData("T7", 1);
+        flushRunCounters(*this);
+        if (won) recordVictory(currentLevel, accuracy, durability);
+    }
     eng::log("battle: result %s", won ? "victory" : "defeat");
     if (auto layer = GameOver::createWithData(won, accuracy, durability, currentLevel)) addChild(layer, 57, kResultTag);
 }

@@ -36,7 +36,9 @@ SCREENS = [
     ("tutorial battle", [], MAP + "tap 157 175\nwait 3\n"),
     ("loading a battle", ["--level", "4"], "frames 5\n"),
     ("battle under fire", ["--level", "4"], "wait 4\ntap 240 500\nwait 0.5\n"),
-    ("battle, revive offered", ["--level", "4"], "wait 4\n" + SHOTS),
+    # Full lives: a declined revive opens the result, whose lives display refills from the
+    # life clock, and that refill is not a credit.
+    ("battle, revive offered", ["--level", "4"], "set 17892 int 1372\nwait 4\n" + SHOTS),
     ("battle lost", ["--level", "4"], "wait 4\n" + SHOTS + "purchase decline\nwait 3\n"),
 ]
 
