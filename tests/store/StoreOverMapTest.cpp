@@ -45,3 +45,19 @@ TEST_F(StoreTest, OverTheMapRefreshesGemsAndClosesItsDialogCount) {
     EXPECT_EQ(map->getChildByTag(LevelMap::kTagVeil), nullptr);
     EXPECT_EQ(map->openDialogs, dialogs);
 }
+
+TEST_F(StoreTest, OverTheMapAFruitAscendRefreshesTheCoins) {
+    auto mapScene = LevelMap::scene();
+    eng::Director::getInstance()->replaceScene(mapScene);
+    steps(2);
+    LevelMap* map = LevelMap::sharedLevelMap();
+    ASSERT_NE(map, nullptr);
+    whichScene = 3;
+    Helper::coinNumDesc(40 - Helper::getCoinNum());
+    map->updateCoin();
+    ASSERT_EQ(map->getCoinLabel()->getString(), "40");
+    ASSERT_NE(openOnMap(map), nullptr);
+    tap(240, 180);
+    EXPECT_EQ(Helper::getCoinNum(), 0);
+    EXPECT_EQ(map->getCoinLabel()->getString(), "0");
+}
