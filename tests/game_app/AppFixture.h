@@ -7,6 +7,18 @@
 #include <vector>
 
 #include "engine/platform/HostBridge.h"
+#include "engine/scene/Layer.h"
+
+/// Stands for the screen below a spotlight or a dialog: counts the touches that reach it.
+class Below : public eng::Layer {
+public:
+    bool onTouchBegan(eng::Touch*) override {
+        ++began;
+        return true;
+    }
+    int began = 0;
+    ENG_ALLOW_CREATE
+};
 
 class RecordingHost : public eng::HostBridge {
 public:

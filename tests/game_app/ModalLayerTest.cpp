@@ -10,17 +10,6 @@
 #include "engine/ui/MenuItemSprite.h"
 
 namespace {
-/// The screen below the dialog: counts the touches that reach it.
-class Below : public eng::Layer {
-public:
-    bool onTouchBegan(eng::Touch*) override {
-        ++began;
-        return true;
-    }
-    int began = 0;
-    ENG_ALLOW_CREATE
-};
-
 /// A dialog with one 100 x 100 button at (240, 300) and a count of veil removals.
 class Dialog : public ModalLayer {
 public:

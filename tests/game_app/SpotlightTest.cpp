@@ -8,17 +8,6 @@
 #include "engine/scene/Scene.h"
 
 namespace {
-/// Stands for the screen below the spotlight: counts the touches that reach it.
-class Below : public eng::Layer {
-public:
-    bool onTouchBegan(eng::Touch*) override {
-        ++began;
-        return true;
-    }
-    int began = 0;
-    ENG_ALLOW_CREATE
-};
-
 class Spotlight : public AppFixture {
 protected:
     void SetUp() override {
