@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -21,7 +22,8 @@ constexpr int kLevel = 4;  // no tutorial and no new-item notice
 class BotField : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / "vorelund_autoplay_field";
+        // Per process: CTest runs the cases of this fixture in parallel.
+        dir_ = fs::temp_directory_path() / ("vorelund_autoplay_field_" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "csv");
         eng::setLogQuiet(true);

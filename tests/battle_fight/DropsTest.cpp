@@ -22,7 +22,8 @@ TEST_P(DropFlight, CreditedOnArrival) {
     c.gem ? b->createGems(c.amount, 100, 300) : b->createCoins(c.amount, 100, 300);
     EXPECT_EQ(c.gem ? b->gemsCollected : b->coinsCollected, c.amount);
     ASSERT_EQ(b->dropsInFlight.size(), 1u);
-    eng::Node* drop = b->dropsInFlight.front().node;
+    // Held: the drop removes itself from the scene when it lands.
+    eng::RefPtr<eng::Node> drop(b->dropsInFlight.front().node);
     const eng::Vec2 target(b->winSize.width - 90, b->winSize.height - (c.gem ? 60 : 30));
     auto* counter = b->getChildByTag<eng::LabelAtlas>(c.gem ? GameScene::kGemCountTag : GameScene::kCoinCountTag);
     ASSERT_TRUE(counter);
