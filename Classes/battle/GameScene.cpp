@@ -357,7 +357,7 @@ void GameScene::startGame(int level) {
     if (auto* bg = getChildByTag<eng::Sprite>(kBackgroundTag)) {
         bg->setTexture(format("game/gamebg%d.jpg", backgroundIndex(level)));
     }
-    creditDropsInFlight();
+    endFightRun();
     clearField();
     setDefense();
     setFruits();
@@ -545,7 +545,7 @@ void GameScene::onExit() {
     monsters.clear();
     bullets.clear();
     aeroliteBlastAnimation = nullptr;
-    creditDropsInFlight();
+    endFightRun();
     currentScene = 0;
     eng::Layer::onExit();
     removeAllChildren(true);

@@ -145,8 +145,11 @@ public:
     /// Adds the amount to the profile and shows the total; a positive amount pulses.
     void updateCoin(eng::Node* node = nullptr, int amount = 0);
     void updateGem(eng::Node* node = nullptr, int amount = 0);
-    /// Credits every drop still flying and removes it (restart, leaving the scene).
+    /// Credits every drop still flying and removes it.
     void creditDropsInFlight();
+    /// The end of a run (restart, leaving the scene): drops credited, the charge button
+    /// and the bar frame back to their resting look.
+    void endFightRun();
     void addShotMonNum() { ++monsterKills; }
     void addShotBossNum() { ++bossKills; }
     void storeTaskData(const char* name, int amount);

@@ -42,6 +42,14 @@ void setChargeImages(eng::MenuItem* item, const char* file) {
     button->setSelectedImage(pressed);
 }
 
+// The bar frame stops flashing and shows its empty image.
+void restFrame(const eng::Node* scene) {
+    if (auto* frame = scene->getChildByTag<eng::Sprite>(GameScene::kEnergyFrameTag)) {
+        frame->stopActionByTag(kFlashAction);
+        frame->setTexture("game/energy_empty.png");
+    }
+}
+
 VECTOR2 vec(eng::Vec2 p) { return {p.x, p.y}; }
 
 struct Bonus {
@@ -106,6 +114,14 @@ void GameScene::updateEnergyProgress() {
         flash->setTag(kFlashAction);
         frame->runAction(flash);
     }
+}
+
+void GameScene::endFightRun() {
+    creditDropsInFlight();
+    restFrame(this);
+    if (!chargeButton) return;
+    setChargeImages(chargeButton, "game/btn_charge.png");
+    chargeButton->setVisible(true);
 }
 
 // ---- the charge button ---------------------------------------------------------------
@@ -291,10 +307,7 @@ void GameScene::shoutJiguang(float slope) {
     if (eng::Node* boss = getChildByTag(kSpecialBossTag)) {
         if (laserLesson() || beamArea.isCollidWithOBB(sceneBox(boss))) specialBossBonus(boss);
     }
-    if (auto* frame = getChildByTag<eng::Sprite>(kEnergyFrameTag)) {
-        frame->stopActionByTag(kFlashAction);
-        frame->setTexture("game/energy_empty.png");
-    }
+    restFrame(this);
     energy = 0;
     setshotnum();
     if (Fort* f = fort()) f->charge = 0;

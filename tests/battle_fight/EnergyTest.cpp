@@ -211,3 +211,23 @@ TEST_F(FightTest, TutorialLevelChargesOnlyInTheLaserLesson) {
     EXPECT_FALSE(b->clipNode->isVisible());
     EXPECT_FALSE(b->getChildByTag(GameScene::kHandTag)->isVisible());
 }
+
+// A restart with the laser fort in place brings the normal fort, the charge button and a
+// resting bar frame back; the energy is the stored one.
+TEST_F(FightTest, RestartWithTheLaserFortInPlace) {
+    setGems(10);
+    GameScene* b = battleAt(1);
+    b->chargeAll(nullptr);
+    steps(24);
+    ASSERT_TRUE(b->jiguangReady);
+    storeEnergy(0);
+    b->startGame(1);
+    EXPECT_FALSE(b->getChildByTag(GameScene::kLaserFortTag));
+    EXPECT_FALSE(b->jiguangReady);
+    EXPECT_TRUE(b->normalFortReady);
+    EXPECT_TRUE(b->chargeButton->isVisible());
+    EXPECT_TRUE(endsWith(chargeImage(b), "game/btn_charge.png"));
+    EXPECT_FALSE(b->energyFrameFlashing());
+    EXPECT_FLOAT_EQ(b->energy, b->energyIncrement());
+    EXPECT_TRUE(b->getChildByTag(GameScene::kFortTag)->isVisible());
+}
