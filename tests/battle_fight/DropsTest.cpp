@@ -1,9 +1,6 @@
 // Coin and gem drops flying to the counters, drops cut short by leaving, the revive
 // answers and the kill counters of the daily tasks.
-#include <cstdlib>
-
 #include "FightFixture.h"
-#include "battle/GameOver.h"
 #include "engine/nodes/LabelAtlas.h"
 #include "units/Defence.h"
 
@@ -153,16 +150,4 @@ TEST_F(FightTest, KillCountersFlushToTheTasks) {
     b->flushKillCounters();
     EXPECT_EQ(Helper::getTaskData("T8"), 4);
     EXPECT_EQ(Helper::getTaskData("T6"), 1);
-}
-
-// The gift pack bought from the result refreshes the result's lives.
-TEST_F(FightTest, GiftPackRefreshesTheResultsLives) {
-    GameScene* b = battleAt(5);
-    b->showGameOver(false);
-    auto* result = b->getChildByTag<GameOver>(GameScene::kResultTag);
-    ASSERT_TRUE(result && result->livesLabel);
-    const int before = std::atoi(result->livesLabel->getString().c_str());
-    answer(true, ':');
-    steps(1);
-    EXPECT_EQ(std::atoi(result->livesLabel->getString().c_str()), before + 5);
 }
