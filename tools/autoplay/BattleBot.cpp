@@ -194,28 +194,15 @@ int BattleBot::beamCount(GameScene& battle, eng::Vec2 fort, eng::Vec2 dir, bool&
 }
 
 // The charge button is touched only when the bar is full (an early touch would ask for
-// gems); the beam goes where it strikes most, or at the special boss.
+// gems) and a shot is worth it now: the special boss, a boss in the line, or the wall in
+// danger (the charge is kept for those); the laser fort hides the normal one, so the beam
+// then goes at once, at the special boss or along the line that strikes most.
 bool BattleBot::useLaser(GameScene& battle) {
     const auto* fort = battle.getChildByTag<Fort>(GameScene::kFortTag);
     if (!fort || frame_ < nextLaserTap_) return false;
-    if (!battle.jiguangReady) {
-        const bool full = fort->chargeMax > 0 && fort->charge >= fort->chargeMax;
-        if (!full || !battle.normalFortReady || !battle.chargeButton || !battle.chargeButton->isVisible()) return false;
-        if (battle.getChildByTag(GameScene::kLaserFortTag)) return false;
-        tap(worldOf(battle.chargeButton));
-        ++counters_.laserCharges;
-        nextLaserTap_ = frame_ + 30;
-        return true;
-    }
-    if (!battle.jiguangShoutOver) return false;
     const eng::Node* laser = battle.getChildByTag(GameScene::kLaserFortTag);
     const eng::Vec2 origin = laser ? worldOf(laser) : worldOf(fort);
-    if (const eng::Node* sheep = battle.getChildByTag(GameScene::kSpecialBossTag)) {
-        tap(worldOf(sheep));
-        ++counters_.laserShots;
-        nextLaserTap_ = frame_ + 30;
-        return true;
-    }
+    const eng::Node* sheep = battle.getChildByTag(GameScene::kSpecialBossTag);
     int best = 0;
     bool bestBoss = false;
     eng::Vec2 bestDir{0, 1};
@@ -230,17 +217,32 @@ bool BattleBot::useLaser(GameScene& battle) {
             bestDir = dir;
         }
     }
-    const bool danger = wallRatio(battle) < 0.7f && arrivedCount(battle) > 0;
-    if (best >= 4 || bestBoss || (danger && best >= 1)) {
-        eng::Vec2 aim = origin + bestDir * 320.0f;
-        aim.y = std::max(aim.y, 210.0f * scaleNumber + float(offset_h));
-        if (!clearOfButtons(battle, origin, aim)) return false;
-        tap(aim);
-        ++counters_.laserShots;
+    if (!battle.jiguangReady) {
+        const bool full = fort->chargeMax > 0 && fort->charge >= fort->chargeMax;
+        if (!full || !battle.normalFortReady || !battle.chargeButton || !battle.chargeButton->isVisible()) return false;
+        if (laser) return false;
+        const bool danger = wallRatio(battle) < 0.7f && arrivedCount(battle) > 0;
+        if (!sheep && !bestBoss && !(danger && best >= 1)) return false;
+        tap(worldOf(battle.chargeButton));
+        ++counters_.laserCharges;
         nextLaserTap_ = frame_ + 30;
         return true;
     }
-    return false;
+    if (!battle.jiguangShoutOver) return false;
+    eng::Vec2 aim;
+    if (sheep) {
+        aim = worldOf(sheep);
+    } else if (best >= 1) {
+        aim = origin + bestDir * 320.0f;
+        aim.y = std::max(aim.y, 210.0f * scaleNumber + float(offset_h));
+    } else {
+        return false;
+    }
+    if (!clearOfButtons(battle, origin, aim)) return false;
+    tap(aim);
+    ++counters_.laserShots;
+    nextLaserTap_ = frame_ + 30;
+    return true;
 }
 
 // A special fruit off cooldown is loaded when there is something to shoot it at.

@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
     cairo_paint(cr);
     cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
 
-    Panel top{60, 40, 800, 240, 350};
+    Panel top{60, 40, 800, 240, 450};
     axes(cr, top, "Difficulty: monsters in the level, battle seconds per try, tries x 20", 50);
     line(cr, top, rows, [](const Row& r) { return double(r.monsters); }, 0.2, 0.4, 0.8);
     line(cr, top, rows, [](const Row& r) { return r.seconds / std::max(1, r.tries); }, 0.5, 0.5, 0.5);
@@ -109,9 +109,9 @@ int main(int argc, char** argv) {
         cairo_arc(cr, top.px(r.level), top.py(20.0 * r.tries), 4, 0, 6.2832);
         cairo_fill(cr);
     }
-    legend(cr, 620, 60, "monsters", 0.2, 0.4, 0.8);
-    legend(cr, 620, 75, "seconds per try", 0.5, 0.5, 0.5);
-    legend(cr, 620, 90, "tries (green won, red lost)", 0.1, 0.6, 0.1);
+    legend(cr, 80, 60, "monsters", 0.2, 0.4, 0.8);
+    legend(cr, 80, 75, "seconds per try", 0.5, 0.5, 0.5);
+    legend(cr, 80, 90, "tries (green won, red lost)", 0.1, 0.6, 0.1);
 
     double coinSum = 0, gemSum = 0, maxCoin = 0;
     for (const Row& r : rows) {
