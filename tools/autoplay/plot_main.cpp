@@ -44,7 +44,7 @@ void axes(cairo_t* cr, const Panel& p, const char* title, double step) {
         cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
     }
     for (int l = 1; l <= 60; l += (l == 1 ? 9 : 10)) {
-        char t[8];
+        char t[16];
         std::snprintf(t, sizeof t, "%d", l);
         cairo_move_to(cr, p.px(l) - 6, p.y + p.h + 14);
         cairo_show_text(cr, t);
