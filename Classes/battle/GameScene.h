@@ -182,6 +182,12 @@ public:
     /// The battle's end: records and shows the result once; later calls do nothing.
     void showGameOver(bool won);
     void pauseCallback();
+    /// `paused` = false and the director resumes.
+    void gameResume();
+    /// Hits per shot, 0 without shots.
+    float getAccuracy() const;
+    /// The wall's hit points over its maximum, 0 without a wall.
+    float getDurability() const;
     /// Sends a request to the host app (GameSceneOutcome.cpp); a pausing request pauses
     /// the director.
     void requestPurchase(int item, int a, int b, bool pauseDirector);
@@ -219,14 +225,6 @@ public:
     void endStoreLesson();
     /// The result's store button on level 0: the spotlight goes and stops taking touches.
     void hideTutorialSpotlight();
-
-    // --- pause and result (GameSceneResult.cpp) --------------------------------------
-    /// `paused` = false and the director resumes.
-    void gameResume();
-    /// Hits per shot, 0 without shots.
-    float getAccuracy() const;
-    /// The wall's hit points over its maximum, 0 without a wall.
-    float getDurability() const;
 
     /// The "battle" section of the automation dump.
     nlohmann::json dumpState() const;
