@@ -131,7 +131,8 @@ public:
     /// A text button on "common/btn_0.png".
     static eng::RefPtr<eng::MenuItemSprite> get9ScaleMenu0(eng::Size size, float pressScale, float textScale,
                                                            const char* text, MenuHandler handler);
-    /// A picture button: the pressed image is scaled by pressScale.
+    /// A picture button: the pressed image is scaled by pressScale. A missing picture is
+    /// an empty 80 x 80 area (the button still works).
     static eng::RefPtr<eng::MenuItemSprite> getNormalSpriteMenu(const std::string& normalFile,
                                                                 const std::string& pressedFile, float pressScale,
                                                                 MenuHandler handler);

@@ -12,6 +12,8 @@
 #include "engine/ui/MenuItemSprite.h"
 
 namespace {
+const eng::Size kMissingButtonSize{80, 80};
+
 eng::RefPtr<eng::Scale9Sprite> textButtonImage(eng::Size size, float textScale, const char* text) {
     eng::Rect insets(20 * scaleNumber, 28 * scaleNumber, 1, 1);
     auto image = Helper::get9sprite("common/btn_0.png", insets, size);
@@ -51,7 +53,13 @@ eng::RefPtr<eng::MenuItemSprite> Helper::getNormalSpriteMenu(const std::string& 
                                                              MenuHandler handler) {
     auto normal = eng::Sprite::create(normalFile);
     auto pressed = eng::Sprite::create(pressedFile);
-    if (!normal || !pressed) return nullptr;
+    // A button without its pictures keeps an empty touch area, so its screen still works.
+    for (auto* image : {&normal, &pressed}) {
+        if (*image) continue;
+        *image = eng::Sprite::create();
+        if (!*image) return nullptr;
+        (*image)->setContentSize(kMissingButtonSize);
+    }
     pressed->setScale(pressScale);
     return eng::MenuItemSprite::create(normal, pressed, std::move(handler));
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "data/FortStats.h"
+#include "engine/base/Log.h"
 #include "engine/nodes/SpriteFrameCache.h"
 
 namespace {
@@ -14,7 +15,12 @@ eng::RefPtr<Fort> Fort::createWithFile(int level) {
     char name[64];
     std::snprintf(name, sizeof name, "game/fort%d_0.png", clampLevel(level));
     eng::RefPtr<Fort> fort = eng::makeRef<Fort>();
-    if (!fort->initWithFile(name)) return nullptr;
+    if (!fort->initWithFile(name)) {
+        // An empty fort of the picture's size keeps the battle playable.
+        eng::log("Fort: no picture %s", name);
+        if (!fort->init()) return nullptr;
+        fort->setContentSize({120, 124});
+    }
     fort->fortInit(level);
     return fort;
 }

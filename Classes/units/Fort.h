@@ -5,7 +5,7 @@
 
 class Fort : public eng::Sprite {
 public:
-    /// From the image "game/fort%d_0.png"; null when it cannot be loaded.
+    /// From the image "game/fort%d_0.png"; without it an empty fort of its size (logged).
     static eng::RefPtr<Fort> createWithFile(int level);
     /// From the sprite frame "fort%d.png"; null when unknown.
     static eng::RefPtr<Fort> createWithFrameName(int level);

@@ -6,6 +6,7 @@
 #include "app/Globals.h"
 #include "battle/GameScene.h"
 #include "data/FruitStats.h"
+#include "engine/base/Log.h"
 #include "engine/nodes/ProgressTimer.h"
 #include "engine/nodes/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
@@ -18,7 +19,12 @@ const char* imageFor(int inBattle) { return inBattle ? "pengzhuang.png" : "pengz
 
 eng::RefPtr<Fruit> Fruit::createWithFile(int t, int lv, int inBattle) {
     eng::RefPtr<Fruit> fruit = eng::makeRef<Fruit>();
-    if (!fruit->initWithFile(imageFor(inBattle))) return nullptr;
+    if (!fruit->initWithFile(imageFor(inBattle))) {
+        // An empty body of the picture's size keeps the fruit usable.
+        eng::log("Fruit: no picture %s", imageFor(inBattle));
+        if (!fruit->init()) return nullptr;
+        fruit->setContentSize(inBattle ? eng::Size{50, 50} : eng::Size{100, 100});
+    }
     fruit->fruitInit(t, lv, inBattle);
     return fruit;
 }

@@ -8,7 +8,8 @@
 
 class Fruit : public eng::Sprite, public eng::TouchHandler {
 public:
-    /// From "pengzhuang.png" (inBattle non-zero) or "pengzhuangf.png"; null when missing.
+    /// From "pengzhuang.png" (inBattle non-zero) or "pengzhuangf.png"; without it an empty
+    /// body of its size (logged).
     static eng::RefPtr<Fruit> createWithFile(int type, int level, int inBattle);
     static eng::RefPtr<Fruit> createWithFrameName(int type, int level, int inBattle);
     void fruitInit(int type, int level, int inBattle);

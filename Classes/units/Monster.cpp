@@ -18,7 +18,12 @@ constexpr const char* kBodyImage = "pengzhuang.png";
 
 eng::RefPtr<Monster> Monster::createWithFile(int t, int levelIndex, bool boss) {
     eng::RefPtr<Monster> m = eng::makeRef<Monster>();
-    if (!m->initWithFile(kBodyImage)) return nullptr;
+    if (!m->initWithFile(kBodyImage)) {
+        // An empty body of the picture's size keeps the monster in the battle.
+        eng::log("Monster: no picture %s", kBodyImage);
+        if (!m->init()) return nullptr;
+        m->setContentSize({50, 50});
+    }
     m->monsterInit(t, levelIndex, boss);
     return m;
 }

@@ -14,7 +14,7 @@ using MonsterList = std::vector<eng::RefPtr<Monster>>;
 
 class Monster : public eng::Sprite {
 public:
-    /// From the image "pengzhuang.png"; null when it cannot be loaded.
+    /// From the image "pengzhuang.png"; without it an empty body of its size (logged).
     static eng::RefPtr<Monster> createWithFile(int type, int levelIndex, bool isBoss);
     static eng::RefPtr<Monster> createWithFrameName(int type, int levelIndex, bool isBoss);
     void monsterInit(int type, int levelIndex, bool isBoss);

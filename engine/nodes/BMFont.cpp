@@ -48,6 +48,12 @@ float num(const std::map<std::string, std::string>& kv, const char* key) {
     return it == kv.end() ? 0.f : std::strtof(it->second.c_str(), nullptr);
 }
 
+// A whole number in [0, max] from the file, or -1 (NaN and out-of-range values too), so
+// a corrupt id can neither overflow a conversion nor size a huge page table.
+long wholeIn(float v, long max) { return v >= 0 && v <= float(max) ? long(v) : -1; }
+
+constexpr long kMaxCode = 0x10FFFF, kMaxPage = 255;
+
 uint64_t pairKey(char32_t a, char32_t b) { return (uint64_t(a) << 32) | uint64_t(b); }
 
 std::string folderOf(const std::string& path) {
@@ -70,7 +76,9 @@ void BMFont::parseLine(const std::string& tag, const std::map<std::string, std::
         scaleH_ = num(kv, "scaleH");
         hasCommon_ = true;
     } else if (tag == "page") {
-        size_t id = size_t(std::max(0.f, num(kv, "id")));
+        const long page = wholeIn(num(kv, "id"), kMaxPage);
+        if (page < 0) return;
+        const size_t id = size_t(page);
         if (pages_.size() <= id) pages_.resize(id + 1);
         auto it = kv.find("file");
         if (it != kv.end()) pages_[id] = folder + it->second;
@@ -80,10 +88,12 @@ void BMFont::parseLine(const std::string& tag, const std::map<std::string, std::
         g.xOffset = num(kv, "xoffset");
         g.yOffset = num(kv, "yoffset");
         g.xAdvance = num(kv, "xadvance");
-        g.page = int(num(kv, "page"));
-        glyphs_[char32_t(num(kv, "id"))] = g;
+        g.page = int(wholeIn(num(kv, "page"), kMaxPage));
+        const long code = wholeIn(num(kv, "id"), kMaxCode);
+        if (code >= 0) glyphs_[char32_t(code)] = g;
     } else if (tag == "kerning") {
-        kernings_[pairKey(char32_t(num(kv, "first")), char32_t(num(kv, "second")))] = num(kv, "amount");
+        const long first = wholeIn(num(kv, "first"), kMaxCode), second = wholeIn(num(kv, "second"), kMaxCode);
+        if (first >= 0 && second >= 0) kernings_[pairKey(char32_t(first), char32_t(second))] = num(kv, "amount");
     }
 }
 

@@ -1,7 +1,9 @@
 #include "engine/nodes/PlistReader.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include <tinyxml2.h>
 
@@ -117,8 +119,13 @@ float PlistReader::getFloat(const nlohmann::json& dict, const char* key, float d
     return def;
 }
 
+// Saturates at the int range (a float beyond it has no int value); NaN reads as `def`.
 int PlistReader::getInt(const nlohmann::json& dict, const char* key, int def) {
-    return int(getFloat(dict, key, float(def)));
+    const float v = getFloat(dict, key, float(def));
+    if (std::isnan(v)) return def;
+    if (v >= 2147483648.f) return std::numeric_limits<int>::max();
+    if (v <= -2147483648.f) return std::numeric_limits<int>::min();
+    return int(v);
 }
 
 bool PlistReader::getBool(const nlohmann::json& dict, const char* key, bool def) {

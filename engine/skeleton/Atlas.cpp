@@ -1,11 +1,14 @@
 #include "engine/skeleton/Atlas.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
 
 namespace eng::skel {
 namespace {
+
+constexpr long kMaxPixels = 1L << 20;
 
 std::string trim(const std::string& s) {
     size_t b = s.find_first_not_of(" \t\r\n");
@@ -30,7 +33,8 @@ bool readInts(const std::string& value, int* out, size_t n) {
         char* end = nullptr;
         long v = std::strtol(parts[i].c_str(), &end, 10);
         if (end == parts[i].c_str()) return false;
-        out[i] = int(v);
+        // Far beyond any page, and small enough that x + width cannot overflow.
+        out[i] = int(std::clamp(v, -kMaxPixels, kMaxPixels));
     }
     return true;
 }

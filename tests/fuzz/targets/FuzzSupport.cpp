@@ -47,6 +47,7 @@ void setUp() {
 const std::string& root() { return g_root; }
 
 void writeFile(const std::string& name, const uint8_t* data, size_t size) {
+    std::filesystem::create_directories(std::filesystem::path(g_root + name).parent_path());
     std::ofstream out(g_root + name, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
 }
