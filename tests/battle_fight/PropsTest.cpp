@@ -249,3 +249,19 @@ TEST_F(PropTest, GhostFallsOnlyToTheSecondKillAll) {
     EXPECT_TRUE(b->monsters.empty());
     EXPECT_EQ(Helper::getKillallNum(), 0);
 }
+
+// Meteors of a run that was restarted fall on nobody of the next run.
+TEST_F(PropTest, RestartRemovesTheMeteorsInTheAir) {
+    setProps(0, 2);
+    GameScene* b = battleAt(5);
+    stepUntilRunning();
+    placeMonster(0, 240, 400);
+    press(b, Prop::Kill);
+    ASSERT_EQ(meteorsOn(b), 1);
+    b->startGame(5);
+    EXPECT_EQ(meteorsOn(b), 0);
+    EXPECT_TRUE(b->killallCanBeEffect);
+    eng::RefPtr<Monster> next = placeMonster(0, 240, 400);
+    steps(30);
+    EXPECT_FALSE(next->dead);
+}
