@@ -156,10 +156,13 @@ bool BattleBot::useProps(GameScene& battle) {
     if (frame_ < nextPropTap_) return false;
     const float wall = wallRatio(battle);
     const int attackers = arrivedCount(battle);
-    if (attackers == 0) return false;
+    // A boss's blow can break a young wall at once: it is stopped before it lands.
     bool bossAtWall = false;
-    for (const auto& m : battle.monsters) bossAtWall = bossAtWall || (m && shootable(*m) && m->arrived && m->isBoss);
-    const bool critical = wall < 0.35f || (wall < 0.5f && attackers >= 3) || (bossAtWall && wall < 0.9f);
+    for (const auto& m : battle.monsters) {
+        bossAtWall = bossAtWall || (m && shootable(*m) && m->isBoss &&
+                                    (m->arrived || m->getPositionY() - m->target.y < 30.0f * scaleNumber));
+    }
+    const bool critical = wall < 0.35f || (wall < 0.5f && attackers >= 3) || bossAtWall;
     const bool danger = (wall < 0.6f && attackers >= 2) || bossAtWall;
     if (critical && battle.killallButton && battle.killallCanBeEffect && Helper::getKillallNum() > 0) {
         tap(worldOf(battle.killallButton));

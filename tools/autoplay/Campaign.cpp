@@ -99,15 +99,17 @@ Campaign::TryResult Campaign::playTry(int level) {
 
 void Campaign::trace(const GameScene& b, long steps) const {
     const eng::Node* hand = b.getChildByTag(GameScene::kHandTag);
+    const auto* wall = b.getChildByTag<Defence>(GameScene::kWallTag);
     int alive = 0;
     for (const auto& m : b.monsters) alive += (m && m->active && !m->dead) ? 1 : 0;
     std::printf("  t=%ld wave %d/%d inGaming %d step %d waiting %d hold %d hand %d (%.0f,%.0f) monsters %zu active %d "
-                "shots %d/%d taps %d tut %d energy %.0f laser %d/%d sheep %d\n",
+                "shots %d/%d taps %d tut %d energy %.0f laser %d/%d sheep %d wall %d props %d/%d\n",
                 steps / kStepsPerSecond, b.waveIndex, b.waveCount, b.inGaming, b.tutorialStep, b.tutorialWaiting,
                 b.waveHold, hand && hand->isVisible(), hand ? hand->getPositionX() : 0.0f,
                 hand ? hand->getPositionY() : 0.0f, b.monsters.size(), alive, b.hitCount, b.shotCount,
                 bot_.counters().taps, bot_.counters().tutorialTaps, b.energy, bot_.counters().laserCharges,
-                bot_.counters().laserShots, b.getChildByTag(GameScene::kSpecialBossTag) != nullptr);
+                bot_.counters().laserShots, b.getChildByTag(GameScene::kSpecialBossTag) != nullptr,
+                wall ? wall->hp : 0, Helper::getFrozenNum(), Helper::getKillallNum());
 }
 
 int Campaign::starsFor(const TryResult& t) {
@@ -164,6 +166,10 @@ bool Campaign::run() {
             r.gems += t.gems;
             r.gameSeconds += t.seconds;
             recordResult(level, t);
+            // Before a replay the player may shop too.
+            if (!t.won && options_.upgrades == Upgrades::Earned) {
+                for (auto& b : UpgradePolicy::spend(wallet_, level)) r.bought.push_back(b + " (replay)");
+            }
         }
         r.won = t.won;
         r.stars = starsFor(t);
@@ -173,7 +179,7 @@ bool Campaign::run() {
         r.hits = t.hits;
         r.bot = bot_.counters();
         r.grades = gradesText();
-        if (options_.upgrades == Upgrades::Earned) r.bought = UpgradePolicy::spend(wallet_);
+        if (options_.upgrades == Upgrades::Earned) for (auto& b : UpgradePolicy::spend(wallet_, level + 1)) r.bought.push_back(b);
         r.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         r.rssKb = ProcessStats::rssKb();
         r.peakRssKb = ProcessStats::peakRssKb();

@@ -4,6 +4,7 @@
 
 #include "app/Helper.h"
 #include "data/FruitStats.h"
+#include "store/StoreProps.h"
 #include "store/StoreUpgrade.h"
 
 std::vector<UpgradePolicy::Offer> UpgradePolicy::offers() {
@@ -51,8 +52,18 @@ bool UpgradePolicy::buy(const Offer& offer) {
 
 // The basic fruit fires most, so its next grade comes first: the currency it is priced in
 // is saved for it; the other currency buys the cheapest other upgrade.
-std::vector<std::string> UpgradePolicy::spend(Wallet& wallet) {
+std::vector<std::string> UpgradePolicy::spend(Wallet& wallet, int nextLevel) {
     std::vector<std::string> bought;
+    // A late guard (the map marks its level) outlasts any fruit the drops can buy: a
+    // kill-all pack goes first when none is left.
+    const auto& pack = StoreProps::kOffers[2];
+    const bool guardNext = nextLevel >= kPropsFromLevel && nextLevel % 3 == 2;
+    if (guardNext && Helper::getKillallNum() == 0 && wallet.gems >= pack.price && Helper::getGemNum() >= pack.price) {
+        Helper::gemNumDesc(-pack.price);
+        Helper::killallNumDesc(pack.quantity);
+        wallet.gems -= pack.price;
+        bought.push_back("killall x" + std::to_string(pack.quantity));
+    }
     for (;;) {
         std::vector<Offer> list = offers();
         auto basic = std::find_if(list.begin(), list.end(), [](const Offer& o) { return o.kind == 0; });

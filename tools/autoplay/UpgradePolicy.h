@@ -3,7 +3,8 @@
 // store's upgrades at the store's prices, written through the profile functions the store
 // uses. The basic fruit's next grade comes first and the currency it costs is saved for
 // it; the other currency buys the cheapest other upgrade (fruit level-ups with coins;
-// evolutions, the fort and the wall with gems).
+// evolutions, the fort and the wall with gems). Before a late guard level a kill-all pack
+// comes first when none is left.
 #include <string>
 #include <vector>
 
@@ -24,8 +25,11 @@ public:
 
     /// Every upgrade the store offers now.
     static std::vector<Offer> offers();
-    /// Buys while anything affordable is left; returns what was bought.
-    static std::vector<std::string> spend(Wallet& wallet);
+    /// From this level index on, a guard level (every third) gets a kill-all pack first.
+    static constexpr int kPropsFromLevel = 45;
+    /// Buys while anything affordable is left, before level index `nextLevel`; returns
+    /// what was bought.
+    static std::vector<std::string> spend(Wallet& wallet, int nextLevel = 0);
     /// Every fruit at its last grade, fort and wall at level 3.
     static void maxOut();
     /// Fruit, fort and wall prices from the first grade to the last, in coins and gems.
