@@ -88,3 +88,35 @@ TEST_F(UpgradePolicyTest, MaxOutReachesTheLastGradeAndNothingIsLeftToBuy) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(UpgradePolicyTest, AKillAllPackGoesFirstBeforeALateGuardLevelWhenNoneIsLeft) {
+    struct GuardCase {
+        int nextLevel, killall;
+        long gems;
+        bool pack;
+    };
+    const GuardCase cases[] = {
+        {47, 0, 30, true},   // a guard level late in the game, none left
+        {47, 1, 30, false},  // one still in reserve
+        {48, 0, 30, false},  // not a guard level
+        {44, 0, 30, false},  // too early
+        {47, 0, 29, false},  // cannot pay the pack
+    };
+    for (const GuardCase& c : cases) {
+        SetUp();
+        Helper::setFruitGrade(0, {3, 2});  // nothing else to buy
+        Helper::setWeaponLevel(3);
+        Helper::setDefenceLevel(3);
+        Helper::killallNumDesc(c.killall - Helper::getKillallNum());
+        UpgradePolicy::Wallet w{0, c.gems};
+        const auto bought = UpgradePolicy::spend(w, c.nextLevel);
+        const bool gotPack = !bought.empty() && bought.front().rfind("killall", 0) == 0;
+        EXPECT_EQ(gotPack, c.pack) << "level index " << c.nextLevel;
+        EXPECT_EQ(Helper::getKillallNum(), c.killall + (c.pack ? 3 : 0)) << "level index " << c.nextLevel;
+        EXPECT_EQ(w.gems, c.gems - (c.pack ? 30 : 0)) << "level index " << c.nextLevel;
+    }
+}
+
+} // namespace
