@@ -12,13 +12,18 @@
 
 namespace {
 
-/// Hands out vertex space like a batching backend and drops it at the end of the frame.
+/// Hands out vertex space like the GLES2 backend (one flat buffer, a quad run left open
+/// behind each reservation) and drops it at the end of the frame.
 class DiscardRenderer : public eng::Renderer {
 public:
     eng::TextureId createTexture(int, int, const uint8_t*, bool) override { return ++lastTexture_; }
     void deleteTexture(eng::TextureId) override {}
-    void beginFrame(const eng::FrameSetup&) override { used_ = 0; }
+    void beginFrame(const eng::FrameSetup&) override {
+        closeQuadRun();
+        used_ = 0;
+    }
     eng::Vertex* reserveQuads(eng::TextureId texture, eng::BlendFunc blend, int quadCount) override {
+        absorb();
         if (texture != texture_ || !(blend == blend_)) {
             ++batches_;
             texture_ = texture;
@@ -28,19 +33,27 @@ public:
         if (need > vertices_.size()) vertices_.resize(need * 2);
         eng::Vertex* out = vertices_.data() + used_;
         used_ = need;
+        size_t freeQuads = (vertices_.size() - used_) / 4;
+        openQuadRun(texture, blend, vertices_.data() + used_, vertices_.data() + used_ + freeQuads * 4);
         return out;
     }
-    void drawTriangles(eng::TextureId, eng::BlendFunc, const eng::Vertex*, int, const uint16_t*, int) override {}
-    void beginStencil(float) override {}
-    void beginClippedContent(bool) override {}
-    void endClip() override {}
-    void endFrame() override { benchmark::DoNotOptimize(vertices_.data()); }
+    void drawTriangles(eng::TextureId, eng::BlendFunc, const eng::Vertex*, int, const uint16_t*, int) override { absorb(); }
+    void beginStencil(float) override { absorb(); }
+    void beginClippedContent(bool) override { absorb(); }
+    void endClip() override { absorb(); }
+    void endFrame() override {
+        absorb();
+        benchmark::DoNotOptimize(vertices_.data());
+    }
     eng::Image readPixels() override { return {}; }
 
     size_t used_ = 0;
     int batches_ = 0;
 
 private:
+    void absorb() {
+        if (eng::Vertex* next = closeQuadRun()) used_ = size_t(next - vertices_.data());
+    }
     std::vector<eng::Vertex> vertices_;
     eng::TextureId lastTexture_ = 0, texture_ = 0;
     eng::BlendFunc blend_;
@@ -83,6 +96,35 @@ void BM_StillSpriteSceneFrame(benchmark::State& state) {
     eng::Director::reset();
 }
 BENCHMARK(BM_StillSpriteSceneFrame)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// The hand-written reference batcher of shared/peers (ref_gles2) without its GL calls:
+// the same protocol update, then corners and 16-byte vertices for every sprite into one
+// array. The engine's figures above are read as ratios against this one, measured in the
+// same run, since the machine's speed drifts.
+void BM_ReferenceQuads(benchmark::State& state) {
+    struct Vtx {
+        float x, y;
+        uint16_t u, v;
+        uint8_t r, g, b, a;
+    };
+    const int n = int(state.range(0));
+    std::vector<bench::Sprite> sprites = bench::make_sprites(n);
+    std::vector<Vtx> verts(size_t(n) * 4);
+    static const uint16_t U[4] = {0, 65535, 65535, 0}, V[4] = {0, 0, 65535, 65535};
+    for (auto _ : state) {
+        bench::update(sprites);
+        Vtx* o = verts.data();
+        for (const bench::Sprite& s : sprites) {
+            float c[8];
+            bench::corners(s, c);
+            auto al = uint8_t(s.alpha * 255 + 0.5f);
+            for (int k = 0; k < 4; ++k) *o++ = {c[2 * k], c[2 * k + 1], U[k], V[k], 255, 255, 255, al};
+        }
+        benchmark::DoNotOptimize(verts.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ReferenceQuads)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

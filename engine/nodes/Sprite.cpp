@@ -154,25 +154,49 @@ void Sprite::localQuad(Vec2 pos[4], Vec2 uv[4]) const {
     uv[3] = SpriteFrame::texCoord(rect_, rotated_, ts, {right, top});
 }
 
-void Sprite::draw(RenderContext& ctx) {
-    if (!texture_ || rect_.isEmpty()) return;
-    // The node-space quad only changes with the frame, texture or flip: keep it.
-    if (quadDirty_) {
-        localQuad(quadPos_, quadUV_);
-        quadDirty_ = false;
-    }
-    TextureId id = texture_->id(ctx.renderer);
-    Vertex* v = ctx.renderer.reserveQuads(id, blend_, 1);
-    if (!v) return;
+// Upright frames vary u along x and v along y; a frame turned into its sheet swaps
+// them, which decides which of BL's and TR's coordinates the other two corners take.
+void Sprite::refreshQuad() {
+    quadDirty_ = false;
+    hasQuad_ = texture_ && !rect_.isEmpty();
+    if (!hasQuad_) return;
+    Vec2 pos[4], uv[4];
+    localQuad(pos, uv);
+    quadX0_ = pos[0].x;
+    quadY0_ = pos[0].y;
+    quadX1_ = pos[3].x;
+    quadY1_ = pos[3].y;
+    uvBL_ = uv[0];
+    uvTR_ = uv[3];
+    uvTurned_ = rotated_;
+}
+
+void Sprite::onDisplayedColorChanged() {
     unsigned a = displayedOpacity_;
-    uint8_t r = uint8_t(displayedColor_.r * a / 255), g = uint8_t(displayedColor_.g * a / 255),
-            b = uint8_t(displayedColor_.b * a / 255);
-    const AffineTransform m = world_;
-    for (int i = 0; i < 4; ++i) {
-        Vec2 p = quadPos_[i];
-        v[i] = {m.a * p.x + m.c * p.y + m.tx, m.b * p.x + m.d * p.y + m.ty, r, g, b, uint8_t(a), quadUV_[i].x,
-                quadUV_[i].y};
-    }
+    vertexColor_[0] = uint8_t(displayedColor_.r * a / 255);
+    vertexColor_[1] = uint8_t(displayedColor_.g * a / 255);
+    vertexColor_[2] = uint8_t(displayedColor_.b * a / 255);
+    vertexColor_[3] = uint8_t(a);
+}
+
+void Sprite::draw(RenderContext& ctx) {
+    if (quadDirty_) refreshQuad();
+    if (!hasQuad_) return;
+    Vertex* v = ctx.renderer.reserveQuad(texture_->id(ctx.renderer), blend_);
+    if (!v) return;
+    const AffineTransform& m = world_;
+    const uint8_t r = vertexColor_[0], g = vertexColor_[1], b = vertexColor_[2], a = vertexColor_[3];
+    // The four corners share two x and two y terms each.
+    float ax0 = m.a * quadX0_ + m.tx, ax1 = m.a * quadX1_ + m.tx;
+    float bx0 = m.b * quadX0_ + m.ty, bx1 = m.b * quadX1_ + m.ty;
+    float cy0 = m.c * quadY0_, cy1 = m.c * quadY1_;
+    float dy0 = m.d * quadY0_, dy1 = m.d * quadY1_;
+    Vec2 uvBR = uvTurned_ ? Vec2(uvBL_.x, uvTR_.y) : Vec2(uvTR_.x, uvBL_.y);
+    Vec2 uvTL = uvTurned_ ? Vec2(uvTR_.x, uvBL_.y) : Vec2(uvBL_.x, uvTR_.y);
+    v[0] = {ax0 + cy0, bx0 + dy0, r, g, b, a, uvBL_.x, uvBL_.y};
+    v[1] = {ax1 + cy0, bx1 + dy0, r, g, b, a, uvBR.x, uvBR.y};
+    v[2] = {ax0 + cy1, bx0 + dy1, r, g, b, a, uvTL.x, uvTL.y};
+    v[3] = {ax1 + cy1, bx1 + dy1, r, g, b, a, uvTR_.x, uvTR_.y};
 }
 
 std::string Sprite::textureFileName() const {

@@ -73,11 +73,19 @@ protected:
     ENG_ALLOW_CREATE
     void updateOffset();
 
-    // Read by every draw: kept together.
+    void refreshQuad();
+    void onDisplayedColorChanged() override;
+
+    // Read by every draw, in the cache line right after Node's (see Node's layout).
     RefPtr<Texture2D> texture_;
-    Vec2 quadPos_[4], quadUV_[4]; ///< localQuad() as of the last draw
+    float quadX0_ = 0, quadY0_ = 0, quadX1_ = 0, quadY1_ = 0; ///< localQuad() corners BL and TR
+    Vec2 uvBL_, uvTR_;           ///< texture coordinates there; BR and TL mix the two
+    uint8_t vertexColor_[4] = {255, 255, 255, 255}; ///< displayed colour, premultiplied
     BlendFunc blend_ = BlendFunc::premultiplied();
-    bool quadDirty_ = true;
+    bool quadDirty_ = true;      ///< the fields above are stale (frame, texture or flip changed)
+    bool hasQuad_ = false;       ///< a texture and a non-empty rectangle
+    bool uvTurned_ = false;      ///< BR takes its u from BL (a rotated frame)
+
     bool rotated_ = false;
     bool flipX_ = false, flipY_ = false;
     Rect rect_;

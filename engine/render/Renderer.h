@@ -67,6 +67,16 @@ public:
     /// Appends `quadCount` quads (4 vertices each: bottom-left, bottom-right, top-left,
     /// top-right) to the batch and returns where to write them. Valid until the next call.
     virtual Vertex* reserveQuads(TextureId texture, BlendFunc blend, int quadCount) = 0;
+    /// reserveQuads(texture, blend, 1), without a call into the backend while it keeps a
+    /// run of that texture and blend open (see openQuadRun).
+    Vertex* reserveQuad(TextureId texture, BlendFunc blend) {
+        if (texture == run_.texture && blend == run_.blend && run_.next != run_.end) {
+            Vertex* v = run_.next;
+            run_.next += 4;
+            return v;
+        }
+        return reserveQuads(texture, blend, 1);
+    }
     /// Appends an indexed triangle list (indices relative to `vertices`).
     virtual void drawTriangles(TextureId texture, BlendFunc blend, const Vertex* vertices, int vertexCount,
                                const uint16_t* indices, int indexCount) = 0;
@@ -87,6 +97,30 @@ public:
     /// cache re-uploads afterwards.
     virtual void contextRecreated() {}
     virtual int drawCallsLastFrame() const { return 0; }
+
+protected:
+    /// A backend that appends quads to a flat buffer may hand reserveQuad the free space
+    /// of its current batch: quads of `texture` and `blend` then go to `next` (moving on by
+    /// 4 vertices each) until `end`. The backend takes the written part back with
+    /// closeQuadRun before anything else uses its vertex count.
+    void openQuadRun(TextureId texture, BlendFunc blend, Vertex* next, Vertex* end) {
+        run_ = {next, end, texture, blend};
+    }
+    /// Closes the run; returns where the next vertex would have gone (null when none was open).
+    Vertex* closeQuadRun() {
+        Vertex* next = run_.next;
+        run_ = {};
+        return next;
+    }
+
+private:
+    struct QuadRun {
+        Vertex* next = nullptr;
+        Vertex* end = nullptr;
+        TextureId texture = kWhiteTexture;
+        BlendFunc blend;
+    };
+    QuadRun run_;
 };
 
 } // namespace eng

@@ -131,11 +131,6 @@ void Node::sortChildrenIfNeeded() {
 
 // --- geometry ------------------------------------------------------------------------
 
-void Node::setPosition(Vec2 p) {
-    position_ = p;
-    markTransformDirty();
-}
-
 void Node::setAnchorPoint(Vec2 anchor) {
     anchor_ = anchor;
     markTransformDirty();
@@ -148,21 +143,6 @@ void Node::setContentSize(Size size) {
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
     ignoreAnchor_ = ignore;
-    markTransformDirty();
-}
-
-void Node::setScaleX(float s) {
-    scaleX_ = s;
-    markTransformDirty();
-}
-
-void Node::setScaleY(float s) {
-    scaleY_ = s;
-    markTransformDirty();
-}
-
-void Node::setRotation(float degrees) {
-    rotation_ = degrees;
     markTransformDirty();
 }
 
@@ -231,17 +211,25 @@ void Node::updateDisplayedColor(Color3B parentColor, uint8_t parentOpacity) {
 
 namespace {
 
-// Sine and cosine of an angle in degrees, in float. The angle is reduced to a quarter
-// turn first, so multiples of 90 degrees come out exact (0, 1, -1) and the float
-// functions only see small arguments, where they are accurate to an ulp.
-void sinCosDegrees(float degrees, float& s, float& c) {
+// Sine and cosine of an angle in degrees, in float. The angle is reduced to the nearest
+// quarter turn first, so multiples of 90 degrees come out exact (0, 1, -1); what is left
+// (at most 45 degrees) goes through short minimax polynomials, within about an ulp of
+// the float library functions and several times faster, which matters with thousands
+// of turning sprites per frame.
+inline void sinCosDegrees(float degrees, float& s, float& c) {
     constexpr float kDeg = std::numbers::pi_v<float> / 180.0f;
     float d = degrees;
-    if (!(d >= 0 && d < 360.0f)) d -= 360.0f * std::floor(d / 360.0f);
-    // Written so that NaN or a huge angle falls to quarter 0 instead of a bad cast.
-    int quarter = (d >= 0 && d < 360.0f) ? static_cast<int>(d / 90.0f) : 0;
-    float rad = (d - 90.0f * static_cast<float>(quarter)) * kDeg;
-    float s0 = std::sin(rad), c0 = std::cos(rad);
+    // Far outside a few turns (or NaN) reduce exactly first; NaN ends at quarter 0.
+    if (!(std::fabs(d) < 1.0e6f)) {
+        d = std::fmod(d, 360.0f);
+        if (!(std::fabs(d) < 360.0f)) d = 0;
+    }
+    // Nearest quarter, rounding half away from zero (no library call).
+    int quarter = static_cast<int>(d * (1.0f / 90.0f) + (d >= 0 ? 0.5f : -0.5f));
+    float x = (d - 90.0f * static_cast<float>(quarter)) * kDeg;
+    float x2 = x * x;
+    float s0 = x + x * x2 * (-1.6666654611e-1f + x2 * (8.3321608736e-3f + x2 * -1.9515295891e-4f));
+    float c0 = 1.0f - 0.5f * x2 + x2 * x2 * (4.166664568298827e-2f + x2 * (-1.388731625493765e-3f + x2 * 2.443315711809948e-5f));
     switch (quarter & 3) {
     case 0: s = s0; c = c0; break;
     case 1: s = c0; c = -s0; break;
@@ -368,12 +356,15 @@ void Node::resume() {
 
 // --- drawing -------------------------------------------------------------------------
 
-// Siblings sit a few hundred bytes apart in memory, each visit touching most of its node:
-// with many children the walk waits on memory unless the next nodes are fetched early.
+// Siblings sit a few hundred bytes apart in memory: with many children the walk waits on
+// memory unless the next nodes are fetched early. The lines fetched are the two hot lines
+// of Node and the one after Node's cold line, where a sprite keeps its drawing fields.
 void Node::prefetchChild(size_t index) const {
     if (index >= children_.size()) return;
     const char* p = reinterpret_cast<const char*>(children_[index].get());
-    for (int line = 0; line < 5; ++line) __builtin_prefetch(p + 64 * line);
+    __builtin_prefetch(p);
+    __builtin_prefetch(p + 64);
+    __builtin_prefetch(p + 192);
 }
 
 // A clean node under a clean parent keeps last frame's world transform. A subtree skipped
@@ -387,6 +378,11 @@ void Node::visit(RenderContext& ctx, const AffineTransform& parentWorld, bool pa
     if (dirty) {
         world_ = parentWorld * getNodeToParentTransform();
         worldDirty_ = false;
+    }
+    // Leaves (most sprites) touch nothing but their hot lines.
+    if (children_.empty()) {
+        draw(ctx);
+        return;
     }
     if (childrenNeedSort_) sortChildrenIfNeeded();
     size_t i = 0;

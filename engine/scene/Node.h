@@ -28,7 +28,8 @@ struct RenderContext {
     Renderer& renderer;
 };
 
-class Node : public Ref {
+// Cache-line aligned so that the hot fields below land in whole lines (see the layout).
+class alignas(64) Node : public Ref {
 public:
     static RefPtr<Node> create();
     virtual bool init() { return true; }
@@ -61,7 +62,10 @@ public:
     void setName(std::string name) { name_ = std::move(name); }
 
     // --- geometry ----------------------------------------------------------------
-    void setPosition(Vec2 p);
+    void setPosition(Vec2 p) {
+        position_ = p;
+        markTransformDirty();
+    }
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
     Vec2 getPosition() const { return position_; }
     float getPositionX() const { return position_.x; }
@@ -79,13 +83,22 @@ public:
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
     void setScale(float s) { setScaleX(s); setScaleY(s); }
     void setScale(float sx, float sy) { setScaleX(sx); setScaleY(sy); }
-    void setScaleX(float s);
-    void setScaleY(float s);
+    void setScaleX(float s) {
+        scaleX_ = s;
+        markTransformDirty();
+    }
+    void setScaleY(float s) {
+        scaleY_ = s;
+        markTransformDirty();
+    }
     float getScale() const { return scaleX_; } ///< the x scale; meaningful when uniform
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
     /// Degrees, clockwise.
-    void setRotation(float degrees);
+    void setRotation(float degrees) {
+        rotation_ = degrees;
+        markTransformDirty();
+    }
     float getRotation() const { return rotation_; }
     /// Turn about the vertical axis (degrees): 180 mirrors the node left-right.
     void setRotationY(float degrees);
@@ -180,32 +193,35 @@ protected:
     void updateDisplayedColor(Color3B parentColor, uint8_t parentOpacity);
     virtual void onDisplayedColorChanged() {}
 
-    // Read every frame by visit and draw: kept together at the front.
-    AffineTransform world_;
-    mutable AffineTransform local_;
-    std::vector<RefPtr<Node>> children_;
-    Node* parent_ = nullptr;
-    Vec2 position_;
-    float scaleX_ = 1, scaleY_ = 1, rotation_ = 0, rotationY_ = 0;
-    Vec2 anchor_;
-    Size contentSize_;
-    int localZOrder_ = 0;
+    // Layout: the fields every visit of a moving leaf reads or writes fill the two cache
+    // lines after the vtable pointer (Ref's count shares the first), everything else
+    // follows in a third line, so that a sprite's own drawing fields start at byte 192.
+    // Keep the order; bench/render measures what a change costs.
+    bool visible_ = true;
     mutable bool transformDirty_ = true; ///< local_ is stale
     bool worldDirty_ = true;             ///< world_ is stale (cleared by visit only)
-    bool visible_ = true;
-    bool childrenNeedSort_ = false;
     bool ignoreAnchor_ = false;
+    AffineTransform world_;
+    Vec2 position_;
+    float rotation_ = 0, scaleX_ = 1, scaleY_ = 1, rotationY_ = 0;
+    mutable AffineTransform local_;
+    Vec2 anchor_;
+    Size contentSize_;
+    std::vector<RefPtr<Node>> children_;
+
+    // Read when the tree changes, by parents once per visit, or by colour updates.
+    Node* parent_ = nullptr;
+    int localZOrder_ = 0;
+    bool childrenNeedSort_ = false;
     bool cascadeColor_ = true, cascadeOpacity_ = true;
+    bool running_ = false;
     Color3B displayedColor_;
     uint8_t displayedOpacity_ = 255;
     Color3B color_;
     uint8_t opacity_ = 255;
-
     unsigned orderOfArrival_ = 0;
     int tag_ = kInvalidTag;
     std::string name_;
-
-    bool running_ = false;
 };
 
 } // namespace eng

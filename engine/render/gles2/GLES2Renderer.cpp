@@ -108,6 +108,7 @@ void GLES2Renderer::contextRecreated() {
     // The old names died with the old context; forget them without deleting. Textures
     // upload again on their next draw.
     Texture2D::forgetRenderer(this);
+    closeQuadRun();
     program_ = GLES2Program();
     alphaTestProgram_ = GLES2Program();
     whiteTexture_ = vertexBuffer_ = quadIndexBuffer_ = triangleIndexBuffer_ = 0;
@@ -142,6 +143,7 @@ TextureId GLES2Renderer::createTexture(int width, int height, const uint8_t* rgb
 
 void GLES2Renderer::deleteTexture(TextureId id) {
     if (id == kWhiteTexture || id == whiteTexture_) return;
+    absorbQuadRun();
     if (batch_.texture == id) flush();
     if (boundTexture_ == id) boundTexture_ = 0;
     GLuint name = id;
@@ -150,6 +152,7 @@ void GLES2Renderer::deleteTexture(TextureId id) {
 
 void GLES2Renderer::beginFrame(const FrameSetup& setup) {
     frame_ = setup;
+    closeQuadRun();
     drawCalls_ = 0;
     vertexCount_ = 0;
     triangleIndices_.clear();
@@ -201,17 +204,28 @@ void GLES2Renderer::startBatch(const BatchKey& key, int extraVertices) {
     if (needed > vertexCapacity_) growVertices(needed);
 }
 
+void GLES2Renderer::absorbQuadRun() {
+    if (Vertex* next = closeQuadRun()) vertexCount_ = size_t(next - vertices_.get());
+}
+
+// Single quads of the same batch that follow go through Renderer::reserveQuad straight
+// into the free space behind this reservation, with no call back here until it is full.
 Vertex* GLES2Renderer::reserveQuads(TextureId texture, BlendFunc blend, int quadCount) {
+    absorbQuadRun();
     if (quadCount <= 0) quadCount = 0;
     startBatch({texture, blend, Kind::Quads}, quadCount * 4);
     Vertex* out = vertices_.get() + vertexCount_;
     vertexCount_ += size_t(quadCount) * 4;
+    size_t freeQuads = (vertexCapacity_ - vertexCount_) / 4;
+    Vertex* next = vertices_.get() + vertexCount_;
+    openQuadRun(texture, blend, next, next + freeQuads * 4);
     return out;
 }
 
 void GLES2Renderer::drawTriangles(TextureId texture, BlendFunc blend, const Vertex* vertices, int vertexCount,
                                   const uint16_t* indices, int indexCount) {
     if (vertexCount <= 0 || indexCount <= 0 || !vertices || !indices) return;
+    absorbQuadRun();
     if (size_t(vertexCount) > kMaxBatchVertices) {
         log("GLES2: drawTriangles with %d vertices (more than 65536) skipped", vertexCount);
         return;
@@ -236,6 +250,7 @@ const GLES2Program& GLES2Renderer::currentProgram() const {
 }
 
 void GLES2Renderer::flush() {
+    absorbQuadRun();
     if (vertexCount_ == 0) return;
     const GLES2Program& program = currentProgram();
     if (usedProgram_ != &program) {

@@ -63,6 +63,8 @@ private:
     GLES2Renderer() = default;
     bool initGL();
     void releaseGL();
+    /// Takes back the quads written through Renderer::reserveQuad.
+    void absorbQuadRun();
     void startBatch(const BatchKey& key, int extraVertices);
     void growVertices(size_t needed);
     void flush();
