@@ -1,6 +1,8 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <numbers>
 
@@ -230,19 +232,21 @@ inline void sinCosDegrees(float degrees, float& s, float& c) {
     float x2 = x * x;
     float s0 = x + x * x2 * (-1.6666654611e-1f + x2 * (8.3321608736e-3f + x2 * -1.9515295891e-4f));
     float c0 = 1.0f - 0.5f * x2 + x2 * x2 * (4.166664568298827e-2f + x2 * (-1.388731625493765e-3f + x2 * 2.443315711809948e-5f));
-    switch (quarter & 3) {
-    case 0: s = s0; c = c0; break;
-    case 1: s = c0; c = -s0; break;
-    case 2: s = -s0; c = -c0; break;
-    default: s = -c0; c = s0; break;
-    }
+    // Quarter q turns (s0, c0) by q * 90 degrees: odd quarters swap the two, quarters 2
+    // and 3 negate the sine, 1 and 2 the cosine. Without branches: the quarter of a
+    // spinning sprite is random and a switch mispredicts most of the time.
+    const bool odd = quarter & 1;
+    float sv = odd ? c0 : s0, cv = odd ? s0 : c0;
+    s = std::bit_cast<float>(std::bit_cast<uint32_t>(sv) ^ (uint32_t(quarter & 2) << 30));
+    c = std::bit_cast<float>(std::bit_cast<uint32_t>(cv) ^ (uint32_t((quarter + 1) & 2) << 30));
 }
 
 } // namespace
 
 // parent(p) = position [+ anchor when ignoring it] + R * S * Yturn * (p - anchor)
-AffineTransform Node::getNodeToParentTransform() const {
-    if (!transformDirty_) return local_;
+// Returned by value and inlined into its callers, so the frame walk keeps the result in
+// registers instead of reading back what it just stored.
+inline AffineTransform Node::computeNodeToParent() const {
     // Most nodes never turn: skip the trigonometry for them (identical results).
     float cr = 1, sr = 0;
     if (rotation_ != 0) sinCosDegrees(rotation_, sr, cr);
@@ -257,9 +261,14 @@ AffineTransform Node::getNodeToParentTransform() const {
     Vec2 base = ignoreAnchor_ ? position_ + ap : position_;
     t.tx = base.x - (t.a * ap.x + t.c * ap.y);
     t.ty = base.y - (t.b * ap.x + t.d * ap.y);
-    local_ = t;
-    transformDirty_ = false;
     return t;
+}
+
+AffineTransform Node::getNodeToParentTransform() const {
+    if (!transformDirty_) return local_;
+    local_ = computeNodeToParent();
+    transformDirty_ = false;
+    return local_;
 }
 
 AffineTransform Node::getNodeToWorldTransform() const {
@@ -376,7 +385,14 @@ void Node::visit(RenderContext& ctx, const AffineTransform& parentWorld, bool pa
     }
     bool dirty = parentDirty || worldDirty_;
     if (dirty) {
-        world_ = parentWorld * getNodeToParentTransform();
+        if (transformDirty_) {
+            AffineTransform local = computeNodeToParent();
+            local_ = local;
+            transformDirty_ = false;
+            world_ = parentWorld * local;
+        } else {
+            world_ = parentWorld * local_;
+        }
         worldDirty_ = false;
     }
     // Leaves (most sprites) touch nothing but their hot lines.

@@ -12,6 +12,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/scene/NodePool.h"
 
 namespace eng {
 
@@ -33,6 +34,9 @@ class alignas(64) Node : public Ref {
 public:
     static RefPtr<Node> create();
     virtual bool init() { return true; }
+    /// Nodes live in NodePool's slabs (see there why).
+    static void* operator new(size_t size) { return NodePool::allocate(size); }
+    static void operator delete(void* block, size_t size) noexcept { NodePool::release(block, size); }
     ~Node() override;
 
     // --- hierarchy ---------------------------------------------------------------
@@ -187,9 +191,10 @@ protected:
     Node();
     ENG_ALLOW_CREATE
     void sortChildrenIfNeeded();
-    static constexpr size_t kPrefetchAhead = 4;
+    static constexpr size_t kPrefetchAhead = 12;
     void prefetchChild(size_t index) const;
     void markTransformDirty() { transformDirty_ = worldDirty_ = true; }
+    AffineTransform computeNodeToParent() const; ///< from position, scale, turns, anchor
     void updateDisplayedColor(Color3B parentColor, uint8_t parentOpacity);
     virtual void onDisplayedColorChanged() {}
 

@@ -136,6 +136,45 @@ TEST_F(BatchingTest, DrawCallsFollowTextureBlendAndStencilChanges) {
     }
 }
 
+// Single quads after the first of a batch are written straight into the batch's free
+// space; whatever comes next (a bulk reservation, growth of the buffer, another texture,
+// triangles, the end of the frame) must take them back in order.
+TEST_F(BatchingTest, SingleQuadRunsSurviveGrowthAndMixedCalls) {
+    TextureId a = texture(1, 1, [](int, int) { return Rgba{255, 0, 0, 255}; });
+    TextureId b = texture(1, 1, [](int, int) { return Rgba{0, 255, 0, 255}; });
+    const Rgba w{255, 255, 255, 255};
+    Image img = render([&] {
+        // 3000 quads of a: 12000 vertices, past the first buffer of 4096.
+        for (int i = 0; i < 2999; ++i) quad(float(i % 100), float(i / 100), 1, 1, w, a);
+        quad(400, 600, 40, 40, w, a);
+        // A bulk reservation of the same texture lands behind the run.
+        Vertex* v = r().reserveQuads(a, BlendFunc::premultiplied(), 2);
+        for (int k = 0; k < 2; ++k) {
+            float x = 100 + 60 * float(k);
+            v[4 * k + 0] = {x, 300, 255, 255, 255, 255, 0, 1};
+            v[4 * k + 1] = {x + 40, 300, 255, 255, 255, 255, 1, 1};
+            v[4 * k + 2] = {x, 340, 255, 255, 255, 255, 0, 0};
+            v[4 * k + 3] = {x + 40, 340, 255, 255, 255, 255, 1, 0};
+        }
+        quad(300, 300, 40, 40, w, a); // and single quads go on after it
+        quad(300, 400, 40, 40, w, b);
+        Vertex tri[3] = {{0, 500, 255, 255, 255, 255, 0, 0}, {60, 500, 255, 255, 255, 255, 0, 0},
+                         {0, 560, 255, 255, 255, 255, 0, 0}};
+        const uint16_t idx[3] = {0, 1, 2};
+        r().drawTriangles(b, BlendFunc::premultiplied(), tri, 3, idx, 3);
+        quad(400, 400, 40, 40, w, a);
+    });
+    EXPECT_EQ(renderer_->drawCallsLastFrame(), 4); // a (3000 + 2 + 1) | b quad | b triangles | a
+    expectNear(atPoint(img, 50.5f, 10.5f), {255, 0, 0, 255});
+    expectNear(atPoint(img, 420, 620), {255, 0, 0, 255});
+    expectNear(atPoint(img, 120, 320), {255, 0, 0, 255});
+    expectNear(atPoint(img, 180, 320), {255, 0, 0, 255});
+    expectNear(atPoint(img, 320, 320), {255, 0, 0, 255});
+    expectNear(atPoint(img, 320, 420), {0, 255, 0, 255});
+    expectNear(atPoint(img, 10, 510), {0, 255, 0, 255});
+    expectNear(atPoint(img, 420, 420), {255, 0, 0, 255});
+}
+
 TEST_F(GLES2RendererTest, ManyQuadsInOneBatchAllLand) {
     // 20000 quads crosses the 16-bit chunk boundary; the last quad must still be drawn.
     Image img = render([&] {

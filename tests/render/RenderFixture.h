@@ -47,10 +47,11 @@ protected:
         context_.reset();
     }
 
-    /// Axis-aligned quad in design points with a premultiplied colour and full UVs.
+    /// Axis-aligned quad in design points with a premultiplied colour and full UVs, through
+    /// the single-quad path nodes use.
     void quad(float x, float y, float w, float h, Rgba c, TextureId tex = kWhiteTexture,
               BlendFunc blend = BlendFunc::premultiplied()) {
-        Vertex* v = renderer_->reserveQuads(tex, blend, 1);
+        Vertex* v = renderer_->reserveQuad(tex, blend);
         auto col = [&](Vertex& o, float px, float py, float u, float vv) {
             o = {px, py, uint8_t(c.r), uint8_t(c.g), uint8_t(c.b), uint8_t(c.a), u, vv};
         };

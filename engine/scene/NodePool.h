@@ -1,0 +1,19 @@
+#pragma once
+// Memory for nodes: cache-line aligned blocks carved one after another from large slabs,
+// one free list per size (in steps of 64 bytes, up to 1 KiB; larger nodes use the global
+// allocator). Nodes made one after another (the sprites of a level, a list's cells) sit
+// back to back in memory with no allocator headers between them, which is what the frame
+// walk streams through. Under AddressSanitizer every block comes from the global
+// allocator so use-after-free stays visible.
+#include <cstddef>
+
+namespace eng {
+
+class NodePool {
+public:
+    static constexpr size_t kAlignment = 64;
+    static void* allocate(size_t size);
+    static void release(void* block, size_t size) noexcept;
+};
+
+} // namespace eng
