@@ -9,6 +9,8 @@
 
 namespace eng {
 
+static_assert(sizeof(Sprite) == 256, "a sprite's drawing fields share one line right after Node's two");
+
 RefPtr<Sprite> Sprite::create() { RefPtr<Sprite> obj(new Sprite());
     return obj->init() ? obj : nullptr; }
 

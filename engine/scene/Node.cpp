@@ -24,7 +24,24 @@ uint8_t mul8(uint8_t a, uint8_t b) { return static_cast<uint8_t>((unsigned(a) * 
 
 } // namespace
 
+static_assert(sizeof(Node) == 128, "Node's layout keeps a node in two cache lines");
+
 RefPtr<Node> Node::create() { return createWithInit<Node>(); }
+
+const std::string& Node::noName() {
+    static const std::string none;
+    return none;
+}
+
+void Node::setName(std::string name) {
+    if (name.empty()) {
+        name_.reset();
+    } else if (name_) {
+        *name_ = std::move(name);
+    } else {
+        name_ = std::make_unique<std::string>(std::move(name));
+    }
+}
 
 Node::Node() = default;
 
@@ -264,12 +281,9 @@ inline AffineTransform Node::computeNodeToParent() const {
     return t;
 }
 
-AffineTransform Node::getNodeToParentTransform() const {
-    if (!transformDirty_) return local_;
-    local_ = computeNodeToParent();
-    transformDirty_ = false;
-    return local_;
-}
+// Not cached: it costs less to recompute (no trigonometry for unturned nodes) than the
+// cache line it would take in every node; the frame walk keeps world transforms instead.
+AffineTransform Node::getNodeToParentTransform() const { return computeNodeToParent(); }
 
 AffineTransform Node::getNodeToWorldTransform() const {
     AffineTransform t = getNodeToParentTransform();
@@ -365,15 +379,14 @@ void Node::resume() {
 
 // --- drawing -------------------------------------------------------------------------
 
-// Siblings sit a few hundred bytes apart in memory: with many children the walk waits on
-// memory unless the next nodes are fetched early. The lines fetched are the two hot lines
-// of Node and the one after Node's cold line, where a sprite keeps its drawing fields.
+// With many children the walk waits on memory unless the next nodes are fetched early:
+// Node's two lines and the one after, where a sprite keeps its drawing fields.
 void Node::prefetchChild(size_t index) const {
     if (index >= children_.size()) return;
     const char* p = reinterpret_cast<const char*>(children_[index].get());
     __builtin_prefetch(p);
     __builtin_prefetch(p + 64);
-    __builtin_prefetch(p + 192);
+    __builtin_prefetch(p + 128);
 }
 
 // A clean node under a clean parent keeps last frame's world transform. A subtree skipped
@@ -385,14 +398,7 @@ void Node::visit(RenderContext& ctx, const AffineTransform& parentWorld, bool pa
     }
     bool dirty = parentDirty || worldDirty_;
     if (dirty) {
-        if (transformDirty_) {
-            AffineTransform local = computeNodeToParent();
-            local_ = local;
-            transformDirty_ = false;
-            world_ = parentWorld * local;
-        } else {
-            world_ = parentWorld * local_;
-        }
+        world_ = parentWorld * computeNodeToParent();
         worldDirty_ = false;
     }
     // Leaves (most sprites) touch nothing but their hot lines.

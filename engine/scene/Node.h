@@ -4,6 +4,7 @@
 // position and the centre of scale and rotation. Schedules and actions registered on a node
 // that is not running wait, paused, until it enters the stage.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/scene/NodeChildList.h"
 #include "engine/scene/NodePool.h"
 
 namespace eng {
@@ -54,7 +56,7 @@ public:
     Node* getChildByTag(int tag) const;
     template <class T>
     T* getChildByTag(int tag) const { return dynamic_cast<T*>(getChildByTag(tag)); }
-    const std::vector<RefPtr<Node>>& getChildren() const { return children_; }
+    const std::vector<RefPtr<Node>>& getChildren() const { return children_.vector(); }
     size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }
     virtual void reorderChild(Node* child, int localZOrder);
@@ -62,8 +64,8 @@ public:
     int getLocalZOrder() const { return localZOrder_; }
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
-    const std::string& getName() const { return name_; }
-    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& getName() const { return name_ ? *name_ : noName(); }
+    void setName(std::string name);
 
     // --- geometry ----------------------------------------------------------------
     void setPosition(Vec2 p) {
@@ -191,33 +193,31 @@ protected:
     Node();
     ENG_ALLOW_CREATE
     void sortChildrenIfNeeded();
+    static const std::string& noName();
     static constexpr size_t kPrefetchAhead = 12;
     void prefetchChild(size_t index) const;
-    void markTransformDirty() { transformDirty_ = worldDirty_ = true; }
+    void markTransformDirty() { worldDirty_ = true; }
     AffineTransform computeNodeToParent() const; ///< from position, scale, turns, anchor
     void updateDisplayedColor(Color3B parentColor, uint8_t parentOpacity);
     virtual void onDisplayedColorChanged() {}
 
-    // Layout: the fields every visit of a moving leaf reads or writes fill the two cache
-    // lines after the vtable pointer (Ref's count shares the first), everything else
-    // follows in a third line, so that a sprite's own drawing fields start at byte 192.
-    // Keep the order; bench/render measures what a change costs.
+    // Layout: what a visit of a moving leaf reads or writes fills the first cache line
+    // (Ref's vtable pointer and count included), the rest of the node the second, so that
+    // a sprite's own drawing fields take the third. Keep the order and the 128 bytes (a
+    // static_assert in Node.cpp checks); bench/render measures what a change costs.
     bool visible_ = true;
-    mutable bool transformDirty_ = true; ///< local_ is stale
-    bool worldDirty_ = true;             ///< world_ is stale (cleared by visit only)
+    bool worldDirty_ = true; ///< world_ is stale (cleared by visit only)
     bool ignoreAnchor_ = false;
+    bool childrenNeedSort_ = false;
     AffineTransform world_;
     Vec2 position_;
     float rotation_ = 0, scaleX_ = 1, scaleY_ = 1, rotationY_ = 0;
-    mutable AffineTransform local_;
+
     Vec2 anchor_;
     Size contentSize_;
-    std::vector<RefPtr<Node>> children_;
-
-    // Read when the tree changes, by parents once per visit, or by colour updates.
+    NodeChildList<Node> children_;
     Node* parent_ = nullptr;
     int localZOrder_ = 0;
-    bool childrenNeedSort_ = false;
     bool cascadeColor_ = true, cascadeOpacity_ = true;
     bool running_ = false;
     Color3B displayedColor_;
@@ -226,7 +226,7 @@ protected:
     uint8_t opacity_ = 255;
     unsigned orderOfArrival_ = 0;
     int tag_ = kInvalidTag;
-    std::string name_;
+    std::unique_ptr<std::string> name_; ///< null while unnamed (most nodes)
 };
 
 } // namespace eng
