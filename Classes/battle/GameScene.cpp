@@ -394,9 +394,7 @@ void GameScene::startGame(int level) {
             hand->setAnchorPoint({0, 1});
             addChild(hand, 61, kHandTag);
         }
-        auto later = eng::Sequence::create(eng::DelayTime::create(1.0f), eng::CallFunc::create([this] { playTutorial(); }));
-        later->setTag(kRunDelayAction);
-        runAction(later);
+        runLater(1.0f, [this] { playTutorial(); });
     }
     if (fruitTutorialPending) {
         if (auto hand = eng::Sprite::create("game/hand.png")) {
@@ -450,10 +448,7 @@ void GameScene::advanceWave() {
         gameEnded = true;
         unschedule(kUpdateKey);
         unschedule(kZorderKey);
-        auto victory = eng::Sequence::create(eng::DelayTime::create(0.8f),
-                                             eng::CallFunc::create([this] { showGameOver(true); }));
-        victory->setTag(kRunDelayAction);
-        runAction(victory);
+        runLater(0.8f, [this] { showGameOver(true); });
     }
     updateProgress(waveIndex);
 }
@@ -527,6 +522,12 @@ void GameScene::onEnterTransitionDidFinish() {
     eng::Layer::onEnterTransitionDidFinish();
     eng::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, 0, true);
     startGame(currentLevel);
+}
+
+void GameScene::runLater(float delay, std::function<void()> step) {
+    auto later = eng::Sequence::create(eng::DelayTime::create(delay), eng::CallFunc::create(std::move(step)));
+    later->setTag(kRunDelayAction);
+    runAction(later);
 }
 
 bool GameScene::onTouchBegan(eng::Touch* touch) {

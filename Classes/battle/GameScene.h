@@ -8,6 +8,7 @@
 // counters, purchase answers), GameSceneResult.cpp (the pause layer and the result),
 // GameSceneOutcome.cpp (host requests), GameSceneTutorial.cpp (tutorials and new-item
 // notices), GameSceneDump.cpp.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -67,6 +68,9 @@ public:
     static bool smallerthan(const Monster* a, const Monster* b);
     void playAlert(int n);
     void setInGamingTrue();
+    /// Runs `step` after `delay` seconds as a per-run delayed step (kRunDelayAction), which
+    /// startGame cancels.
+    void runLater(float delay, std::function<void()> step);
     bool checkMonsterInArray() const { return !monsters.empty(); }
     void onEnterTransitionDidFinish() override;
     void onExit() override;

@@ -179,9 +179,7 @@ void GameScene::preparejiguagn() {
             part->runAction(shrink);
         }
     }
-    auto later = eng::Sequence::create(eng::DelayTime::create(0.2f), eng::CallFunc::create([this] { showJiguangPaotai(); }));
-    later->setTag(kRunDelayAction);
-    runAction(later);
+    runLater(0.2f, [this] { showJiguangPaotai(); });
 }
 
 void GameScene::showJiguangPaotai() {
@@ -233,9 +231,7 @@ void GameScene::showNormalFort() {
             part->runAction(grow);
         }
     }
-    auto later = eng::Sequence::create(eng::DelayTime::create(0.3f), eng::CallFunc::create([this] { setNormalFortReady(); }));
-    later->setTag(kRunDelayAction);
-    runAction(later);
+    runLater(0.3f, [this] { setNormalFortReady(); });
 }
 
 // ---- the beam ------------------------------------------------------------------------
@@ -345,9 +341,7 @@ void GameScene::specialBossBonus(eng::Node* boss) {
 void GameScene::keepPendingVictory() {
     if (!gameEnded || waveIndex < waveCount || resultShown >= 0 || getChildByTag(kResultTag)) return;
     if (getActionByTag(kRunDelayAction)) return;
-    auto victory = eng::Sequence::create(eng::DelayTime::create(0.8f), eng::CallFunc::create([this] { showGameOver(true); }));
-    victory->setTag(kRunDelayAction);
-    runAction(victory);
+    runLater(0.8f, [this] { showGameOver(true); });
 }
 
 void GameScene::dumpLaser(nlohmann::json& out) const {

@@ -61,9 +61,7 @@ void GameScene::frozenallCallback(eng::Ref*) {
         tutorialStep += 1;
         if (auto* hand = getChildByTag(kHandTag)) hand->setVisible(false);
         tutorialWaiting = false;
-        auto next = eng::Sequence::create(eng::DelayTime::create(0.7f), eng::CallFunc::create([this] { playTutorial(); }));
-        next->setTag(kRunDelayAction);
-        runAction(next);
+        runLater(0.7f, [this] { playTutorial(); });
     } else if (isTutorialLevel && tutorialStep <= 2) {
         if (n == 0) requestPurchase('7', 0, 0, true);
         return;
@@ -85,16 +83,11 @@ void GameScene::killallCallback(eng::Ref*) {
     if (!inGaming || !killallCanBeEffect || !checkInAttack()) return;
     const int n = Helper::getKillallNum();
     if (isTutorialLevel && tutorialStep == 2 && tutorialWaiting) {
-        if (clipNode) {
-            clipNode->setVisible(false);
-            clipNode->endMyStencil();
-        }
+        hideTutorialSpotlight();
         tutorialStep += 1;
         if (auto* hand = getChildByTag(kHandTag)) hand->setVisible(false);
         waveHold = true;
-        auto next = eng::Sequence::create(eng::DelayTime::create(1.5f), eng::CallFunc::create([this] { playTutorial(); }));
-        next->setTag(kRunDelayAction);
-        runAction(next);
+        runLater(1.5f, [this] { playTutorial(); });
     } else if (isTutorialLevel && tutorialStep <= 2) {
         if (n == 0) requestPurchase('7', 0, 0, true);
         return;

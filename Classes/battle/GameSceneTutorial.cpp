@@ -166,9 +166,7 @@ public:
         g_.hideTutorialSpotlight();
         if (hand_) hand_->setVisible(false);
         GameScene* scene = &g_;
-        auto later = eng::Sequence::create(eng::DelayTime::create(1.5f), eng::CallFunc::create([scene] { scene->showDalibao(); }));
-        later->setTag(GameScene::kRunDelayAction);
-        g_.runAction(later);
+        g_.runLater(1.5f, [scene] { scene->showDalibao(); });
     }
     void laser() {
         g_.waveHold = false;

@@ -24,15 +24,10 @@ void GameScene::getMonster(int w) {
     }
     if (isTutorialLevel && w == 1 && tutorialStep == 0) {
         tutorialStep = 1;
-        if (clipNode) {
-            clipNode->setVisible(false);
-            clipNode->endMyStencil();
-        }
+        hideTutorialSpotlight();
         if (auto* hand = getChildByTag(kHandTag)) hand->setVisible(false);
         tutorialWaiting = false;
-        auto later = eng::Sequence::create(eng::DelayTime::create(1.0f), eng::CallFunc::create([this] { playTutorial(); }));
-        later->setTag(kRunDelayAction);
-        runAction(later);
+        runLater(1.0f, [this] { playTutorial(); });
     }
 }
 
