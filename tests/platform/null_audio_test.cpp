@@ -50,3 +50,16 @@ TEST(AudioEngineInstance, DefaultsToNullAudioAndCanBeReplaced) {
     EXPECT_EQ(raw->effectsPlayed(), std::vector<std::string>{"x.ogg"});
     AudioEngine::setInstance(nullptr);
 }
+
+// A long headless run plays tens of thousands of effects: the record keeps the latest.
+TEST(NullAudio, KeepsTheLatestCallsOnly) {
+    NullAudio audio;
+    const size_t played = NullAudio::kMaxCalls + 10;
+    for (size_t i = 0; i < played; ++i) audio.playEffect("e" + std::to_string(i) + ".ogg");
+    ASSERT_EQ(audio.calls().size(), NullAudio::kMaxCalls);
+    EXPECT_EQ(audio.calls().front().file, "e10.ogg");
+    EXPECT_EQ(audio.calls().back().file, "e" + std::to_string(played - 1) + ".ogg");
+    audio.stopBackgroundMusic();
+    EXPECT_EQ(audio.calls().size(), NullAudio::kMaxCalls);
+    EXPECT_EQ(audio.calls().back().op, "stopBackgroundMusic");
+}

@@ -16,6 +16,7 @@
 #include "engine/scene/Director.h"
 #include "hosts/desktop/HostSession.h"
 #include "menus/GameLoading.h"
+#include "tools/autoplay/MemoryProbe.h"
 #include "tools/autoplay/ProcessStats.h"
 #include "units/Defence.h"
 #include "units/Fort.h"
@@ -185,6 +186,7 @@ bool Campaign::run() {
         r.peakRssKb = ProcessStats::peakRssKb();
         records_.push_back(r);
         std::printf("%s\n", line(r).c_str());
+        if (options_.memory) std::printf("# memory %d rss_kb %ld %s\n", level + 1, r.rssKb, MemoryProbe::line().c_str());
         std::fflush(stdout);
         if (!r.won) {
             allWon = false;

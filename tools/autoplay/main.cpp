@@ -21,7 +21,7 @@ namespace {
 
 const char* kUsage =
     "usage: vorelund_autoplay [--levels A-B] [--seed N] [--upgrades earned|none|full]\n"
-    "                         [--tries N] [--time-limit S] [--grades TEXT] [--json FILE] [--assets DIR] [--trace] [--verbose]\n"
+    "                         [--tries N] [--time-limit S] [--grades TEXT] [--json FILE] [--assets DIR] [--trace] [--memory] [--verbose]\n"
     "       vorelund_autoplay --until-menu   (prints \"menu\" once the main menu takes touches)\n"
     "  Levels are counted from 1. Exit status 0 when every level was won.\n";
 
@@ -93,6 +93,8 @@ bool parse(int argc, char** argv, Args& out) {
             out.grades = argv[++i];
         } else if (a == "--trace") {
             out.campaign.trace = true;
+        } else if (a == "--memory") {
+            out.campaign.memory = true;
         } else if (a == "--verbose") {
             out.verbose = true;
         } else {

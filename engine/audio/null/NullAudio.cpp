@@ -3,41 +3,48 @@
 namespace eng {
 
 void NullAudio::playBackgroundMusic(const std::string& file, bool loop) {
-    calls_.push_back({"playBackgroundMusic", file, loop});
+    record({"playBackgroundMusic", file, loop});
     music_ = file;
     playing_ = true;
     paused_ = false;
 }
 
 void NullAudio::stopBackgroundMusic() {
-    calls_.push_back({"stopBackgroundMusic", {}, false});
+    record({"stopBackgroundMusic", {}, false});
     music_.clear();
     playing_ = false;
     paused_ = false;
 }
 
 void NullAudio::pauseBackgroundMusic() {
-    calls_.push_back({"pauseBackgroundMusic", {}, false});
+    record({"pauseBackgroundMusic", {}, false});
     if (playing_) paused_ = true;
 }
 
 void NullAudio::resumeBackgroundMusic() {
-    calls_.push_back({"resumeBackgroundMusic", {}, false});
+    record({"resumeBackgroundMusic", {}, false});
     paused_ = false;
 }
 
 int NullAudio::playEffect(const std::string& file) {
-    calls_.push_back({"playEffect", file, false});
+    record({"playEffect", file, false});
     return nextEffectId_++;
 }
 
-void NullAudio::preloadEffect(const std::string& file) { calls_.push_back({"preloadEffect", file, false}); }
+void NullAudio::preloadEffect(const std::string& file) { record({"preloadEffect", file, false}); }
 
 void NullAudio::end() {
-    calls_.push_back({"end", {}, false});
+    record({"end", {}, false});
     music_.clear();
     playing_ = false;
     paused_ = false;
+}
+
+// A deque rather than a vector: dropping the oldest is cheap and there is no doubling
+// copy of a long record.
+void NullAudio::record(Call call) {
+    calls_.push_back(std::move(call));
+    if (calls_.size() > kMaxCalls) calls_.pop_front();
 }
 
 std::vector<std::string> NullAudio::effectsPlayed() const {

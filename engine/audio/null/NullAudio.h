@@ -1,6 +1,8 @@
 #pragma once
-// Audio that plays nothing and records every call in order (tests, headless runs and
-// the automation dump). Keeps the music state a real backend would report.
+// Audio that plays nothing and records its calls in order (tests, headless runs and
+// the automation dump), the latest kMaxCalls of them. Keeps the music state a real
+// backend would report.
+#include <deque>
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
@@ -25,13 +27,19 @@ public:
     void preloadEffect(const std::string& file) override;
     void end() override;
 
-    const std::vector<Call>& calls() const { return calls_; }
-    /// Files passed to playEffect, in order.
+    /// Calls kept: a long run drops its oldest, so the record stays bounded.
+    static constexpr size_t kMaxCalls = 4096;
+
+    /// The latest calls, oldest first.
+    const std::deque<Call>& calls() const { return calls_; }
+    /// Files passed to playEffect among the kept calls, in order.
     std::vector<std::string> effectsPlayed() const;
     void clearCalls() { calls_.clear(); }
 
 private:
-    std::vector<Call> calls_;
+    void record(Call call);
+
+    std::deque<Call> calls_;
     std::string music_;
     bool playing_ = false;
     bool paused_ = false;

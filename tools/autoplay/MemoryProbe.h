@@ -1,0 +1,12 @@
+#pragma once
+// What holds memory between levels: the allocator's in-use and free-but-kept bytes, the
+// engine caches' entry counts and the size of each automation dump section. One line
+// per level under --memory; the figures behind docs/performance.md's memory part.
+#include <string>
+
+class MemoryProbe {
+public:
+    /// "heap_kb N free_kb N textures N frames N animations N particles N skeletons N
+    /// dump_kb section=N ...".
+    static std::string line();
+};
