@@ -4,6 +4,8 @@
 // engine's own work up to the GL calls.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -101,17 +103,15 @@ BENCHMARK(BM_StillSpriteSceneFrame)->Arg(20000)->Unit(benchmark::kMillisecond);
 // the same protocol update, then corners and 16-byte vertices for every sprite into one
 // array. The engine's figures above are read as ratios against this one, measured in the
 // same run, since the machine's speed drifts.
-void BM_ReferenceQuads(benchmark::State& state) {
+struct ReferenceQuads {
     struct Vtx {
         float x, y;
         uint16_t u, v;
         uint8_t r, g, b, a;
     };
-    const int n = int(state.range(0));
-    std::vector<bench::Sprite> sprites = bench::make_sprites(n);
-    std::vector<Vtx> verts(size_t(n) * 4);
-    static const uint16_t U[4] = {0, 65535, 65535, 0}, V[4] = {0, 0, 65535, 65535};
-    for (auto _ : state) {
+    explicit ReferenceQuads(int n) : sprites(bench::make_sprites(n)), verts(size_t(n) * 4) {}
+    void frame() {
+        static const uint16_t U[4] = {0, 65535, 65535, 0}, V[4] = {0, 0, 65535, 65535};
         bench::update(sprites);
         Vtx* o = verts.data();
         for (const bench::Sprite& s : sprites) {
@@ -123,8 +123,56 @@ void BM_ReferenceQuads(benchmark::State& state) {
         benchmark::DoNotOptimize(verts.data());
         benchmark::ClobberMemory();
     }
+    std::vector<bench::Sprite> sprites;
+    std::vector<Vtx> verts;
+};
+
+void BM_ReferenceQuads(benchmark::State& state) {
+    ReferenceQuads reference(int(state.range(0)));
+    for (auto _ : state) reference.frame();
 }
 BENCHMARK(BM_ReferenceQuads)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+double median(std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// The engine frame and the reference frame alternately, each timed on its own, so both
+// see the same machine: this host's speed drifts by tens of percent within minutes,
+// which separate benchmarks read as a change of ratio. Reports both medians and their
+// ratio; the benchmark's own time is the engine's.
+void BM_EngineAgainstReference(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const int n = int(state.range(0));
+    DiscardRenderer renderer;
+    eng::Director::reset();
+    auto* director = eng::Director::getInstance();
+    director->setRenderer(&renderer);
+    std::vector<bench::Sprite> sprites = bench::make_sprites(n);
+    benchrender::SceneSprites nodes(sprites);
+    director->runWithScene(nodes.scene());
+    ReferenceQuads reference(n);
+    std::vector<double> engineMs, referenceMs;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        reference.frame();
+        auto t1 = Clock::now();
+        bench::update(sprites);
+        nodes.apply(sprites);
+        director->drawFrame();
+        auto t2 = Clock::now();
+        referenceMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        engineMs.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+        state.SetIterationTime(engineMs.back() / 1000.0);
+    }
+    double e = median(engineMs), r = median(referenceMs);
+    state.counters["engine_ms"] = e;
+    state.counters["reference_ms"] = r;
+    state.counters["ratio"] = e / r;
+    eng::Director::reset();
+}
+BENCHMARK(BM_EngineAgainstReference)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -77,12 +77,13 @@ void Node::addChild(RefPtr<Node> child, int localZOrder, int tag) {
     child->localZOrder_ = localZOrder;
     child->orderOfArrival_ = nextOrderOfArrival++;
     child->parent_ = this;
-    sortChildrenIfNeeded();
     // Children stay sorted by (z, arrival); a new arrival goes after every equal z.
     auto pos = std::upper_bound(children_.begin(), children_.end(), localZOrder,
                                 [](int z, const RefPtr<Node>& c) { return z < c->localZOrder_; });
     Node* raw = child.get();
     children_.insert(pos, std::move(child));
+    if (localZOrder < 0) children_.setNegativeCount(children_.negativeCount() + 1);
+    hasChildren_ = true;
     raw->updateDisplayedColor(displayedColor_, displayedOpacity_);
     raw->markTransformDirty();
     if (running_) {
@@ -104,7 +105,9 @@ void Node::removeChild(Node* child, bool cleanup) {
     auto it = std::find_if(children_.begin(), children_.end(), [&](const RefPtr<Node>& c) { return c.get() == child; });
     if (it == children_.end()) return;
     child->parent_ = nullptr;
+    if (child->localZOrder_ < 0) children_.setNegativeCount(children_.negativeCount() - 1);
     children_.erase(it);
+    hasChildren_ = !children_.empty();
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
@@ -127,8 +130,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
     if (it == children_.end()) return;
     child->localZOrder_ = localZOrder;
     child->orderOfArrival_ = nextOrderOfArrival++;
-    childrenNeedSort_ = true;
-    sortChildrenIfNeeded();
+    sortChildren();
 }
 
 void Node::setLocalZOrder(int z) {
@@ -139,13 +141,14 @@ void Node::setLocalZOrder(int z) {
     }
 }
 
-void Node::sortChildrenIfNeeded() {
-    if (!childrenNeedSort_) return;
-    childrenNeedSort_ = false;
+void Node::sortChildren() {
     std::stable_sort(children_.begin(), children_.end(), [](const RefPtr<Node>& a, const RefPtr<Node>& b) {
         if (a->localZOrder_ != b->localZOrder_) return a->localZOrder_ < b->localZOrder_;
         return a->orderOfArrival_ < b->orderOfArrival_;
     });
+    auto firstDrawnAfter = std::lower_bound(children_.begin(), children_.end(), 0,
+                                            [](const RefPtr<Node>& c, int z) { return c->localZOrder_ < z; });
+    children_.setNegativeCount(size_t(firstDrawnAfter - children_.begin()));
 }
 
 // --- geometry ------------------------------------------------------------------------
@@ -243,19 +246,24 @@ inline void sinCosDegrees(float degrees, float& s, float& c) {
         d = std::fmod(d, 360.0f);
         if (!(std::fabs(d) < 360.0f)) d = 0;
     }
-    // Nearest quarter, rounding half away from zero (no library call).
-    int quarter = static_cast<int>(d * (1.0f / 90.0f) + (d >= 0 ? 0.5f : -0.5f));
-    float x = (d - 90.0f * static_cast<float>(quarter)) * kDeg;
+    // Nearest quarter (ties to even) without a conversion: adding 1.5 * 2^23 leaves the
+    // rounded quarter in the low mantissa bits, exact while |quarter| < 2^22.
+    constexpr float kRound = 12582912.0f;
+    const float shifted = d * (1.0f / 90.0f) + kRound;
+    const int quarter = std::bit_cast<int>(shifted) - std::bit_cast<int>(kRound);
+    float x = (d - 90.0f * (shifted - kRound)) * kDeg;
     float x2 = x * x;
     float s0 = x + x * x2 * (-1.6666654611e-1f + x2 * (8.3321608736e-3f + x2 * -1.9515295891e-4f));
     float c0 = 1.0f - 0.5f * x2 + x2 * x2 * (4.166664568298827e-2f + x2 * (-1.388731625493765e-3f + x2 * 2.443315711809948e-5f));
     // Quarter q turns (s0, c0) by q * 90 degrees: odd quarters swap the two, quarters 2
     // and 3 negate the sine, 1 and 2 the cosine. Without branches: the quarter of a
-    // spinning sprite is random and a switch mispredicts most of the time.
-    const bool odd = quarter & 1;
-    float sv = odd ? c0 : s0, cv = odd ? s0 : c0;
-    s = std::bit_cast<float>(std::bit_cast<uint32_t>(sv) ^ (uint32_t(quarter & 2) << 30));
-    c = std::bit_cast<float>(std::bit_cast<uint32_t>(cv) ^ (uint32_t((quarter + 1) & 2) << 30));
+    // spinning sprite is random and a branch mispredicts half of the time (a plain
+    // select on floats compiles to one), hence the masks.
+    const uint32_t odd = 0u - uint32_t(quarter & 1);
+    const uint32_t sb = std::bit_cast<uint32_t>(s0), cb = std::bit_cast<uint32_t>(c0);
+    const uint32_t sv = (sb & ~odd) | (cb & odd), cv = (cb & ~odd) | (sb & odd);
+    s = std::bit_cast<float>(sv ^ (uint32_t(quarter & 2) << 30));
+    c = std::bit_cast<float>(cv ^ (uint32_t((quarter + 1) & 2) << 30));
 }
 
 } // namespace
@@ -379,18 +387,19 @@ void Node::resume() {
 
 // --- drawing -------------------------------------------------------------------------
 
-// With many children the walk waits on memory unless the next nodes are fetched early:
-// Node's two lines and the one after, where a sprite keeps its drawing fields.
-void Node::prefetchChild(size_t index) const {
-    if (index >= children_.size()) return;
-    const char* p = reinterpret_cast<const char*>(children_[index].get());
-    __builtin_prefetch(p);
-    __builtin_prefetch(p + 64);
-    __builtin_prefetch(p + 128);
+namespace {
+// Handed to children as their parent's world when it is the identity (as under a scene):
+// recognised by address, it lets them take their own transform as their world.
+const AffineTransform kIdentityWorld{};
+
+bool isIdentity(const AffineTransform& t) {
+    return t.a == 1 && t.b == 0 && t.c == 0 && t.d == 1 && t.tx == 0 && t.ty == 0;
 }
+} // namespace
 
 // A clean node under a clean parent keeps last frame's world transform. A subtree skipped
-// while invisible remembers that its parent moved meanwhile.
+// while invisible remembers that its parent moved meanwhile. With many children the walk
+// would wait on memory unless the next nodes are fetched early (prefetchChild).
 void Node::visit(RenderContext& ctx, const AffineTransform& parentWorld, bool parentDirty) {
     if (!visible_) {
         worldDirty_ = worldDirty_ || parentDirty;
@@ -398,24 +407,29 @@ void Node::visit(RenderContext& ctx, const AffineTransform& parentWorld, bool pa
     }
     bool dirty = parentDirty || worldDirty_;
     if (dirty) {
-        world_ = parentWorld * computeNodeToParent();
+        world_ = &parentWorld == &kIdentityWorld ? computeNodeToParent() : parentWorld * computeNodeToParent();
         worldDirty_ = false;
     }
-    // Leaves (most sprites) touch nothing but their hot lines.
-    if (children_.empty()) {
+    // Leaves (most sprites) touch nothing but their hot lines, and both ends are tail
+    // calls, so a leaf's visit needs no stack frame.
+    if (!hasChildren_) {
         draw(ctx);
         return;
     }
-    if (childrenNeedSort_) sortChildrenIfNeeded();
+    visitChildren(ctx, dirty);
+}
+
+void Node::visitChildren(RenderContext& ctx, bool dirty) {
+    const AffineTransform& childrensParent = isIdentity(world_) ? kIdentityWorld : world_;
     size_t i = 0;
-    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) {
+    for (const size_t drawnBefore = children_.negativeCount(); i < drawnBefore && i < children_.size(); ++i) {
         prefetchChild(i + kPrefetchAhead);
-        children_[i]->visit(ctx, world_, dirty);
+        children_[i]->visit(ctx, childrensParent, dirty);
     }
     draw(ctx);
     for (; i < children_.size(); ++i) {
         prefetchChild(i + kPrefetchAhead);
-        children_[i]->visit(ctx, world_, dirty);
+        children_[i]->visit(ctx, childrensParent, dirty);
     }
 }
 

@@ -192,10 +192,18 @@ public:
 protected:
     Node();
     ENG_ALLOW_CREATE
-    void sortChildrenIfNeeded();
+    void sortChildren();
     static const std::string& noName();
+    /// The children in z order around this node's own draw (visit's part for parents).
+    [[gnu::noinline]] void visitChildren(RenderContext& ctx, bool dirty);
     static constexpr size_t kPrefetchAhead = 12;
-    void prefetchChild(size_t index) const;
+    void prefetchChild(size_t index) const {
+        if (index >= children_.size()) return;
+        const char* p = reinterpret_cast<const char*>(children_[index].get());
+        __builtin_prefetch(p);
+        __builtin_prefetch(p + 64);
+        __builtin_prefetch(p + 128);
+    }
     void markTransformDirty() { worldDirty_ = true; }
     AffineTransform computeNodeToParent() const; ///< from position, scale, turns, anchor
     void updateDisplayedColor(Color3B parentColor, uint8_t parentOpacity);
@@ -208,7 +216,7 @@ protected:
     bool visible_ = true;
     bool worldDirty_ = true; ///< world_ is stale (cleared by visit only)
     bool ignoreAnchor_ = false;
-    bool childrenNeedSort_ = false;
+    bool hasChildren_ = false; ///< children_ is not empty (read here by leaves instead of children_)
     AffineTransform world_;
     Vec2 position_;
     float rotation_ = 0, scaleX_ = 1, scaleY_ = 1, rotationY_ = 0;

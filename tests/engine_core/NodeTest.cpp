@@ -79,6 +79,60 @@ TEST_F(NodeTest, VisitDrawsNegativeZChildrenFirstAndSkipsInvisibleSubtrees) {
     EXPECT_EQ(j, (std::vector<std::string>{"back.draw", "root.draw", "front.draw"}));
 }
 
+// The walk keeps a count of the children drawn before their parent: it must follow every
+// change of z across zero, removals and the last child leaving.
+TEST_F(NodeTest, ParentDrawsBetweenItsChildrenAsTheirZCrossesZero) {
+    std::vector<std::string> j;
+    auto root = Probe::make("root", &j);
+    auto a = Probe::make("a", &j), b = Probe::make("b", &j), c = Probe::make("c", &j);
+    root->addChild(a, -2);
+    root->addChild(b, -1);
+    root->addChild(c, 1);
+    RecordingRenderer r;
+    RenderContext ctx{r};
+    auto drawOrder = [&] {
+        j.clear();
+        root->visit(ctx, AffineTransform::identity(), true);
+        return j;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(drawOrder(), (Names{"a.draw", "b.draw", "root.draw", "c.draw"}));
+    a->setLocalZOrder(3);
+    EXPECT_EQ(drawOrder(), (Names{"b.draw", "root.draw", "c.draw", "a.draw"}));
+    c->setLocalZOrder(-5);
+    EXPECT_EQ(drawOrder(), (Names{"c.draw", "b.draw", "root.draw", "a.draw"}));
+    root->removeChild(b, true);
+    EXPECT_EQ(drawOrder(), (Names{"c.draw", "root.draw", "a.draw"}));
+    root->removeChild(c, true);
+    root->addChild(b, 0);
+    EXPECT_EQ(drawOrder(), (Names{"root.draw", "b.draw", "a.draw"}));
+    root->removeAllChildren(true);
+    EXPECT_EQ(drawOrder(), (Names{"root.draw"}));
+    root->addChild(c, -1);
+    EXPECT_EQ(drawOrder(), (Names{"c.draw", "root.draw"}));
+}
+
+// Under an identity parent a child takes its own transform as its world; under any other
+// parent the two combine.
+TEST_F(NodeTest, WorldTransformUnderIdentityAndMovedParents) {
+    auto parent = Node::create();
+    auto child = Node::create();
+    child->setPosition(10, 20);
+    child->setRotation(90);
+    parent->addChild(child);
+    RecordingRenderer r;
+    RenderContext ctx{r};
+    parent->visit(ctx, AffineTransform::identity(), true);
+    EXPECT_EQ(child->worldTransform().apply({1, 0}), Vec2(10, 19));
+    parent->setPosition(100, 0);
+    parent->visit(ctx, AffineTransform::identity(), false);
+    EXPECT_EQ(child->worldTransform().apply({1, 0}), Vec2(110, 19));
+    parent->setScale(2);
+    parent->setPosition(0, 0);
+    parent->visit(ctx, AffineTransform::identity(), false);
+    EXPECT_EQ(child->worldTransform().apply({1, 0}), Vec2(20, 38));
+}
+
 TEST_F(NodeTest, AddingToRunningParentEntersWholeSubtreeAndRemovalExitsIt) {
     std::vector<std::string> j;
     auto parent = Probe::make("p", &j);
