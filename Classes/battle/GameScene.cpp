@@ -550,5 +550,6 @@ void GameScene::onExit() {
     currentScene = 0;
     eng::Layer::onExit();
     removeAllChildren(true);
+    skeletonHold_.release();  // before the textures, so their atlas pages go too
     eng::TextureCache::getInstance()->removeUnusedTextures();
 }

@@ -18,6 +18,7 @@
 #include "engine/nodes/Animation.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "engine/skeleton/SkeletonHold.h"
 #include "units/Fruit.h"
 #include "units/Monster.h"
 
@@ -308,4 +309,9 @@ private:
     int dumpHandle_ = -1;
     /// How the shared spotlight reaches this battle while it exists.
     std::unique_ptr<BattleTutorialLink> tutorialLink_;
+
+    // ---- Skeleton assets --------------------------------------------------------------
+    /// Every skeleton loaded while the battle lives stays parsed until it exits, so a
+    /// monster type that comes back a wave later is not read again.
+    eng::skel::SkeletonHold skeletonHold_;
 };

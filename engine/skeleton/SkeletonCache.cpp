@@ -27,9 +27,18 @@ std::shared_ptr<const SkeletonAsset> SkeletonCache::load(const std::string& json
     FileUtils* files = FileUtils::getInstance();
     std::string key = files->fullPathForFilename(jsonFile) + "\n" + files->fullPathForFilename(atlasFile) + "\n" +
                       std::to_string(scale);
+    std::shared_ptr<const SkeletonAsset> asset = lookUp(key, jsonFile, atlasFile, scale);
+    if (asset)
+        for (SkeletonHold* hold : holds_) hold->keep(asset);
+    return asset;
+}
+
+std::shared_ptr<const SkeletonAsset> SkeletonCache::lookUp(const std::string& key, const std::string& jsonFile,
+                                                           const std::string& atlasFile, float scale) {
     std::erase_if(entries_, [](const auto& e) { return e.second.expired(); });
     if (auto found = entries_.find(key); found != entries_.end())
         if (auto asset = found->second.lock()) return asset;
+    ++reads_;
     std::shared_ptr<const SkeletonAsset> asset = read(jsonFile, atlasFile, scale);
     if (asset) entries_[key] = asset;
     return asset;

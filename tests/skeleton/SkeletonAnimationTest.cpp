@@ -96,6 +96,44 @@ TEST_F(SkeletonNode, NodesOfOneFileShareTheirData) {
     EXPECT_EQ(skel::SkeletonCache::getInstance()->liveCount(), 0u);
 }
 
+TEST_F(SkeletonNode, FilesAreReadAgainOnceNoNodeUsesThem) {
+    auto* cache = skel::SkeletonCache::getInstance();
+    const long before = cache->readCount();
+    auto a = make();
+    auto b = make();
+    EXPECT_EQ(cache->readCount(), before + 1);
+    a.reset();
+    b.reset();
+    make().reset();
+    EXPECT_EQ(cache->readCount(), before + 2);
+}
+
+// A battle holds its skeletons: a type whose last node went is not parsed again, and
+// releasing the hold frees the skeleton and lets its atlas page go.
+TEST_F(SkeletonNode, AHoldKeepsSkeletonsParsedUntilReleased) {
+    auto* cache = skel::SkeletonCache::getInstance();
+    const long before = cache->readCount();
+    auto early = make();  // loaded before the hold began
+    skel::SkeletonHold hold;
+    make().reset();
+    early.reset();
+    auto again = make();
+    auto other = SkeletonAnimation::create("monster/fixture.json", "monster/fixture.atlas", 2.0f);
+    EXPECT_EQ(cache->readCount(), before + 2);
+    EXPECT_EQ(hold.size(), 2u);
+    again.reset();
+    other.reset();
+    EXPECT_EQ(cache->liveCount(), 2u);
+    hold.release();
+    EXPECT_EQ(hold.size(), 0u);
+    EXPECT_EQ(cache->liveCount(), 0u);
+    TextureCache::getInstance()->removeUnusedTextures();
+    EXPECT_EQ(TextureCache::getInstance()->size(), 0u);
+    make().reset();
+    EXPECT_EQ(cache->readCount(), before + 3);
+    EXPECT_EQ(hold.size(), 0u);
+}
+
 TEST_F(SkeletonNode, DumpsAnimationAndLoop) {
     auto s = make();
     nlohmann::json out;

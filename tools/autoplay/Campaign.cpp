@@ -56,6 +56,9 @@ bool Campaign::openBattle(int level) {
     whichScene = 2;
     eng::Director::getInstance()->replaceScene(GameLoading::scene());
     stepOnce();
+    // The previous screen has exited and released its assets: the figures between levels.
+    if (options_.memory)
+        std::printf("# between %d rss_kb %ld %s\n", level + 1, ProcessStats::rssKb(), MemoryProbe::line().c_str());
     for (int i = 0; i < 30 * kStepsPerSecond; ++i) {
         if (GameScene* b = liveBattle(); b && b->currentLevel == level && b->resultShown < 0) return true;
         stepOnce();

@@ -24,7 +24,7 @@ public:
         float timeLimit = 900;       ///< game seconds per try before it counts as lost
         bool stopOnFailure = false;  ///< stop after a level that was never won
         bool trace = false;          ///< a line of battle state every game second
-        bool memory = false;         ///< a line of memory figures after every level
+        bool memory = false;         ///< memory figures before every try and after every level
     };
     struct LevelRecord {
         int level = 0;

@@ -11,15 +11,27 @@
 #include "engine/render/TextureCache.h"
 #include "engine/skeleton/SkeletonCache.h"
 
+namespace {
+// Pixels the cached textures keep (all of them before a renderer takes them).
+size_t textureBytes() {
+    size_t bytes = 0;
+    auto* cache = eng::TextureCache::getInstance();
+    for (const std::string& key : cache->keys())
+        if (const eng::Texture2D* t = cache->getTextureForKey(key)) bytes += size_t(t->pixelsWide()) * t->pixelsHigh() * 4;
+    return bytes;
+}
+} // namespace
+
 std::string MemoryProbe::line() {
     const struct mallinfo2 m = mallinfo2();
-    char buf[256];
+    char buf[320];
     std::snprintf(buf, sizeof buf, "heap_kb %zu free_kb %zu mmap_kb %zu textures %zu frames %zu animations %zu "
-                  "particles %zu skeletons %zu dump_kb",
+                  "particles %zu skeletons %zu skeleton_reads %ld texture_kb %zu dump_kb",
                   (m.uordblks + m.hblkhd) / 1024, m.fordblks / 1024, m.hblkhd / 1024,
                   eng::TextureCache::getInstance()->size(), eng::SpriteFrameCache::getInstance()->size(),
                   eng::AnimationCache::getInstance()->size(), eng::ParticleSystemCache::getInstance()->size(),
-                  eng::skel::SkeletonCache::getInstance()->liveCount());
+                  eng::skel::SkeletonCache::getInstance()->liveCount(),
+                  eng::skel::SkeletonCache::getInstance()->readCount(), textureBytes() / 1024);
     std::string out = buf;
     // The dump's sections measured as the JSON they would write.
     const nlohmann::json dump = eng::DumpRegistry::collect();

@@ -6,7 +6,7 @@
 
 class MemoryProbe {
 public:
-    /// "heap_kb N free_kb N textures N frames N animations N particles N skeletons N
-    /// dump_kb section=N ...".
+    /// "heap_kb N free_kb N mmap_kb N textures N frames N animations N particles N
+    /// skeletons N skeleton_reads N texture_kb N dump_kb section=N ...".
     static std::string line();
 };
