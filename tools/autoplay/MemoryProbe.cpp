@@ -11,7 +11,27 @@
 #include "engine/render/TextureCache.h"
 #include "engine/skeleton/SkeletonCache.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+extern "C" size_t __sanitizer_get_free_bytes();
+#endif
+
 namespace {
+struct Heap {
+    size_t inUse = 0, free = 0, mapped = 0;
+};
+
+// Under AddressSanitizer its allocator serves every malloc, so glibc's figures say
+// nothing there; its own counters do.
+Heap heap() {
+#if defined(__SANITIZE_ADDRESS__)
+    return {__sanitizer_get_current_allocated_bytes(), __sanitizer_get_free_bytes(), 0};
+#else
+    const struct mallinfo2 m = mallinfo2();
+    return {m.uordblks + m.hblkhd, m.fordblks, m.hblkhd};
+#endif
+}
+
 // Pixels the cached textures keep (all of them before a renderer takes them).
 size_t textureBytes() {
     size_t bytes = 0;
@@ -23,11 +43,11 @@ size_t textureBytes() {
 } // namespace
 
 std::string MemoryProbe::line() {
-    const struct mallinfo2 m = mallinfo2();
+    const Heap h = heap();
     char buf[320];
     std::snprintf(buf, sizeof buf, "heap_kb %zu free_kb %zu mmap_kb %zu textures %zu frames %zu animations %zu "
                   "particles %zu skeletons %zu skeleton_reads %ld texture_kb %zu dump_kb",
-                  (m.uordblks + m.hblkhd) / 1024, m.fordblks / 1024, m.hblkhd / 1024,
+                  h.inUse / 1024, h.free / 1024, h.mapped / 1024,
                   eng::TextureCache::getInstance()->size(), eng::SpriteFrameCache::getInstance()->size(),
                   eng::AnimationCache::getInstance()->size(), eng::ParticleSystemCache::getInstance()->size(),
                   eng::skel::SkeletonCache::getInstance()->liveCount(),
