@@ -238,14 +238,16 @@ namespace {
 // (at most 45 degrees) goes through short minimax polynomials, within about an ulp of
 // the float library functions and several times faster, which matters with thousands
 // of turning sprites per frame.
+// Far outside a few turns (or NaN): reduced exactly, NaN to 0. Out of line, so that the
+// frame walk's usual path makes no call.
+[[gnu::cold, gnu::noinline]] float reduceFarDegrees(float d) {
+    d = std::fmod(d, 360.0f);
+    return std::fabs(d) < 360.0f ? d : 0.0f;
+}
+
 inline void sinCosDegrees(float degrees, float& s, float& c) {
     constexpr float kDeg = std::numbers::pi_v<float> / 180.0f;
-    float d = degrees;
-    // Far outside a few turns (or NaN) reduce exactly first; NaN ends at quarter 0.
-    if (!(std::fabs(d) < 1.0e6f)) {
-        d = std::fmod(d, 360.0f);
-        if (!(std::fabs(d) < 360.0f)) d = 0;
-    }
+    const float d = std::fabs(degrees) < 1.0e6f ? degrees : reduceFarDegrees(degrees);
     // Nearest quarter (ties to even) without a conversion: adding 1.5 * 2^23 leaves the
     // rounded quarter in the low mantissa bits, exact while |quarter| < 2^22.
     constexpr float kRound = 12582912.0f;
