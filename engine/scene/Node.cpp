@@ -233,11 +233,6 @@ void Node::updateDisplayedColor(Color3B parentColor, uint8_t parentOpacity) {
 
 namespace {
 
-// Sine and cosine of an angle in degrees, in float. The angle is reduced to the nearest
-// quarter turn first, so multiples of 90 degrees come out exact (0, 1, -1); what is left
-// (at most 45 degrees) goes through short minimax polynomials, within about an ulp of
-// the float library functions and several times faster, which matters with thousands
-// of turning sprites per frame.
 // Far outside a few turns (or NaN): reduced exactly, NaN to 0. Out of line, so that the
 // frame walk's usual path makes no call.
 [[gnu::cold, gnu::noinline]] float reduceFarDegrees(float d) {
@@ -245,6 +240,11 @@ namespace {
     return std::fabs(d) < 360.0f ? d : 0.0f;
 }
 
+// Sine and cosine of an angle in degrees, in float. The angle is reduced to the nearest
+// quarter turn first, so multiples of 90 degrees come out exact (0, 1, -1); what is left
+// (at most 45 degrees) goes through short minimax polynomials, within about an ulp of
+// the float library functions and several times faster, which matters with thousands
+// of turning sprites per frame.
 inline void sinCosDegrees(float degrees, float& s, float& c) {
     constexpr float kDeg = std::numbers::pi_v<float> / 180.0f;
     const float d = std::fabs(degrees) < 1.0e6f ? degrees : reduceFarDegrees(degrees);
