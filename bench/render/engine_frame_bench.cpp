@@ -61,41 +61,44 @@ private:
     eng::BlendFunc blend_;
 };
 
+/// The protocol's sprites as one scene on the director, drawn into a DiscardRenderer.
+struct EngineScene {
+    explicit EngineScene(int n) : sprites(bench::make_sprites(n)) {
+        eng::Director::reset();
+        auto* director = eng::Director::getInstance();
+        director->setFrameSize(bench::W, bench::H);
+        director->setDesignResolutionSize(bench::W, bench::H, eng::ResolutionPolicy::ShowAll);
+        director->setRenderer(&renderer);
+        nodes = std::make_unique<benchrender::SceneSprites>(sprites);
+        director->runWithScene(nodes->scene());
+    }
+    ~EngineScene() { eng::Director::reset(); }
+    /// The protocol's update, the nodes moved after it, the scene drawn.
+    void movingFrame() {
+        bench::update(sprites);
+        nodes->apply(sprites);
+        eng::Director::getInstance()->drawFrame();
+    }
+
+    DiscardRenderer renderer;
+    std::vector<bench::Sprite> sprites;
+    std::unique_ptr<benchrender::SceneSprites> nodes;
+};
+
 void BM_SpriteSceneFrame(benchmark::State& state) {
     const int n = int(state.range(0));
-    DiscardRenderer renderer;
-    eng::Director::reset();
-    auto* director = eng::Director::getInstance();
-    director->setFrameSize(bench::W, bench::H);
-    director->setDesignResolutionSize(bench::W, bench::H, eng::ResolutionPolicy::ShowAll);
-    director->setRenderer(&renderer);
-    std::vector<bench::Sprite> sprites = bench::make_sprites(n);
-    benchrender::SceneSprites nodes(sprites);
-    director->runWithScene(nodes.scene());
-    for (auto _ : state) {
-        bench::update(sprites);
-        nodes.apply(sprites);
-        director->drawFrame();
-    }
-    state.counters["vertices"] = double(renderer.used_);
+    EngineScene scene(n);
+    for (auto _ : state) scene.movingFrame();
+    state.counters["vertices"] = double(scene.renderer.used_);
     state.counters["ns_per_sprite"] =
         benchmark::Counter(double(n) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    eng::Director::reset();
 }
 BENCHMARK(BM_SpriteSceneFrame)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
-// Sprites that do not move: the cached local transforms are reused.
+// Sprites that do not move: the cached world transforms are reused.
 void BM_StillSpriteSceneFrame(benchmark::State& state) {
-    const int n = int(state.range(0));
-    DiscardRenderer renderer;
-    eng::Director::reset();
-    auto* director = eng::Director::getInstance();
-    director->setRenderer(&renderer);
-    std::vector<bench::Sprite> sprites = bench::make_sprites(n);
-    benchrender::SceneSprites nodes(sprites);
-    director->runWithScene(nodes.scene());
-    for (auto _ : state) director->drawFrame();
-    eng::Director::reset();
+    EngineScene scene(int(state.range(0)));
+    for (auto _ : state) eng::Director::getInstance()->drawFrame();
 }
 BENCHMARK(BM_StillSpriteSceneFrame)->Arg(20000)->Unit(benchmark::kMillisecond);
 
@@ -145,22 +148,14 @@ double median(std::vector<double> v) {
 void BM_EngineAgainstReference(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     const int n = int(state.range(0));
-    DiscardRenderer renderer;
-    eng::Director::reset();
-    auto* director = eng::Director::getInstance();
-    director->setRenderer(&renderer);
-    std::vector<bench::Sprite> sprites = bench::make_sprites(n);
-    benchrender::SceneSprites nodes(sprites);
-    director->runWithScene(nodes.scene());
+    EngineScene scene(n);
     ReferenceQuads reference(n);
     std::vector<double> engineMs, referenceMs;
     for (auto _ : state) {
         auto t0 = Clock::now();
         reference.frame();
         auto t1 = Clock::now();
-        bench::update(sprites);
-        nodes.apply(sprites);
-        director->drawFrame();
+        scene.movingFrame();
         auto t2 = Clock::now();
         referenceMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         engineMs.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
@@ -170,7 +165,6 @@ void BM_EngineAgainstReference(benchmark::State& state) {
     state.counters["engine_ms"] = e;
     state.counters["reference_ms"] = r;
     state.counters["ratio"] = e / r;
-    eng::Director::reset();
 }
 BENCHMARK(BM_EngineAgainstReference)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
