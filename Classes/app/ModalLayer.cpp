@@ -48,15 +48,10 @@ void ModalLayer::myremovefromparent() {
 }
 
 bool ModalLayer::onTouchBegan(eng::Touch* touch) {
-    menuTouched = forwardMenu_ && forwardMenu_->onTouchBegan(touch);
+    menuTouches.began(forwardMenu_.get(), touch);
     return true;
 }
 
-void ModalLayer::onTouchMoved(eng::Touch* touch) {
-    if (menuTouched && forwardMenu_) forwardMenu_->onTouchMoved(touch);
-}
+void ModalLayer::onTouchMoved(eng::Touch* touch) { menuTouches.moved(forwardMenu_.get(), touch); }
 
-void ModalLayer::onTouchEnded(eng::Touch* touch) {
-    if (menuTouched && forwardMenu_) forwardMenu_->onTouchEnded(touch);
-    menuTouched = false;
-}
+void ModalLayer::onTouchEnded(eng::Touch* touch) { menuTouches.ended(forwardMenu_.get(), touch); }

@@ -5,6 +5,7 @@
 // touch at its priority, so nothing below reacts, and passes on to its own menu only the
 // touches that menu takes.
 #include "engine/scene/LayerColor.h"
+#include "app/MenuTouchRelay.h"
 #include "engine/ui/Menu.h"
 
 class ModalLayer : public eng::LayerColor {
@@ -32,8 +33,8 @@ public:
     /// Reaches the menu as an ended touch.
     void onTouchCancelled(eng::Touch* touch) override { onTouchEnded(touch); }
 
-    /// The touch in progress was taken by the dialog's menu.
-    bool menuTouched = false;
+    /// Passes the touches the dialog's menu takes on to it.
+    MenuTouchRelay menuTouches;
 
 protected:
     ModalLayer() = default;

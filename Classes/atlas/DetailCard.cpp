@@ -90,7 +90,7 @@ void DetailCard::onEnterTransitionDidFinish() {
 }
 
 bool DetailCard::onTouchBegan(eng::Touch* touch) {
-    menuTouched = cardMenu && cardMenu->onTouchBegan(touch);
+    menuTouches.began(cardMenu, touch);
     if (closeOnTouch) {
         // The parent may hold the last reference; stay alive until this call returns.
         eng::RefPtr<DetailCard> keep(this);
@@ -99,16 +99,8 @@ bool DetailCard::onTouchBegan(eng::Touch* touch) {
     return true;
 }
 
-void DetailCard::onTouchMoved(eng::Touch* touch) {
-    if (menuTouched && cardMenu) cardMenu->onTouchMoved(touch);
-}
+void DetailCard::onTouchMoved(eng::Touch* touch) { menuTouches.moved(cardMenu, touch); }
 
-void DetailCard::onTouchEnded(eng::Touch* touch) {
-    if (menuTouched && cardMenu) cardMenu->onTouchEnded(touch);
-    menuTouched = false;
-}
+void DetailCard::onTouchEnded(eng::Touch* touch) { menuTouches.ended(cardMenu, touch); }
 
-void DetailCard::onTouchCancelled(eng::Touch* touch) {
-    if (menuTouched && cardMenu) cardMenu->onTouchCancelled(touch);
-    menuTouched = false;
-}
+void DetailCard::onTouchCancelled(eng::Touch* touch) { menuTouches.cancelled(cardMenu, touch); }

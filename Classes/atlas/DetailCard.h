@@ -1,6 +1,7 @@
 #pragma once
 // The shared part of the fruit and monster detail cards: a full-screen layer with two
 // turning shines, an empty menu that receives its touches, and close-on-touch.
+#include "app/MenuTouchRelay.h"
 #include "engine/scene/Layer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Menu.h"
@@ -24,7 +25,7 @@ public:
     int cardType = 0;
     eng::RefPtr<eng::SkeletonAnimation> figure;
     eng::Menu* cardMenu = nullptr;
-    bool menuTouched = false;
+    MenuTouchRelay menuTouches;
 
 protected:
     DetailCard() = default;

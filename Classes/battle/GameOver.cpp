@@ -443,17 +443,12 @@ void GameOver::onExit() {
 }
 
 bool GameOver::onTouchBegan(eng::Touch* touch) {
-    menuHasTouch = resultMenu && resultMenu->onTouchBegan(touch);
+    menuTouches.began(resultMenu.get(), touch);
     return true;
 }
 
-void GameOver::onTouchMoved(eng::Touch* touch) {
-    if (menuHasTouch) resultMenu->onTouchMoved(touch);
-}
+void GameOver::onTouchMoved(eng::Touch* touch) { menuTouches.moved(resultMenu.get(), touch); }
 
-void GameOver::onTouchEnded(eng::Touch* touch) {
-    if (menuHasTouch) resultMenu->onTouchEnded(touch);
-    menuHasTouch = false;
-}
+void GameOver::onTouchEnded(eng::Touch* touch) { menuTouches.ended(resultMenu.get(), touch); }
 
 void GameOver::onTouchCancelled(eng::Touch* touch) { onTouchEnded(touch); }

@@ -3,6 +3,7 @@
 // accuracy and durability (or advice after a defeat), the lives with their refill time,
 // and the buttons main, restart, store and next level. Swallows every touch and hands
 // it to its menu. The presentation runs as a chain of steps, each started by the last.
+#include "app/MenuTouchRelay.h"
 #include "engine/nodes/LabelAtlas.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/scene/Layer.h"
@@ -72,7 +73,7 @@ public:
     int levelIndex = 0;
     eng::Size layerSize;
     eng::RefPtr<eng::Menu> resultMenu;
-    bool menuHasTouch = false;
+    MenuTouchRelay menuTouches;
     int starShown = 0;
     int starCount = 0;
     eng::RefPtr<eng::Sprite> lifeIcon;

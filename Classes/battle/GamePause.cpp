@@ -156,17 +156,12 @@ void GamePause::onExit() {
 }
 
 bool GamePause::onTouchBegan(eng::Touch* touch) {
-    menuHasTouch = pauseMenu && pauseMenu->onTouchBegan(touch);
+    menuTouches.began(pauseMenu.get(), touch);
     return true;
 }
 
-void GamePause::onTouchMoved(eng::Touch* touch) {
-    if (menuHasTouch) pauseMenu->onTouchMoved(touch);
-}
+void GamePause::onTouchMoved(eng::Touch* touch) { menuTouches.moved(pauseMenu.get(), touch); }
 
-void GamePause::onTouchEnded(eng::Touch* touch) {
-    if (menuHasTouch) pauseMenu->onTouchEnded(touch);
-    menuHasTouch = false;
-}
+void GamePause::onTouchEnded(eng::Touch* touch) { menuTouches.ended(pauseMenu.get(), touch); }
 
 void GamePause::onTouchCancelled(eng::Touch* touch) { onTouchEnded(touch); }

@@ -2,6 +2,7 @@
 // The pause layer over a frozen battle: music and sound switches, and the buttons back to
 // the level map, restart (costs a life) and continue. Swallows every touch and hands it
 // to its menu; the back key continues.
+#include "app/MenuTouchRelay.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/ui/Menu.h"
 
@@ -37,7 +38,7 @@ public:
 
     eng::Size winSize;
     eng::RefPtr<eng::Menu> pauseMenu;
-    bool menuHasTouch = false;
+    MenuTouchRelay menuTouches;
 
 protected:
     GamePause() = default;

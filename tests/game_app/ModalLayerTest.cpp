@@ -66,18 +66,18 @@ TEST_F(ModalDialog, GrowsInSwallowsEveryTouchAndPassesItsMenuOnlyTheTouchesItTak
     }
     EXPECT_EQ(dialog->pressed, 1);
     EXPECT_EQ(below->began, 0);
-    EXPECT_FALSE(dialog->menuTouched);
+    EXPECT_FALSE(dialog->menuTouches.taken());
 }
 
 TEST_F(ModalDialog, ACancelledTouchReachesTheMenuAsAnEndedOne) {
     open({});
     touches()->touchBegan(0, {240, 300});
-    EXPECT_TRUE(dialog->menuTouched);
+    EXPECT_TRUE(dialog->menuTouches.taken());
     touches()->touchCancelled(0, {240, 300});
     EXPECT_EQ(dialog->pressed, 1);
-    EXPECT_FALSE(dialog->menuTouched);
+    EXPECT_FALSE(dialog->menuTouches.taken());
     touches()->touchBegan(0, {20, 20});
-    EXPECT_FALSE(dialog->menuTouched);
+    EXPECT_FALSE(dialog->menuTouches.taken());
     touches()->touchCancelled(0, {20, 20});
     EXPECT_EQ(dialog->pressed, 1);
 }
