@@ -50,6 +50,36 @@ double percentile(std::vector<double> v, double q) {
     return v[std::min(v.size() - 1, size_t(q * double(v.size())))];
 }
 
+/// Opens the last level, waits for its start and fills the field; null (and the benchmark
+/// marked skipped) when any of it fails.
+GameScene* startHeavyBattle(benchmark::State& state, host::HostSession& session, int monsters, int fruits,
+                            int emitters) {
+    if (!session.launch(nullptr)) {
+        state.SkipWithError("launch failed");
+        return nullptr;
+    }
+    Campaign campaign(session, {});
+    GameScene* battle = campaign.openBattle(kLastLevel) ? GameScene::getinstance() : nullptr;
+    for (int i = 0; battle && !battle->inGaming && i < 600; ++i) session.step();
+    if (!battle || !battle->inGaming) {
+        state.SkipWithError("battle did not start");
+        return nullptr;
+    }
+    HeavyBattle::populate(*battle, monsters, fruits, emitters);
+    return battle;
+}
+
+/// Median and p99 of the frames, alone and against the 16.7 ms frame and the 1 ms target.
+void reportFrameTimes(benchmark::State& state, const std::vector<double>& ms) {
+    const double median = percentile(ms, 0.5), p99 = percentile(ms, 0.99);
+    state.counters["median_ms"] = median;
+    state.counters["p99_ms"] = p99;
+    state.counters["median_per_16.7ms"] = median / 16.667;
+    state.counters["p99_per_16.7ms"] = p99 / 16.667;
+    state.counters["median_per_1ms"] = median;
+    state.counters["p99_per_1ms"] = p99;
+}
+
 void BM_HeavyBattleFrame(benchmark::State& state) {
     eng::setLogQuiet(true);
     auto context = eng::EglOffscreenContext::create(480, 720);
@@ -61,18 +91,9 @@ void BM_HeavyBattleFrame(benchmark::State& state) {
     std::vector<double> ms;
     {
         host::HostSession session(benchOptions(false), renderer.get());
-        if (!session.launch(nullptr)) {
-            state.SkipWithError("launch failed");
-            return;
-        }
-        Campaign campaign(session, {});
-        GameScene* battle = campaign.openBattle(kLastLevel) ? GameScene::getinstance() : nullptr;
-        for (int i = 0; battle && !battle->inGaming && i < 600; ++i) session.step();
-        if (!battle || !battle->inGaming) {
-            state.SkipWithError("battle did not start");
-            return;
-        }
-        HeavyBattle::populate(*battle, int(state.range(0)), int(state.range(1)), int(state.range(2)));
+        GameScene* battle =
+            startHeavyBattle(state, session, int(state.range(0)), int(state.range(1)), int(state.range(2)));
+        if (!battle) return;
         for (int i = 0; i < 120; ++i) {  // everyone has shown up and walks
             session.step();
             session.draw();
@@ -96,14 +117,8 @@ void BM_HeavyBattleFrame(benchmark::State& state) {
         state.counters["monsters"] = double(battle->monsters.size());
         state.counters["fruits"] = double(battle->bullets.size());
     }
-    const double median = percentile(ms, 0.5), p99 = percentile(ms, 0.99);
+    reportFrameTimes(state, ms);
     const double peakMb = double(ProcessStats::peakRssKb()) / 1024.0;
-    state.counters["median_ms"] = median;
-    state.counters["p99_ms"] = p99;
-    state.counters["median_per_16.7ms"] = median / 16.667;
-    state.counters["p99_per_16.7ms"] = p99 / 16.667;
-    state.counters["median_per_1ms"] = median;
-    state.counters["p99_per_1ms"] = p99;
     state.counters["peak_rss_MB"] = peakMb;
     state.counters["peak_rss_per_150MB"] = peakMb / 150.0;
 }
@@ -146,18 +161,7 @@ void BM_HeavyBattleFrameNoDriver(benchmark::State& state) {
     std::vector<double> ms;
     {
         host::HostSession session(benchOptions(false), &renderer);
-        if (!session.launch(nullptr)) {
-            state.SkipWithError("launch failed");
-            return;
-        }
-        Campaign campaign(session, {});
-        GameScene* battle = campaign.openBattle(kLastLevel) ? GameScene::getinstance() : nullptr;
-        for (int i = 0; battle && !battle->inGaming && i < 600; ++i) session.step();
-        if (!battle || !battle->inGaming) {
-            state.SkipWithError("battle did not start");
-            return;
-        }
-        HeavyBattle::populate(*battle, 100, 50, 10);
+        if (!startHeavyBattle(state, session, 100, 50, 10)) return;
         for (int i = 0; i < 120; ++i) {
             session.step();
             session.draw();
@@ -171,13 +175,7 @@ void BM_HeavyBattleFrameNoDriver(benchmark::State& state) {
             ms.push_back(d * 1000.0);
         }
     }
-    const double median = percentile(ms, 0.5), p99 = percentile(ms, 0.99);
-    state.counters["median_ms"] = median;
-    state.counters["p99_ms"] = p99;
-    state.counters["median_per_16.7ms"] = median / 16.667;
-    state.counters["p99_per_16.7ms"] = p99 / 16.667;
-    state.counters["median_per_1ms"] = median;
-    state.counters["p99_per_1ms"] = p99;
+    reportFrameTimes(state, ms);
 }
 BENCHMARK(BM_HeavyBattleFrameNoDriver)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMillisecond);
 
@@ -187,18 +185,7 @@ void BM_HeavyBattleLogic(benchmark::State& state) {
     std::vector<double> ms;
     {
         host::HostSession session(benchOptions(true), nullptr);
-        if (!session.launch(nullptr)) {
-            state.SkipWithError("launch failed");
-            return;
-        }
-        Campaign campaign(session, {});
-        GameScene* battle = campaign.openBattle(kLastLevel) ? GameScene::getinstance() : nullptr;
-        for (int i = 0; battle && !battle->inGaming && i < 600; ++i) session.step();
-        if (!battle || !battle->inGaming) {
-            state.SkipWithError("battle did not start");
-            return;
-        }
-        HeavyBattle::populate(*battle, 100, 50, 10);
+        if (!startHeavyBattle(state, session, 100, 50, 10)) return;
         for (int i = 0; i < 120; ++i) session.step();
         for (auto _ : state) {
             const auto t0 = Clock::now();
