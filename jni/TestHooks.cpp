@@ -26,8 +26,8 @@ std::string toString(JNIEnv* env, jstring text) {
 
 extern "C" {
 
-JNIEXPORT void JNICALL Java_com_tovu_quarnel_zek_BridgeTest_nativeConfigure(JNIEnv* env, jclass, jstring assets,
-                                                                            jstring data) {
+JNIEXPORT void JNICALL Java_com_tovu_quarnel_zek_BridgeTest_nativeConfigure(JNIEnv* env, jclass,
+                                                                            jstring assets, jstring data) {
     JniGameRunner::getInstance().setPaths(toString(env, assets), toString(env, data));
     eng::setLogHook([](const std::string& line) {
         std::lock_guard<std::mutex> lock(logMutex);
@@ -39,8 +39,8 @@ JNIEXPORT void JNICALL Java_com_tovu_quarnel_zek_BridgeTest_nativeStep(JNIEnv*, 
     JniGameRunner::getInstance().stepFrames(steps);
 }
 
-JNIEXPORT void JNICALL Java_com_tovu_quarnel_zek_BridgeTest_nativeRequest(JNIEnv*, jclass, jint item, jint a, jint b,
-                                                                          jboolean pause) {
+JNIEXPORT void JNICALL Java_com_tovu_quarnel_zek_BridgeTest_nativeRequest(JNIEnv*, jclass, jint item, jint a,
+                                                                          jint b, jboolean pause) {
     Helper::payWithItemID(nullptr, item, a, b, pause == JNI_TRUE);
 }
 
@@ -58,7 +58,8 @@ JNIEXPORT jboolean JNICALL Java_com_tovu_quarnel_zek_BridgeTest_nativePaused(JNI
     return eng::Director::getInstance()->isPaused() ? JNI_TRUE : JNI_FALSE;
 }
 
-JNIEXPORT jboolean JNICALL Java_com_tovu_quarnel_zek_BridgeTest_nativeLogged(JNIEnv* env, jclass, jstring line) {
+JNIEXPORT jboolean JNICALL Java_com_tovu_quarnel_zek_BridgeTest_nativeLogged(JNIEnv* env, jclass,
+                                                                             jstring line) {
     std::string wanted = toString(env, line);
     std::lock_guard<std::mutex> lock(logMutex);
     for (auto& l : logged)

@@ -27,7 +27,7 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
 }
 
 JNIEXPORT void JNICALL Java_com_tovu_quarnel_zek_VorelundRenderer_nativeInit(JNIEnv*, jobject, jint width,
-                                                                              jint height) {
+                                                                             jint height) {
     JniGameRunner::getInstance().surfaceCreated(width, height);
 }
 
@@ -43,23 +43,25 @@ JNIEXPORT void JNICALL Java_com_tovu_quarnel_zek_VorelundRenderer_nativeOnResume
     JniGameRunner::getInstance().resume();
 }
 
-JNIEXPORT void JNICALL Java_com_tovu_quarnel_zek_VorelundRenderer_nativeTouchesBegin(JNIEnv*, jobject, jint id,
-                                                                                      jfloat x, jfloat y) {
+JNIEXPORT void JNICALL Java_com_tovu_quarnel_zek_VorelundRenderer_nativeTouchesBegin(JNIEnv*, jobject,
+                                                                                     jint id, jfloat x,
+                                                                                     jfloat y) {
     touches()->touchBegan(id, JniGameRunner::getInstance().toWorld(x, y));
 }
 
 JNIEXPORT void JNICALL Java_com_tovu_quarnel_zek_VorelundRenderer_nativeTouchesMove(JNIEnv*, jobject, jint id,
-                                                                                     jfloat x, jfloat y) {
+                                                                                    jfloat x, jfloat y) {
     touches()->touchMoved(id, JniGameRunner::getInstance().toWorld(x, y));
 }
 
 JNIEXPORT void JNICALL Java_com_tovu_quarnel_zek_VorelundRenderer_nativeTouchesEnd(JNIEnv*, jobject, jint id,
-                                                                                    jfloat x, jfloat y) {
+                                                                                   jfloat x, jfloat y) {
     touches()->touchEnded(id, JniGameRunner::getInstance().toWorld(x, y));
 }
 
-JNIEXPORT void JNICALL Java_com_tovu_quarnel_zek_VorelundRenderer_nativeTouchesCancel(JNIEnv*, jobject, jint id,
-                                                                                       jfloat x, jfloat y) {
+JNIEXPORT void JNICALL Java_com_tovu_quarnel_zek_VorelundRenderer_nativeTouchesCancel(JNIEnv*, jobject,
+                                                                                      jint id, jfloat x,
+                                                                                      jfloat y) {
     touches()->touchCancelled(id, JniGameRunner::getInstance().toWorld(x, y));
 }
 
@@ -69,8 +71,8 @@ JNIEXPORT void JNICALL Java_com_tovu_quarnel_zek_VorelundRenderer_nativeKeyBack(
 
 /// The host's purchase answer. It may come from any thread: it is queued and credited on
 /// the game's main thread at the start of the next step.
-JNIEXPORT void JNICALL Java_com_tovu_quarnel_zek_Vorelund_BuySuccess(JNIEnv* env, jobject, jint success, jint item,
-                                                                     jint /*unused*/) {
+JNIEXPORT void JNICALL Java_com_tovu_quarnel_zek_Vorelund_BuySuccess(JNIEnv* env, jobject, jint success,
+                                                                     jint item, jint /*unused*/) {
     jniEnv = env;
     eng::HostBridge::getInstance()->postAnswer(success, item);
 }

@@ -66,15 +66,18 @@ void AppDelegate::applyLayout() {
     ScreenLayout layout = ScreenLayout::compute(frame.width, frame.height);
     layout.applyToGlobals();
     director->setContentScaleFactor(1.0f);
-    director->setDesignResolutionSize(layout.designWidth, layout.designHeight, eng::ResolutionPolicy::ShowAll);
+    director->setDesignResolutionSize(layout.designWidth, layout.designHeight,
+                                      eng::ResolutionPolicy::ShowAll);
 }
 
 void AppDelegate::registerScreens() {
     GameLoading::setRoute(1, [] { return MainScene::scene(); });
     GameLoading::setRoute(2, [] { return GameScene::scene(); });
     GameLoading::setRoute(3, [] { return LevelMap::scene(); });
-    LevelMap::setDialogFactory(LevelMap::kTagAtlas, [] { return eng::RefPtr<eng::Node>(LayerAtlas::create()); });
-    LevelMap::setDialogFactory(LevelMap::kTagTask, [] { return eng::RefPtr<eng::Node>(DailyTask::create()); });
+    LevelMap::setDialogFactory(LevelMap::kTagAtlas,
+                               [] { return eng::RefPtr<eng::Node>(LayerAtlas::create()); });
+    LevelMap::setDialogFactory(LevelMap::kTagTask,
+                               [] { return eng::RefPtr<eng::Node>(DailyTask::create()); });
     LevelMap::setDialogFactory(LevelMap::kTagStore, [] { return eng::RefPtr<eng::Node>(Store::create()); });
 }
 
@@ -87,19 +90,20 @@ void AppDelegate::connectHost() {
 void AppDelegate::registerDumpSections() {
     dumpHandle_ = eng::DumpRegistry::add("globals", [] {
         auto* director = eng::Director::getInstance();
-        return nlohmann::json{{"currentScene", currentScene},
-                              {"whichScene", whichScene},
-                              {"com_w", com_w},
-                              {"com_h", com_h},
-                              {"offset_w", offset_w},
-                              {"offset_h", offset_h},
-                              {"scaleNumber", scaleNumber},
-                              {"soundon", soundon},
-                              {"musicon", musicon},
-                              {"firstIn", firstIn},
-                              {"designSize", {director->getWinSize().width, director->getWinSize().height}},
-                              {"windowSize", {director->getFrameSize().width, director->getFrameSize().height}},
-                              {"paused", director->isPaused()}};
+        return nlohmann::json{
+            {"currentScene", currentScene},
+            {"whichScene", whichScene},
+            {"com_w", com_w},
+            {"com_h", com_h},
+            {"offset_w", offset_w},
+            {"offset_h", offset_h},
+            {"scaleNumber", scaleNumber},
+            {"soundon", soundon},
+            {"musicon", musicon},
+            {"firstIn", firstIn},
+            {"designSize", {director->getWinSize().width, director->getWinSize().height}},
+            {"windowSize", {director->getFrameSize().width, director->getFrameSize().height}},
+            {"paused", director->isPaused()}};
     });
 }
 

@@ -19,7 +19,9 @@ constexpr int64_t kMaxCount = (int64_t{INT_MAX} - Helper::kEncodeA) / Helper::kE
 
 int saturateCount(int64_t n) { return static_cast<int>(std::clamp(n, kMinCount, kMaxCount)); }
 
-int readEncoded(const char* key, int absent) { return Helper::decode(store().getInt(key, Helper::encode(absent))); }
+int readEncoded(const char* key, int absent) {
+    return Helper::decode(store().getInt(key, Helper::encode(absent)));
+}
 void writeEncoded(const char* key, int64_t n) { store().setInt(key, Helper::encode(saturateCount(n))); }
 
 int addEncoded(const char* key, int absent, int delta, bool floorAtZero) {
@@ -87,7 +89,9 @@ std::vector<std::string> Helper::getLifeAndResttime() {
     return {integerToString(lives), twoDigits(r / 60) + ":" + twoDigits(r % 60)};
 }
 
-void Helper::saveCurTime(int64_t elapsed) { store().setString("17983", longToString(eng::Clock::now() - elapsed)); }
+void Helper::saveCurTime(int64_t elapsed) {
+    store().setString("17983", longToString(eng::Clock::now() - elapsed));
+}
 
 bool Helper::firstOfDay() {
     eng::CalendarTime t = eng::Clock::localTime();

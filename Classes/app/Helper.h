@@ -134,8 +134,8 @@ public:
     /// A picture button: the pressed image is scaled by pressScale. A missing picture is
     /// an empty 80 x 80 area (the button still works).
     static eng::RefPtr<eng::MenuItemSprite> getNormalSpriteMenu(const std::string& normalFile,
-                                                                const std::string& pressedFile, float pressScale,
-                                                                MenuHandler handler);
+                                                                const std::string& pressedFile,
+                                                                float pressScale, MenuHandler handler);
     /// The endless pulse: to 1.02 in 0.5 s and back in 0.5 s.
     static void playScaleAnimation(eng::Node* node);
     /// A digit-atlas label over "atlas0.png" showing "0123456789:;".

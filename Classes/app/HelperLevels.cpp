@@ -40,7 +40,8 @@ bool hasDigit(const std::string& s) { return s.find_first_of("0123456789") != st
 void Helper::unlockLevel(int index) {
     if (!validLevel(index, "unlockLevel")) return;
     auto fields = ProfileLists::readLevelList("22321", true);
-    fields[static_cast<size_t>(index)].assign(1, '1'); // (assigning "1" trips a GCC 12 -Wrestrict false positive at -O3)
+    fields[static_cast<size_t>(index)].assign(
+        1, '1'); // (assigning "1" trips a GCC 12 -Wrestrict false positive at -O3)
     ProfileLists::write("22321", fields, "|");
 }
 

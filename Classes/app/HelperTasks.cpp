@@ -20,12 +20,12 @@ struct TaskDef {
 };
 
 const TaskDef kTasks[] = {
-    {0, "Upgrade 1 fort", "T0", 1},      {1, "Upgrade wall", "T1", 1},         {2, "Upgrade fruit 3", "T2", 3},
-    {3, "Buy 5 props", "T3", 5},         {4, "Use props x5", "T4", 5},         {5, "Kill 3 bonus boss", "T5", 3},
-    {10, "Upgrade 1 fruit", "T2", 1},    {11, "Buy 2 props", "T3", 2},         {12, "Use 2 props", "T4", 2},
-    {13, "Kill bonus boss", "T5", 1},    {14, "Clear 5 levels", "T7", 5},      {15, "Defeat 2 boss", "T6", 2},
-    {20, "Beat 10 Npcs", "T8", 10},      {21, "Kill 1 bonus boss", "T6", 1},   {22, "Buy 1 prop", "T3", 1},
-    {23, "Use prop", "T4", 1},           {24, "Clear 2 levels", "T7", 2},
+    {0, "Upgrade 1 fort", "T0", 1},   {1, "Upgrade wall", "T1", 1},       {2, "Upgrade fruit 3", "T2", 3},
+    {3, "Buy 5 props", "T3", 5},      {4, "Use props x5", "T4", 5},       {5, "Kill 3 bonus boss", "T5", 3},
+    {10, "Upgrade 1 fruit", "T2", 1}, {11, "Buy 2 props", "T3", 2},       {12, "Use 2 props", "T4", 2},
+    {13, "Kill bonus boss", "T5", 1}, {14, "Clear 5 levels", "T7", 5},    {15, "Defeat 2 boss", "T6", 2},
+    {20, "Beat 10 Npcs", "T8", 10},   {21, "Kill 1 bonus boss", "T6", 1}, {22, "Buy 1 prop", "T3", 1},
+    {23, "Use prop", "T4", 1},        {24, "Clear 2 levels", "T7", 2},
 };
 
 const TaskDef* findTask(int id) {
@@ -83,7 +83,8 @@ void Helper::createTasks() {
     // dead-end pool yields its lowest unchosen id, so six ids are always stored.
     std::vector<int> chosen;
     bool done = false;
-    for (int attempt = 0; attempt <= kMaxRestarts && !done; ++attempt) done = drawAll(chosen, attempt == kMaxRestarts);
+    for (int attempt = 0; attempt <= kMaxRestarts && !done; ++attempt)
+        done = drawAll(chosen, attempt == kMaxRestarts);
     std::vector<std::string> fields;
     for (int id : chosen) fields.push_back(integerToString(id));
     ProfileLists::write("31354", fields, "|");
@@ -108,7 +109,12 @@ bool Helper::checkcanin(int id, std::vector<int>& chosen) {
     case 22: return !contains(chosen, 3) && !contains(chosen, 11);
     case 23: return !contains(chosen, 4) && !contains(chosen, 12);
     case 24: return !contains(chosen, 14);
-    case 3: case 4: case 5: case 14: case 15: case 20: return true;
+    case 3:
+    case 4:
+    case 5:
+    case 14:
+    case 15:
+    case 20: return true;
     default: return false;
     }
 }

@@ -29,7 +29,8 @@ eng::RefPtr<eng::Scale9Sprite> textButtonImage(eng::Size size, float textScale, 
 }
 } // namespace
 
-eng::RefPtr<eng::Scale9Sprite> Helper::get9sprite(const std::string& file, const eng::Rect& insets, eng::Size size) {
+eng::RefPtr<eng::Scale9Sprite> Helper::get9sprite(const std::string& file, const eng::Rect& insets,
+                                                  eng::Size size) {
     auto texture = eng::TextureCache::getInstance()->addImage(file);
     if (!texture) return nullptr;
     eng::Rect whole(0, 0, float(texture->pixelsWide()), float(texture->pixelsHigh()));
@@ -71,7 +72,8 @@ void Helper::playScaleAnimation(eng::Node* node) {
 }
 
 eng::RefPtr<eng::LabelAtlas> Helper::getAthlas0() {
-    return eng::LabelAtlas::create("0123456789:;", "atlas0.png", float(int(atlasWidth)), float(int(atlasHeight)), '0');
+    return eng::LabelAtlas::create("0123456789:;", "atlas0.png", float(int(atlasWidth)),
+                                   float(int(atlasHeight)), '0');
 }
 
 void Helper::playMusic(const std::string& file, bool loop) {

@@ -59,14 +59,15 @@ eng::RefPtr<eng::FiniteTimeAction> MyClipnode::shrinkAction(float scale) {
     });
     if (battle && battle->tutorialLevelIndex() == 0) {
         switch (battle->tutorialStep()) {
-        case 0: case 2: case 5: case 6: case 8:
-            return eng::Sequence::create(eng::ScaleTo::create(0.6f, scale), showHand);
+        case 0:
+        case 2:
+        case 5:
+        case 6:
+        case 8: return eng::Sequence::create(eng::ScaleTo::create(0.6f, scale), showHand);
         case 1:
             return eng::Sequence::create(eng::Show::create(), eng::ScaleTo::create(0.6f, scale), showHand);
-        case 3:
-            return eng::Sequence::create(eng::ScaleTo::create(0.0f, scale), showHand);
-        default:
-            return nullptr; // other tutorial steps keep the full circle
+        case 3: return eng::Sequence::create(eng::ScaleTo::create(0.0f, scale), showHand);
+        default: return nullptr; // other tutorial steps keep the full circle
         }
     }
     return eng::ScaleTo::create(0.6f, scale);
@@ -95,5 +96,6 @@ void MyClipnode::endMyStencil() {
 void MyClipnode::dumpFields(nlohmann::json& out) const {
     eng::ClippingNode::dumpFields(out);
     out["maskPriority"] = maskPriority_;
-    if (auto* circle = getChildByTag(kStencilTag)) out["spot"] = {circle->getPositionX(), circle->getPositionY()};
+    if (auto* circle = getChildByTag(kStencilTag))
+        out["spot"] = {circle->getPositionX(), circle->getPositionY()};
 }

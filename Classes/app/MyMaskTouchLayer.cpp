@@ -48,5 +48,6 @@ void MyMaskTouchLayer::onExit() {
 
 void MyMaskTouchLayer::dumpFields(nlohmann::json& out) const {
     eng::LayerColor::dumpFields(out);
-    out["touchRect"] = {touchRect_.origin.x, touchRect_.origin.y, touchRect_.size.width, touchRect_.size.height};
+    out["touchRect"] = {touchRect_.origin.x, touchRect_.origin.y, touchRect_.size.width,
+                        touchRect_.size.height};
 }

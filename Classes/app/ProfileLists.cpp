@@ -4,7 +4,8 @@
 #include "app/Helper.h"
 #include "engine/platform/SettingsStore.h"
 
-std::vector<std::string> ProfileLists::read(const char* key, const std::string& absentText, const char* delimiter) {
+std::vector<std::string> ProfileLists::read(const char* key, const std::string& absentText,
+                                            const char* delimiter) {
     std::string text = eng::SettingsStore::getInstance()->getString(key, absentText);
     return swCsvMgr::tokenizeStr(text, delimiter);
 }

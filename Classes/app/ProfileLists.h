@@ -7,7 +7,8 @@
 class ProfileLists {
 public:
     /// Fields of the text under `key` (absent: `absentText`), split with tokenizeStr.
-    static std::vector<std::string> read(const char* key, const std::string& absentText, const char* delimiter);
+    static std::vector<std::string> read(const char* key, const std::string& absentText,
+                                         const char* delimiter);
     /// Stores the fields with the delimiter after every one, the last included.
     static void write(const char* key, const std::vector<std::string>& fields, const char* delimiter);
     /// 60 fields "0" (the first "1" when firstUnlocked) joined by "|", no trailing "|".

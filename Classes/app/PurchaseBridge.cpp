@@ -21,8 +21,14 @@ bool goodsFor(int item, Goods& g) {
     case '4': g.lives = 5; return true;
     case '5': g.coins = 800; return true;
     case '6': g.gems = 80; return true;
-    case '7': g.frozen = 6; g.killall = 6; return true;
-    case '8': g.frozen = 3; g.killall = 3; return true;
+    case '7':
+        g.frozen = 6;
+        g.killall = 6;
+        return true;
+    case '8':
+        g.frozen = 3;
+        g.killall = 3;
+        return true;
     case '9': g = {600, 60, 3, 3, 5, true, false}; return true;
     case ':': g = {500, 50, 0, 0, 5, false, false}; return true;
     case ';': g = {300, 30, 2, 2, 5, false, false}; return true;

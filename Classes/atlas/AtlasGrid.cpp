@@ -93,7 +93,9 @@ bool AtlasGrid::onTouchBegan(eng::Touch* touch) {
     return true;
 }
 
-bool AtlasGrid::isTap() const { return touchedItem && std::fabs(touchStart.y - touchEnd.y) < 3 * scaleNumber; }
+bool AtlasGrid::isTap() const {
+    return touchedItem && std::fabs(touchStart.y - touchEnd.y) < 3 * scaleNumber;
+}
 
 void AtlasGrid::onTouchEnded(eng::Touch* touch) {
     touchEnd = touch->getLocation();

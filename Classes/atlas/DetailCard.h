@@ -37,7 +37,8 @@ protected:
     /// A text in fontBMG2 at a window point; null (logged) when the font is missing.
     eng::Node* addText(const char* text, eng::Vec2 at, float sx, float sy);
     /// The skeleton (showSkeleton) or the still image at the window centre.
-    void addFigure(const std::string& json, const std::string& atlas, float skeletonScale, const std::string& still);
+    void addFigure(const std::string& json, const std::string& atlas, float skeletonScale,
+                   const std::string& still);
     /// The empty menu at the origin; then registers for touches.
     void finishCard();
 };

@@ -5,7 +5,8 @@
 #include "app/Globals.h"
 #include "data/FruitStats.h"
 
-eng::RefPtr<FruitDetails> FruitDetails::creatFruitDetails(int type, int spare, bool closeOnTouch, int showSkeleton) {
+eng::RefPtr<FruitDetails> FruitDetails::creatFruitDetails(int type, int spare, bool closeOnTouch,
+                                                          int showSkeleton) {
     eng::RefPtr<FruitDetails> card = eng::makeRef<FruitDetails>();
     if (!card->init(type, spare, closeOnTouch, showSkeleton)) return nullptr;
     return card;
@@ -40,8 +41,8 @@ bool FruitDetails::init(int type, int, bool close, int skeleton) {
     char still[32];
     std::snprintf(still, sizeof still, "atlas/f%d.png", type);
     addFigure("fruits/" + word + ".json", "fruits/" + word + ".atlas", 1.0f, still);
-    addText(FruitStats::skillDescription(type), {240 * scaleNumber + offset_w, 270 * scaleNumber + offset_h}, scales.y,
-            scales.y);
+    addText(FruitStats::skillDescription(type), {240 * scaleNumber + offset_w, 270 * scaleNumber + offset_h},
+            scales.y, scales.y);
     finishCard();
     return true;
 }

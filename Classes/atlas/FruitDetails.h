@@ -5,7 +5,8 @@
 class FruitDetails : public DetailCard {
 public:
     /// `spare` is not used. Null when set-up fails.
-    static eng::RefPtr<FruitDetails> creatFruitDetails(int type, int spare, bool closeOnTouch, int showSkeleton);
+    static eng::RefPtr<FruitDetails> creatFruitDetails(int type, int spare, bool closeOnTouch,
+                                                       int showSkeleton);
     bool init(int type, int spare, bool closeOnTouch, int showSkeleton);
     /// The idle loop ("cherry1_waiting" … "peal4_waiting") when the figure is a skeleton.
     void playNormalAnimation() override;

@@ -22,7 +22,8 @@ constexpr const char* kTabOff = "common/common_tab1.png";
 
 eng::Vec2 contentPoint(float x, float y) { return {x * scaleNumber + offset_w, y * scaleNumber + offset_h}; }
 
-eng::RefPtr<eng::MenuItemSprite> tabButton(const char* file, eng::Vec2 at, int tag, eng::MenuItem::Callback cb) {
+eng::RefPtr<eng::MenuItemSprite> tabButton(const char* file, eng::Vec2 at, int tag,
+                                           eng::MenuItem::Callback cb) {
     auto normal = eng::Sprite::create(file);
     auto pressed = eng::Sprite::create(file);
     if (!normal || !pressed) return nullptr;
@@ -99,8 +100,8 @@ void LayerAtlas::buildTabs() {
     if (auto tab1 = tabButton(kTabOff, contentPoint(163, 582), 1, onTab)) menu->addChild(tab1);
     addTabLabel("Fruit", contentPoint(110, 598), 0.6f, 0.6f, kFruitLabelTag);
     addTabLabel("Monster", contentPoint(208, 598), 0.45f, 0.6f, kMonsterLabelTag);
-    auto close = Helper::getNormalSpriteMenu("common/btn_close_normal.png", "common/btn_close_normal.png", 0.95f,
-                                             [this](eng::Ref* sender) { closeCallback(sender); });
+    auto close = Helper::getNormalSpriteMenu("common/btn_close_normal.png", "common/btn_close_normal.png",
+                                             0.95f, [this](eng::Ref* sender) { closeCallback(sender); });
     if (close) {
         close->setPosition(contentPoint(425, 572));
         menu->addChild(close);

@@ -24,7 +24,8 @@ bool MonsterDetails::init(int type, int, bool close, int skeleton) {
     char still[32];
     std::snprintf(still, sizeof still, "atlas/atlas_m%d_0.png", type);
     addFigure(std::string(base) + ".json", std::string(base) + ".atlas", 1.5f, still);
-    addText(MonsterStats::skillLabel(type), {240 * scaleNumber + offset_w, 270 * scaleNumber + offset_h}, 0.6f, 0.6f);
+    addText(MonsterStats::skillLabel(type), {240 * scaleNumber + offset_w, 270 * scaleNumber + offset_h},
+            0.6f, 0.6f);
     finishCard();
     return true;
 }

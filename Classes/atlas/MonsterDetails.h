@@ -5,7 +5,8 @@
 class MonsterDetails : public DetailCard {
 public:
     /// `spare` is not used. Null when set-up fails.
-    static eng::RefPtr<MonsterDetails> creatMonsterDetails(int type, int spare, bool closeOnTouch, int showSkeleton);
+    static eng::RefPtr<MonsterDetails> creatMonsterDetails(int type, int spare, bool closeOnTouch,
+                                                           int showSkeleton);
     bool init(int type, int spare, bool closeOnTouch, int showSkeleton);
     /// The walking loop when the figure is a skeleton.
     void playNormalAnimation() override;

@@ -90,7 +90,7 @@ void GameOver::giveFirstVictoryBonus() {
     auto* store = eng::SettingsStore::getInstance();
     if (levelIndex != 0 || !isVictory || store->getBool("85214", false)) return;
     {
-        eng::SettingsStore::Batch whole;  // the flag and the bonus are written together
+        eng::SettingsStore::Batch whole; // the flag and the bonus are written together
         store->setBool("85214", true);
         Helper::coinNumDesc(kBonusCoins);
         Helper::gemNumDesc(kBonusGems);
@@ -146,7 +146,8 @@ void GameOver::buildLivesLayer() {
     livesLabel = Helper::getAthlas0();
     if (livesLabel) {
         livesLabel->setAnchorPoint({0.5f, 0.5f});
-        livesLabel->setPosition(panel->getPositionX() - 0.38f * width, panel->getPositionY() + 4 * scaleNumber);
+        livesLabel->setPosition(panel->getPositionX() - 0.38f * width,
+                                panel->getPositionY() + 4 * scaleNumber);
         livesLayer->addChild(livesLabel, 1);
     }
     restTimeLabel = Helper::getAthlas0();
@@ -166,7 +167,8 @@ void GameOver::addCount(const char* icon, float x, int count) {
     auto label = eng::LabelBMFont::create("x" + std::to_string(count), fontBMG2);
     if (!label) return;
     label->setAnchorPoint({0, 0.5f});
-    label->setPosition(sprite->getPositionX() + sprite->getContentSize().width * 0.8f * 0.5f, sprite->getPositionY());
+    label->setPosition(sprite->getPositionX() + sprite->getContentSize().width * 0.8f * 0.5f,
+                       sprite->getPositionY());
     statsLayer->addChild(label);
 }
 
@@ -192,7 +194,8 @@ void GameOver::buildStatsLayer() {
         line(format("Accuracy: %0.2f%%", accuracy * 100.0), fontBMG1, 0.8f, at(119, 296));
         line(format("Durability: %0.2f%%", durability * 100.0), fontBMG1, 0.8f, at(119, 263));
     } else {
-        line("Not the enemy is too strong, but our army \nis too weak.Go to shop for upgrading \nfruit, weapon and city "
+        line("Not the enemy is too strong, but our army \nis too weak.Go to shop for upgrading \nfruit, "
+             "weapon and city "
              "wall!",
              fontBMG2, 0.7f, at(40, 305));
     }
@@ -256,9 +259,9 @@ void GameOver::playStarAnimation() {
     starCount = countStars(isVictory, accuracy, durability);
     starLayer->setOpacity(0);
     starLayer->runAction(eng::Sequence::create(eng::FadeIn::create(0.5f), eng::CallFunc::create([this] {
-        if (starCount == 0) playTongjiAnimation();
-        else playstars();
-    })));
+                                                   if (starCount == 0) playTongjiAnimation();
+                                                   else playstars();
+                                               })));
 }
 
 void GameOver::playstars() {
@@ -272,8 +275,8 @@ void GameOver::playstars() {
     star->setRotation(slot.rotation);
     star->setScale(10);
     starLayer->addChild(star, 1);
-    star->runAction(
-        eng::Sequence::create(eng::ScaleTo::create(0.2f, 1.0f), eng::CallFunc::create([this] { playparticles(); })));
+    star->runAction(eng::Sequence::create(eng::ScaleTo::create(0.2f, 1.0f),
+                                          eng::CallFunc::create([this] { playparticles(); })));
 }
 
 void GameOver::playparticles() {
@@ -316,9 +319,10 @@ void GameOver::addLife() {
     life->setPosition(lifeIcon->getPosition());
     life->setScale(10);
     livesLayer->addChild(life, 2);
-    life->runAction(eng::Sequence::create(eng::ScaleTo::create(0.2f, 1.0f), eng::CallFunc::create([this] { addLifeOver(); }),
-                                          eng::DelayTime::create(0.5f), eng::CallFunc::create([this] { showDalibao(); }),
-                                          eng::RemoveSelf::create()));
+    life->runAction(
+        eng::Sequence::create(eng::ScaleTo::create(0.2f, 1.0f),
+                              eng::CallFunc::create([this] { addLifeOver(); }), eng::DelayTime::create(0.5f),
+                              eng::CallFunc::create([this] { showDalibao(); }), eng::RemoveSelf::create()));
 }
 
 // The life itself was given back with the result; the display catches up here.

@@ -28,7 +28,8 @@ public:
     /// that both accuracy and durability must reach.
     static int countStars(bool isVictory, float accuracy, float durability);
 
-    static eng::RefPtr<GameOver> createWithData(bool isVictory, float accuracy, float durability, int levelIndex);
+    static eng::RefPtr<GameOver> createWithData(bool isVictory, float accuracy, float durability,
+                                                int levelIndex);
     using eng::LayerColor::init;
     bool init(bool isVictory, float accuracy, float durability, int levelIndex);
 

@@ -46,11 +46,12 @@ void GamePause::buildPanel() {
 
 // State 1 (the "off" picture) is shown while the switch's sound is off.
 eng::RefPtr<eng::MenuItemToggle> GamePause::makeSwitch(const char* onFile, const char* offFile, bool off,
-                                                      void (GamePause::*handler)(eng::Ref*)) {
+                                                       void (GamePause::*handler)(eng::Ref*)) {
     auto onItem = eng::MenuItemSprite::create(eng::Sprite::create(onFile), eng::Sprite::create(offFile));
     auto offItem = eng::MenuItemSprite::create(eng::Sprite::create(offFile), eng::Sprite::create(onFile));
     if (!onItem || !offItem) return nullptr;
-    auto toggle = eng::MenuItemToggle::create([this, handler](eng::Ref* s) { (this->*handler)(s); }, onItem, offItem);
+    auto toggle =
+        eng::MenuItemToggle::create([this, handler](eng::Ref* s) { (this->*handler)(s); }, onItem, offItem);
     if (toggle && off) toggle->setSelectedIndex(1);
     return toggle;
 }
@@ -66,11 +67,14 @@ void GamePause::buildMenu() {
         Helper::playScaleAnimation(item.get());
     };
     auto button = [this](const char* file, void (GamePause::*handler)(eng::Ref*)) {
-        return Helper::getNormalSpriteMenu(file, file, 0.95f, [this, handler](eng::Ref* s) { (this->*handler)(s); });
+        return Helper::getNormalSpriteMenu(file, file, 0.95f,
+                                           [this, handler](eng::Ref* s) { (this->*handler)(s); });
     };
-    place(makeSwitch("main/main_btn_music.png", "main/main_btn_music_close.png", !musicon, &GamePause::musicCallback),
+    place(makeSwitch("main/main_btn_music.png", "main/main_btn_music_close.png", !musicon,
+                     &GamePause::musicCallback),
           at(180, 220), kMusicTag);
-    place(makeSwitch("main/main_btn_sound.png", "main/main_btn_sound_close.png", !soundon, &GamePause::soundCallback),
+    place(makeSwitch("main/main_btn_sound.png", "main/main_btn_sound_close.png", !soundon,
+                     &GamePause::soundCallback),
           at(300, 220), kSoundTag);
     place(button("game/btn_main.png", &GamePause::returntomainCallback), at(113, 380), kMainTag);
     place(button("game/btn_restart.png", &GamePause::restartCallback), at(240, 380), kRestartTag);
@@ -150,7 +154,8 @@ void GamePause::onEnterTransitionDidFinish() {
 
 void GamePause::onExit() {
     if (whichScene == 2) {
-        if (GameScene* battle = GameScene::getinstance(); battle && battle->openLayerCount > 0) --battle->openLayerCount;
+        if (GameScene* battle = GameScene::getinstance(); battle && battle->openLayerCount > 0)
+            --battle->openLayerCount;
     }
     eng::LayerColor::onExit();
 }

@@ -48,7 +48,7 @@ private:
     void buildPanel();
     void buildMenu();
     eng::RefPtr<eng::MenuItemToggle> makeSwitch(const char* onFile, const char* offFile, bool off,
-                                               void (GamePause::*handler)(eng::Ref*));
+                                                void (GamePause::*handler)(eng::Ref*));
     /// Leaves the battle (callers hold a reference to the layer while it goes).
     void close();
 };

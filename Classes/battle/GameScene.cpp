@@ -79,7 +79,8 @@ GameScene::~GameScene() {
         g_liveBattle = nullptr;
         PurchaseBridge::getInstance().clearReceiver(2);
     }
-    if (tutorialLink_ && BattleTutorialLink::live() == tutorialLink_.get()) BattleTutorialLink::setLive(nullptr);
+    if (tutorialLink_ && BattleTutorialLink::live() == tutorialLink_.get())
+        BattleTutorialLink::setLive(nullptr);
     if (dumpHandle_ >= 0) eng::DumpRegistry::remove(dumpHandle_);
 }
 
@@ -248,8 +249,12 @@ void GameScene::buildHud() {
         level->setPosition(110 * s + static_cast<float>(offset_w), top);
         addChild(level, 54, kLevelLabelTag);
     }
-    const struct { int tag; float dy; const char* icon; float iconDx; } counters[2] = {
-        {kCoinCountTag, 30, "coin.png", 90}, {kGemCountTag, 60, "gem.png", 80}};
+    const struct {
+        int tag;
+        float dy;
+        const char* icon;
+        float iconDx;
+    } counters[2] = {{kCoinCountTag, 30, "coin.png", 90}, {kGemCountTag, 60, "gem.png", 80}};
     for (const auto& c : counters) {
         const float y = winSize.height - c.dy * s;
         if (auto count = Helper::getAthlas0()) {
@@ -304,21 +309,25 @@ void GameScene::buildButtons() {
     const float s = scaleNumber;
     auto menu = eng::Menu::create();
     menu->setPosition(0, 0);
-    if (auto pause = pictureButton("game/game_btn_pause_normal.png", [this](eng::Ref*) { pauseCallback(); })) {
+    if (auto pause =
+            pictureButton("game/game_btn_pause_normal.png", [this](eng::Ref*) { pauseCallback(); })) {
         const eng::Size sz = pause->getContentSize();
         pause->setPosition(10 * s + sz.width / 2, winSize.height - sz.height / 2 - 10 * s);
         menu->addChild(pause);
         pauseButton = pause;
     }
     float frozenWidth = 0;
-    if (auto frozenAll = pictureButton("game/item1.png", [this](eng::Ref* sender) { frozenallCallback(sender); })) {
+    if (auto frozenAll =
+            pictureButton("game/item1.png", [this](eng::Ref* sender) { frozenallCallback(sender); })) {
         frozenWidth = frozenAll->getContentSize().width;
-        frozenAll->setPosition(winSize.width - frozenWidth / 2 - 5 * s, 532 * s + static_cast<float>(offset_h));
+        frozenAll->setPosition(winSize.width - frozenWidth / 2 - 5 * s,
+                               532 * s + static_cast<float>(offset_h));
         menu->addChild(frozenAll);
         frozenButton = frozenAll;
         addPropCount(frozenAll, Helper::getFrozenNum());
     }
-    if (auto killAll = pictureButton("game/item0.png", [this](eng::Ref* sender) { killallCallback(sender); })) {
+    if (auto killAll =
+            pictureButton("game/item0.png", [this](eng::Ref* sender) { killallCallback(sender); })) {
         killAll->setPosition(winSize.width - frozenWidth / 2 - 5 * s, 460 * s + static_cast<float>(offset_h));
         menu->addChild(killAll);
         killallButton = killAll;
@@ -512,8 +521,9 @@ void GameScene::playAlert(int n) {
     banner->setPosition(winSize.width * 0.5f, y);
     addChild(banner, 54, kBannerTag);
     banner->runAction(eng::Sequence::create(
-        eng::DelayTime::create(1.0f), eng::Spawn::create(eng::ScaleTo::create(0.5f, 1.5f), eng::FadeOut::create(0.5f)),
-        after, eng::RemoveSelf::create()));
+        eng::DelayTime::create(1.0f),
+        eng::Spawn::create(eng::ScaleTo::create(0.5f, 1.5f), eng::FadeOut::create(0.5f)), after,
+        eng::RemoveSelf::create()));
 }
 
 void GameScene::setInGamingTrue() { inGaming = true; }
@@ -550,6 +560,6 @@ void GameScene::onExit() {
     currentScene = 0;
     eng::Layer::onExit();
     removeAllChildren(true);
-    skeletonHold_.release();  // before the textures, so their atlas pages go too
+    skeletonHold_.release(); // before the textures, so their atlas pages go too
     eng::TextureCache::getInstance()->removeUnusedTextures();
 }

@@ -40,10 +40,10 @@ public:
     // Child tags.
     static constexpr int kFortBaseTag = 99, kFortTag = 100, kFortTopTag = 101, kLoadedFruitTag = 102,
                          kWallTag = 103, kCoinCountTag = 104, kGemCountTag = 105, kProgressTag = 106,
-                         kProgressHeadTag = 107, kLaserFortTag = 108, kEnergyBarTag = 109, kEnergyFrameTag = 110,
-                         kSpecialBossTag = 500, kSpecialCaptionTag = 501, kTutorialLabelTag = 600,
-                         kHandTag = 601, kLevelLabelTag = 610, kBackgroundTag = 612, kWarningTag = 613,
-                         kResultTag = 700, kPauseLayerTag = 3000;
+                         kProgressHeadTag = 107, kLaserFortTag = 108, kEnergyBarTag = 109,
+                         kEnergyFrameTag = 110, kSpecialBossTag = 500, kSpecialCaptionTag = 501,
+                         kTutorialLabelTag = 600, kHandTag = 601, kLevelLabelTag = 610, kBackgroundTag = 612,
+                         kWarningTag = 613, kResultTag = 700, kPauseLayerTag = 3000;
     /// Per-run nodes removed by startGame: monster projectiles, meteors, blasts, drops.
     static constexpr int kProjectileTag = 620, kBannerTag = 621;
     /// Action tags: the pending fruit-tutorial start, the special boss's leave, the
@@ -270,7 +270,7 @@ public:
     bool specialBossShown = false;
     int coinsCollected = 0;
     int gemsCollected = 0;
-    MyClipnode* clipNode = nullptr;     ///< the tutorial spotlight (child of the scene)
+    MyClipnode* clipNode = nullptr; ///< the tutorial spotlight (child of the scene)
     float energy = 0;
     int monsterKills = 0;
     int bossKills = 0;

@@ -91,7 +91,8 @@ void GameScene::updateEnergyProgress() {
     float b = 0;
     if (Fort* f = fort()) {
         f->charge = static_cast<int>(energy);
-        if (f->chargeMax > 0) b = std::min(1.0f, static_cast<float>(f->charge) / static_cast<float>(f->chargeMax));
+        if (f->chargeMax > 0)
+            b = std::min(1.0f, static_cast<float>(f->charge) / static_cast<float>(f->chargeMax));
     }
     if (auto* bar = getChildByTag<eng::ProgressTimer>(kEnergyBarTag)) {
         const float from = bar->getPercentage(), to = b * 100;
@@ -201,7 +202,8 @@ void GameScene::showJiguangPaotai() {
         for (int i = 0; i < 4; ++i) {
             char name[24];
             std::snprintf(name, sizeof name, "jiguang%d.png", i);
-            if (auto* fr = eng::SpriteFrameCache::getInstance()->getSpriteFrameByName(name)) frames.emplace_back(fr);
+            if (auto* fr = eng::SpriteFrameCache::getInstance()->getSpriteFrameByName(name))
+                frames.emplace_back(fr);
         }
         if (auto animate = eng::Animate::create(eng::Animation::create(frames, 0.1f)))
             glow->runAction(eng::RepeatForever::create(animate));
@@ -238,7 +240,9 @@ void GameScene::showNormalFort() {
 
 OBB GameScene::sceneBox(const eng::Node* node) const {
     const eng::Size sz = node->getContentSize();
-    auto at = [this, node](float x, float y) { return vec(convertToNodeSpace(node->convertToWorldSpace({x, y}))); };
+    auto at = [this, node](float x, float y) {
+        return vec(convertToNodeSpace(node->convertToWorldSpace({x, y})));
+    };
     return OBB(at(0, 0), at(sz.width, 0), at(sz.width, sz.height), at(0, sz.height));
 }
 
@@ -250,7 +254,8 @@ OBB GameScene::beamBox(float theta) const {
     const float baseH = base->getContentSize().height, segH = segment ? segment->getContentSize().height : 0;
     const float L = baseH + 7 * segH, W = base->getContentSize().width;
     const eng::Vec2 along(std::sin(theta), std::cos(theta)), across(std::cos(theta), -std::sin(theta));
-    const eng::Vec2 c = laser->getPosition() + along * (0.5204f * laser->getContentSize().height + L / 2 - baseH / 2);
+    const eng::Vec2 c =
+        laser->getPosition() + along * (0.5204f * laser->getContentSize().height + L / 2 - baseH / 2);
     const eng::Vec2 l = along * (L / 2), w = across * (W / 2);
     return OBB(vec(c - l - w), vec(c - l + w), vec(c + l + w), vec(c + l - w));
 }
@@ -268,14 +273,15 @@ void GameScene::shoutJiguang(float slope) {
     base->setPosition(0.5f * fortSz.width, fortSz.height);
     laser->addChild(base, -1, kBeamTag);
     auto pulse = [] {
-        return std::vector<eng::RefPtr<eng::FiniteTimeAction>>{eng::FadeTo::create(0.08f, 150), eng::FadeTo::create(0.08f, 255),
-                                                               eng::Blink::create(0.4f, 4)};
+        return std::vector<eng::RefPtr<eng::FiniteTimeAction>>{
+            eng::FadeTo::create(0.08f, 150), eng::FadeTo::create(0.08f, 255), eng::Blink::create(0.4f, 4)};
     };
     for (int i = 0; i < 7; ++i) {
         auto segment = eng::Sprite::createWithSpriteFrameName("light1.png");
         if (!segment) break;
         segment->setAnchorPoint({0.5f, 0});
-        segment->setPosition(0.5f * baseSz.width, baseSz.height + static_cast<float>(i) * segment->getContentSize().height);
+        segment->setPosition(0.5f * baseSz.width,
+                             baseSz.height + static_cast<float>(i) * segment->getContentSize().height);
         base->addChild(segment);
         auto steps = pulse();
         steps.push_back(eng::FadeOut::create(0.4f));
@@ -351,7 +357,8 @@ void GameScene::dumpLaser(nlohmann::json& out) const {
     out["energyPercent"] = bar ? bar->getPercentage() : 0.0f;
     out["energyFrameFlashing"] = energyFrameFlashing();
     out["chargeButtonVisible"] = chargeButton && chargeButton->isVisible();
-    if (const auto* boss = getChildByTag(kSpecialBossTag)) out["specialBoss"] = {boss->getPositionX(), boss->getPositionY()};
+    if (const auto* boss = getChildByTag(kSpecialBossTag))
+        out["specialBoss"] = {boss->getPositionX(), boss->getPositionY()};
     else out["specialBoss"] = nullptr;
     out["laser"] = {{"present", laser != nullptr},
                     {"rotation", laser ? laser->getRotation() : 0.0f},

@@ -12,7 +12,9 @@
 
 namespace {
 bool piercing(int type) { return (type >= 4 && type <= 7) || type == 15 || type == 19; }
-bool areaFruit(int type) { return (type >= 8 && type <= 11) || type == 13 || type == 14 || type == 17 || type == 18; }
+bool areaFruit(int type) {
+    return (type >= 8 && type <= 11) || type == 13 || type == 14 || type == 17 || type == 18;
+}
 
 struct Box {
     float x, y, hw, hh;
@@ -23,12 +25,15 @@ struct Box {
 };
 
 Box boxOf(const eng::Node* n) {
-    return {n->getPositionX(), n->getPositionY(), n->getContentSize().width / 2, n->getContentSize().height / 2};
+    return {n->getPositionX(), n->getPositionY(), n->getContentSize().width / 2,
+            n->getContentSize().height / 2};
 }
 
 Box hitBoxOf(const Fruit* f) {
-    if (f->type == 15 || f->type == 19) return {f->getPositionX(), f->getPositionY(), 80 * scaleNumber, 80 * scaleNumber};
-    return {f->getPositionX(), f->getPositionY(), 0.7f * f->getContentSize().width, 0.7f * f->getContentSize().height};
+    if (f->type == 15 || f->type == 19)
+        return {f->getPositionX(), f->getPositionY(), 80 * scaleNumber, 80 * scaleNumber};
+    return {f->getPositionX(), f->getPositionY(), 0.7f * f->getContentSize().width,
+            0.7f * f->getContentSize().height};
 }
 }
 
@@ -117,7 +122,8 @@ void GameScene::hitArea(Fruit* fruit, float crit) {
         for (int k = 0; k < 8; ++k) {
             const float dx = static_cast<float>(lrand48() % 100);
             const float dy = static_cast<float>(lrand48() % 30);
-            UnitFx::addParticle(this, "lizixiaoguo/bomb.plist", {at.x - 50 * s + dx * s, at.y - 15 * s + dy * s}, 55);
+            UnitFx::addParticle(this, "lizixiaoguo/bomb.plist",
+                                {at.x - 50 * s + dx * s, at.y - 15 * s + dy * s}, 55);
         }
     }
 }
@@ -127,7 +133,8 @@ MonsterList GameScene::checkInContain(const MonsterList& list, eng::Vec2 p, floa
     for (const auto& m : list) {
         if (!m) continue;
         const eng::Size sz = m->getContentSize();
-        if (std::fabs(p.x - m->getPositionX()) < r + sz.width / 2 && std::fabs(p.y - m->getPositionY()) < r + sz.height / 2)
+        if (std::fabs(p.x - m->getPositionX()) < r + sz.width / 2 &&
+            std::fabs(p.y - m->getPositionY()) < r + sz.height / 2)
             inside.push_back(m);
     }
     return inside;

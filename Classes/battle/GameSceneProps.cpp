@@ -45,7 +45,8 @@ eng::RefPtr<eng::Action> spinForever(const char* fmt, int count) {
 
 void showPropCount(eng::MenuItem* button, int n) {
     if (!button) return;
-    if (auto* label = button->getChildByTag<eng::LabelBMFont>(kPropCountTag)) label->setString(std::to_string(n < 0 ? 0 : n));
+    if (auto* label = button->getChildByTag<eng::LabelBMFont>(kPropCountTag))
+        label->setString(std::to_string(n < 0 ? 0 : n));
 }
 }
 
@@ -155,9 +156,10 @@ int GameScene::playKillAll() {
         meteor->setPosition(m->getPositionX(), m->getPositionY() + 150 * scaleNumber);
         addChild(meteor, 53, kProjectileTag);
         const int k = made++;
-        meteor->runAction(eng::Sequence::create(eng::MoveTo::create(0.3f, m->getPosition()),
-                                                eng::CallFuncN::create([this, k](eng::Node* n) { playAerolite1(n, k); }),
-                                                eng::RemoveSelf::create()));
+        meteor->runAction(
+            eng::Sequence::create(eng::MoveTo::create(0.3f, m->getPosition()),
+                                  eng::CallFuncN::create([this, k](eng::Node* n) { playAerolite1(n, k); }),
+                                  eng::RemoveSelf::create()));
     }
     UnitFx::playEffect(effect_explosion);
     return made;
@@ -169,7 +171,8 @@ void GameScene::playAerolite1(eng::Node* meteor, int index) {
     blast->setPosition(meteor->getPosition());
     addChild(blast, 53, kProjectileTag);
     eng::RefPtr<eng::FiniteTimeAction> play;
-    if (aeroliteBlastAnimation && !aeroliteBlastAnimation->getFrames().empty()) play = eng::Animate::create(aeroliteBlastAnimation);
+    if (aeroliteBlastAnimation && !aeroliteBlastAnimation->getFrames().empty())
+        play = eng::Animate::create(aeroliteBlastAnimation);
     else play = eng::DelayTime::create(0.9f);
     blast->runAction(eng::Sequence::create(play, eng::DelayTime::create(0.2f),
                                            eng::CallFunc::create([this] { setKillallCanBeEffect(); }),
@@ -333,7 +336,9 @@ void GameScene::dumpFight(nlohmann::json& out) const {
     out["pendingIce"] = pendingIce;
     nlohmann::json drops = nlohmann::json::array();
     for (const auto& d : dropsInFlight) {
-        drops.push_back({{"kind", d.gem ? "gem" : "coin"}, {"amount", d.amount}, {"x", d.node->getPositionX()},
+        drops.push_back({{"kind", d.gem ? "gem" : "coin"},
+                         {"amount", d.amount},
+                         {"x", d.node->getPositionX()},
                          {"y", d.node->getPositionY()}});
     }
     out["dropsInFlight"] = drops;

@@ -90,11 +90,12 @@ void GameScene::showGameOver(bool won) {
     const float accuracy = getAccuracy();
     const float durability = getDurability();
     {
-        eng::SettingsStore::Batch whole;  // a crash keeps all of the outcome or none
+        eng::SettingsStore::Batch whole; // a crash keeps all of the outcome or none
         if (won) storeTaskData("T7", 1);
         flushRunCounters(*this);
         if (won) recordVictory(currentLevel, accuracy, durability);
     }
     eng::log("battle: result %s", won ? "victory" : "defeat");
-    if (auto layer = GameOver::createWithData(won, accuracy, durability, currentLevel)) addChild(layer, 57, kResultTag);
+    if (auto layer = GameOver::createWithData(won, accuracy, durability, currentLevel))
+        addChild(layer, 57, kResultTag);
 }

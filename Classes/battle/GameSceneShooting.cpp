@@ -39,8 +39,8 @@ void GameScene::controlfort(eng::Vec2& point) {
     }
     if (!normalFortReady) return;
     if (isTutorialLevel) {
-        const bool counts = ((tutorialStep == 0 || tutorialStep == 3) && tutorialWaiting) || tutorialStep == 7 ||
-                            tutorialStep == 8;
+        const bool counts = ((tutorialStep == 0 || tutorialStep == 3) && tutorialWaiting) ||
+                            tutorialStep == 7 || tutorialStep == 8;
         if (!counts) return;
     }
     f->setRotation(angle);

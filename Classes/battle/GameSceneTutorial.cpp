@@ -21,7 +21,8 @@ const char* const kTutorialTexts[7] = {
     "Tap to try frozen prop.",
     "Tap to try meteorite prop.",
     "Chance to get lots of coin and \ndiamond after defeating monster.",
-    "Coin and diamond can be used \nto buy props\xEF\xBC\x8Cstrengthen fruit \nand upgrade weapon and city wall.",
+    "Coin and diamond can be used \nto buy props\xEF\xBC\x8Cstrengthen fruit \nand upgrade weapon and city "
+    "wall.",
     "Fruit, weapon and city wall \ncan be upgraded in the shop",
     "Fruit can upgrade and \nascend stars to get super power!",
 };
@@ -35,13 +36,16 @@ struct NewItems {
 };
 // Level 0 is listed for completeness; it never shows notices.
 constexpr NewItems kNewItems[] = {
-    {0, 0, "F0UNLOCK", 0, "M0UNLOCK"},     {1, 4, "F1UNLOCK", 4, "M4UNLOCK"},   {2, -1, nullptr, 8, "M8UNLOCK"},
-    {3, 8, "F2UNLOCK", 12, "M12UNLOCK"},   {5, -1, nullptr, 16, "M16UNLOCK"},   {7, 12, "F3UNLOCK", 1, "M1UNLOCK"},
-    {9, -1, nullptr, 5, "M5UNLOCK"},       {11, 16, "F4UNLOCK", 9, "M9UNLOCK"}, {13, -1, nullptr, 13, "M13UNLOCK"},
-    {15, -1, nullptr, 17, "M17UNLOCK"},    {17, -1, nullptr, 2, "M2UNLOCK"},    {19, -1, nullptr, 6, "M6UNLOCK"},
-    {21, -1, nullptr, 10, "M10UNLOCK"},    {23, -1, nullptr, 14, "M14UNLOCK"},  {25, -1, nullptr, 18, "M18UNLOCK"},
-    {27, -1, nullptr, 3, "M3UNLOCK"},      {29, -1, nullptr, 7, "M7UNLOCK"},    {31, -1, nullptr, 11, "M11UNLOCK"},
-    {33, -1, nullptr, 15, "M15UNLOCK"},    {35, -1, nullptr, 19, "M19UNLOCK"},
+    {0, 0, "F0UNLOCK", 0, "M0UNLOCK"},  {1, 4, "F1UNLOCK", 4, "M4UNLOCK"},
+    {2, -1, nullptr, 8, "M8UNLOCK"},    {3, 8, "F2UNLOCK", 12, "M12UNLOCK"},
+    {5, -1, nullptr, 16, "M16UNLOCK"},  {7, 12, "F3UNLOCK", 1, "M1UNLOCK"},
+    {9, -1, nullptr, 5, "M5UNLOCK"},    {11, 16, "F4UNLOCK", 9, "M9UNLOCK"},
+    {13, -1, nullptr, 13, "M13UNLOCK"}, {15, -1, nullptr, 17, "M17UNLOCK"},
+    {17, -1, nullptr, 2, "M2UNLOCK"},   {19, -1, nullptr, 6, "M6UNLOCK"},
+    {21, -1, nullptr, 10, "M10UNLOCK"}, {23, -1, nullptr, 14, "M14UNLOCK"},
+    {25, -1, nullptr, 18, "M18UNLOCK"}, {27, -1, nullptr, 3, "M3UNLOCK"},
+    {29, -1, nullptr, 7, "M7UNLOCK"},   {31, -1, nullptr, 11, "M11UNLOCK"},
+    {33, -1, nullptr, 15, "M15UNLOCK"}, {35, -1, nullptr, 19, "M19UNLOCK"},
 };
 
 struct FruitLesson {
@@ -71,8 +75,8 @@ const FruitLesson* fruitLessonOf(int level) {
 }
 
 eng::RefPtr<eng::Action> handMotion(float dx, float s) {
-    return eng::RepeatForever::create(
-        eng::Sequence::create(eng::MoveBy::create(0.5f, {dx * s, -20 * s}), eng::MoveBy::create(0.5f, {-dx * s, 20 * s})));
+    return eng::RepeatForever::create(eng::Sequence::create(eng::MoveBy::create(0.5f, {dx * s, -20 * s}),
+                                                            eng::MoveBy::create(0.5f, {-dx * s, 20 * s})));
 }
 
 /// A key that is still false is set, and its item counts as new.
@@ -119,7 +123,8 @@ public:
         if (g_.clipNode) g_.clipNode->setMyStencil(scale, at.x, at.y);
     }
     eng::Vec2 labelAt() const {
-        return label_ ? label_->getPosition() : eng::Vec2(g_.winSize.width * 0.5f, 256 * s_ + static_cast<float>(offset_h));
+        return label_ ? label_->getPosition()
+                      : eng::Vec2(g_.winSize.width * 0.5f, 256 * s_ + static_cast<float>(offset_h));
     }
 
     void shooting() {
@@ -273,12 +278,11 @@ namespace {
 // runs just before the removal.
 void slide(eng::Node* card, eng::Vec2 from, eng::Vec2 rest, eng::Vec2 out, std::function<void()> then) {
     card->setPosition(from);
-    card->runAction(eng::Sequence::create(
-        eng::MoveTo::create(0.5f, rest), eng::DelayTime::create(1.5f), eng::MoveTo::create(0.5f, out),
-        eng::CallFunc::create([then] {
-            if (then) then();
-        }),
-        eng::RemoveSelf::create()));
+    card->runAction(eng::Sequence::create(eng::MoveTo::create(0.5f, rest), eng::DelayTime::create(1.5f),
+                                          eng::MoveTo::create(0.5f, out), eng::CallFunc::create([then] {
+                                              if (then) then();
+                                          }),
+                                          eng::RemoveSelf::create()));
 }
 } // namespace
 

@@ -20,7 +20,8 @@ void GameScene::getMonster(int w) {
     csvlevel_s* row = levelTable ? levelTable->GetByID(w) : nullptr;
     // A missing row is an empty wave: the next frame moves on.
     if (row) {
-        for (size_t i = 0; i < static_cast<size_t>(std::max(row->monster_count, 0)); ++i) spawnWaveMonster(*row, i);
+        for (size_t i = 0; i < static_cast<size_t>(std::max(row->monster_count, 0)); ++i)
+            spawnWaveMonster(*row, i);
     }
     if (isTutorialLevel && w == 1 && tutorialStep == 0) {
         tutorialStep = 1;
@@ -44,10 +45,12 @@ void GameScene::spawnWaveMonster(const csvlevel_s& row, size_t i) {
         eng::log("battle: monster of type %d could not be built", type);
         return;
     }
-    float stopY = isTutorialLevel && waveIndex <= 1 ? static_cast<float>(at(row.stop_y, i)) : getMypositionY(type);
+    float stopY =
+        isTutorialLevel && waveIndex <= 1 ? static_cast<float>(at(row.stop_y, i)) : getMypositionY(type);
     if (type == 19) stopY = getMypositionY(19) + (boss ? 80.0f : 30.0f);
     m->target = contentPoint(static_cast<float>(at(row.stop_x, i)), stopY);
-    m->setPosition(contentPoint(static_cast<float>(at(row.start_x, i)), static_cast<float>(at(row.start_y, i))));
+    m->setPosition(
+        contentPoint(static_cast<float>(at(row.start_x, i)), static_cast<float>(at(row.start_y, i))));
     m->showDelay = at(row.show_delays, i);
     m->setVisible(false);
     addChild(m, 0);
@@ -60,8 +63,14 @@ void GameScene::spawnWaveMonster(const csvlevel_s& row, size_t i) {
 
 float GameScene::getMypositionY(int type) const {
     switch (type) {
-    case 2: case 6: case 10: case 14: case 18: return 490;
-    case 9: case 13: case 17: return 430;
+    case 2:
+    case 6:
+    case 10:
+    case 14:
+    case 18: return 490;
+    case 9:
+    case 13:
+    case 17: return 430;
     default: return 187;
     }
 }
@@ -110,13 +119,15 @@ void GameScene::createSpecialBoss(int stay) {
         eng::JumpBy::create(4.0f, {0.7f * winSize.width, 0}, 25 * s, 10), eng::CallFunc::create(turn),
         eng::JumpBy::create(4.0f, {-0.7f * winSize.width, 0}, 25 * s, 10), eng::CallFunc::create(turn))));
     if (stay >= 0) {
-        auto leave = eng::Sequence::create(eng::DelayTime::create(10.0f), eng::CallFunc::create([this] { jumpoutside(); }));
+        auto leave = eng::Sequence::create(eng::DelayTime::create(10.0f),
+                                           eng::CallFunc::create([this] { jumpoutside(); }));
         leave->setTag(kBossLeaveAction);
         runAction(leave);
     }
     playAlert(4);
     removeChildByTag(kSpecialCaptionTag);
-    if (auto caption = eng::LabelBMFont::create("Defeat with Super Fort and get a bunch \nof bonus!!", fontBMG2)) {
+    if (auto caption =
+            eng::LabelBMFont::create("Defeat with Super Fort and get a bunch \nof bonus!!", fontBMG2)) {
         caption->setScale(0.8f);
         caption->setPosition(winSize.width * 0.5f, 200 * s + static_cast<float>(offset_h));
         addChild(caption, 60, kSpecialCaptionTag);
@@ -126,7 +137,8 @@ void GameScene::createSpecialBoss(int stay) {
 }
 
 void GameScene::specialBossChangeDir() {
-    if (auto* boss = getChildByTag(kSpecialBossTag)) boss->setRotationY(boss->getRotationY() == 180 ? 0 : 180);
+    if (auto* boss = getChildByTag(kSpecialBossTag))
+        boss->setRotationY(boss->getRotationY() == 180 ? 0 : 180);
 }
 
 void GameScene::jumpoutside() {

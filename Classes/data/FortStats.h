@@ -1,9 +1,9 @@
 #pragma once
 // Fort levels 0-3 (clamped): critical chance and multiplier, laser charge.
 struct FortLevel {
-    int critChance;       ///< percent
+    int critChance; ///< percent
     float critMultiplier;
-    int chargeNeeded;     ///< energy for the laser
+    int chargeNeeded; ///< energy for the laser
 };
 
 class FortStats {

@@ -83,16 +83,16 @@ const char* const kSkillDescriptions[20] = {
 
 // slow %, slow rate, freeze %, seconds, explosion, burn, poison, dizziness, kills
 const FruitSkill kSkills[20] = {
-    {0, 0.f, 0, 0, false, 0.f, 0.f, false, false},   {20, 0.2f, 0, 3, false, 0.f, 0.f, false, false},
-    {20, 0.5f, 0, 3, false, 0.f, 0.f, false, false}, {0, 0.f, 20, 3, false, 0.f, 0.f, false, false},
-    {0, 0.f, 0, 0, false, 0.f, 0.f, false, false},   {100, 0.2f, 0, 3, false, 0.f, 0.f, false, false},
+    {0, 0.f, 0, 0, false, 0.f, 0.f, false, false},    {20, 0.2f, 0, 3, false, 0.f, 0.f, false, false},
+    {20, 0.5f, 0, 3, false, 0.f, 0.f, false, false},  {0, 0.f, 20, 3, false, 0.f, 0.f, false, false},
+    {0, 0.f, 0, 0, false, 0.f, 0.f, false, false},    {100, 0.2f, 0, 3, false, 0.f, 0.f, false, false},
     {100, 0.5f, 0, 3, false, 0.f, 0.f, false, false}, {0, 0.f, 100, 3, false, 0.f, 0.f, false, false},
-    {0, 0.f, 0, 0, true, 0.f, 0.f, false, false},    {0, 0.f, 0, 0, true, 0.2f, 0.f, false, false},
-    {0, 0.f, 0, 0, true, 0.5f, 0.f, false, false},   {0, 0.f, 0, 0, true, 0.f, 0.f, false, true},
-    {0, 0.f, 0, 0, false, 0.f, 0.6f, false, false},  {0, 0.f, 0, 0, false, 0.f, 0.6f, false, false},
-    {0, 0.f, 0, 0, false, 0.f, 1.0f, false, false},  {0, 0.f, 0, 0, false, 0.f, 1.0f, false, false},
-    {0, 0.f, 0, 3, false, 0.f, 0.f, true, false},    {0, 0.f, 0, 3, false, 0.f, 0.f, true, false},
-    {0, 0.f, 0, 3, false, 0.f, 0.f, true, false},    {0, 0.f, 0, 3, false, 0.f, 0.f, true, true},
+    {0, 0.f, 0, 0, true, 0.f, 0.f, false, false},     {0, 0.f, 0, 0, true, 0.2f, 0.f, false, false},
+    {0, 0.f, 0, 0, true, 0.5f, 0.f, false, false},    {0, 0.f, 0, 0, true, 0.f, 0.f, false, true},
+    {0, 0.f, 0, 0, false, 0.f, 0.6f, false, false},   {0, 0.f, 0, 0, false, 0.f, 0.6f, false, false},
+    {0, 0.f, 0, 0, false, 0.f, 1.0f, false, false},   {0, 0.f, 0, 0, false, 0.f, 1.0f, false, false},
+    {0, 0.f, 0, 3, false, 0.f, 0.f, true, false},     {0, 0.f, 0, 3, false, 0.f, 0.f, true, false},
+    {0, 0.f, 0, 3, false, 0.f, 0.f, true, false},     {0, 0.f, 0, 3, false, 0.f, 0.f, true, true},
 };
 
 const char* const kKindWords[5] = {"cherry", "chestnut", "lily", "mango", "peal"};

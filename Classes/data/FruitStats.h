@@ -6,15 +6,15 @@
 
 /// What a hit of one fruit type does besides damage.
 struct FruitSkill {
-    int slowChance;       ///< percent; 100 = always, 0 = no slow
-    float slowRate;       ///< fraction of the walk speed removed
-    int freezeChance;     ///< percent; 100 = always, 0 = no freeze
-    int effectSeconds;    ///< duration of slow, freeze or dizziness
-    bool explosion;       ///< explosion effect
-    float burnFactor;     ///< burn tick = factor x power, 3 ticks; 0 = none
-    float poisonFactor;   ///< poison tick = factor x power, 3 ticks; 0 = none
+    int slowChance;     ///< percent; 100 = always, 0 = no slow
+    float slowRate;     ///< fraction of the walk speed removed
+    int freezeChance;   ///< percent; 100 = always, 0 = no freeze
+    int effectSeconds;  ///< duration of slow, freeze or dizziness
+    bool explosion;     ///< explosion effect
+    float burnFactor;   ///< burn tick = factor x power, 3 ticks; 0 = none
+    float poisonFactor; ///< poison tick = factor x power, 3 ticks; 0 = none
     bool dizziness;
-    bool killsOutright;   ///< an ordinary monster dies; a boss takes 3 x power
+    bool killsOutright; ///< an ordinary monster dies; a boss takes 3 x power
 };
 
 class FruitStats {

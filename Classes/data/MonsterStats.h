@@ -9,19 +9,19 @@ enum class DivingKind { None, Cycle, UntilFirstSummon };
 /// One row of the monster type sheet.
 struct MonsterSheet {
     const char* name;
-    const char* skillLabel;  ///< display text; "\n" is a line break
-    float reduction;         ///< fraction removed from every incoming damage
-    int block;               ///< one-shot block charges
-    int dodge;               ///< percent chance per hit
-    int eat;                 ///< one-shot engulf charges
+    const char* skillLabel; ///< display text; "\n" is a line break
+    float reduction;        ///< fraction removed from every incoming damage
+    int block;              ///< one-shot block charges
+    int dodge;              ///< percent chance per hit
+    int eat;                ///< one-shot engulf charges
     WallBehaviour atWall;
-    int attackInterval;      ///< seconds between blows, projectiles or summons
-    bool rageSpeed;          ///< rage raises the walk speed to 74
-    bool rageDoubleAttack;   ///< rage doubles the attack
+    int attackInterval;    ///< seconds between blows, projectiles or summons
+    bool rageSpeed;        ///< rage raises the walk speed to 74
+    bool rageDoubleAttack; ///< rage doubles the attack
     DivingKind diving;
-    int rebornAtPercent;     ///< reborn once at this percent of hp; 0 = never
-    int meteors;             ///< kill-all meteors it can receive
-    int bodyWidth;           ///< design units
+    int rebornAtPercent; ///< reborn once at this percent of hp; 0 = never
+    int meteors;         ///< kill-all meteors it can receive
+    int bodyWidth;       ///< design units
     int bodyHeight;
 };
 

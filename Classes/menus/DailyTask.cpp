@@ -36,8 +36,8 @@ bool DailyTask::init() {
     completed_ = 0;
     loadMission();
     loadMissionDetails();
-    addLabel(withRestTime("Time left for task: "), fontBMG2, 0.667f, {winSize_.width / 2, 173 * scaleNumber + offset_h},
-             kCountdownTag);
+    addLabel(withRestTime("Time left for task: "), fontBMG2, 0.667f,
+             {winSize_.width / 2, 173 * scaleNumber + offset_h}, kCountdownTag);
     updateRestTime(0);
     playLeft_ = false;
     schedule([this](float dt) { updateRestTime(dt); }, "updateRestTime", 1.0f);
@@ -45,7 +45,8 @@ bool DailyTask::init() {
     return true;
 }
 
-void DailyTask::addLabel(const std::string& text, const std::string& font, float scale, eng::Vec2 position, int tag) {
+void DailyTask::addLabel(const std::string& text, const std::string& font, float scale, eng::Vec2 position,
+                         int tag) {
     auto label = eng::LabelBMFont::create(Helper::GbkToUtf8(text.c_str()), font);
     if (!label) return;
     label->setScale(scale);
@@ -77,8 +78,9 @@ void DailyTask::buildFrame() {
     menu_ = eng::Menu::create();
     menu_->setPosition(0, 0);
     addChild(menu_);
-    if (auto close = Helper::getNormalSpriteMenu("common/btn_close_normal.png", "common/btn_close_normal.png", 0.95f,
-                                                 [this](eng::Ref* sender) { closeCallback(sender); })) {
+    if (auto close =
+            Helper::getNormalSpriteMenu("common/btn_close_normal.png", "common/btn_close_normal.png", 0.95f,
+                                        [this](eng::Ref* sender) { closeCallback(sender); })) {
         close->setPosition(at(425, 572));
         menu_->addChild(close);
     }
@@ -192,8 +194,8 @@ void DailyTask::updateRestTime(float /*dt*/) {
     auto* label = dynamic_cast<eng::LabelBMFont*>(getChildByTag(kCountdownTag));
     if (!label) return;
     const char* prefix = completed_ < kTaskCount ? "Time left for task: "
-                         : bonusCollected()     ? "Time left for refrsh: "
-                                                : "Time left for bonus: ";
+                         : bonusCollected()      ? "Time left for refrsh: "
+                                                 : "Time left for bonus: ";
     label->setString(Helper::GbkToUtf8(withRestTime(prefix).c_str()));
 }
 

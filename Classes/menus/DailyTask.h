@@ -41,7 +41,8 @@ public:
 private:
     void buildFrame();
     void buildBonusArea();
-    void addLabel(const std::string& text, const std::string& font, float scale, eng::Vec2 position, int tag = -1);
+    void addLabel(const std::string& text, const std::string& font, float scale, eng::Vec2 position,
+                  int tag = -1);
     void setButtonText(const char* text);
     void greyButton();
     /// The veil of the main menu or the level map, whichever whichScene names.

@@ -22,13 +22,23 @@ struct HelpText {
 const HelpText kTexts[] = {
     {"HELP", true, 1, {0.5f, 0.5f}, -1, 605},
     {"Purpose:", true, 1, {0, 0.5f}, 82, 515},
-    {"Defeat monster to protect fruit land, \ncomplete each level to defeat evil!", false, 0.6f, {0, 1}, 82, 500},
+    {"Defeat monster to protect fruit land, \ncomplete each level to defeat evil!",
+     false,
+     0.6f,
+     {0, 1},
+     82,
+     500},
     {"Tutorial:", true, 1, {0, 0.5f}, 82, 436},
     {"-Tap screen to shoot,kill all monsters\n  to win!", false, 0.55f, {0, 0.5f}, 82, 402},
     {"-Cause corresponding damage according\n  to fruit power!", false, 0.55f, {0, 0.5f}, 82, 365},
     {"-Upgrade fruits to increase power and\n  get special skill!", false, 0.55f, {0, 0.5f}, 82, 328},
     {"-Upgrade weapons and walls to\n  strengthen the fruit land!", false, 0.55f, {0, 0.5f}, 82, 293},
-    {"-Properly use props to conquer more\n levels,become the king of shooter!", false, 0.55f, {0, 0.5f}, 82, 258},
+    {"-Properly use props to conquer more\n levels,become the king of shooter!",
+     false,
+     0.55f,
+     {0, 0.5f},
+     82,
+     258},
 };
 } // namespace
 
@@ -47,7 +57,8 @@ bool LayerHelp::init() {
         addChild(title);
     }
     // The frame has a filled middle, so it goes under the texts.
-    if (auto frame = Helper::get9sprite("common/kuang.png", eng::Rect(22, 22, 1, 1), eng::Size(345 * s, 326 * s))) {
+    if (auto frame =
+            Helper::get9sprite("common/kuang.png", eng::Rect(22, 22, 1, 1), eng::Size(345 * s, 326 * s))) {
         frame->setPosition(winSize_.width / 2, 386 * s + offset_h);
         addChild(frame);
     }
@@ -56,8 +67,8 @@ bool LayerHelp::init() {
     menu_->setPosition(0, 0);
     addChild(menu_);
     auto close = [this](eng::Ref* sender) { closeCallback(sender); };
-    if (auto x = Helper::getNormalSpriteMenu("common/btn_close_normal.png", "common/btn_close_normal.png", 0.95f,
-                                             close)) {
+    if (auto x = Helper::getNormalSpriteMenu("common/btn_close_normal.png", "common/btn_close_normal.png",
+                                             0.95f, close)) {
         x->setPosition(425 * s + offset_w, 572 * s + offset_h);
         menu_->addChild(x);
     }
@@ -82,7 +93,8 @@ void LayerHelp::addLabel(const char* text, const std::string& font, float scale,
 void LayerHelp::addTexts() {
     for (const HelpText& t : kTexts) {
         const float x = t.x < 0 ? winSize_.width / 2 : t.x * scaleNumber + offset_w;
-        addLabel(t.text, t.titleFont ? fontBMG1 : fontBMG2, t.scale, t.anchor, {x, t.y * scaleNumber + offset_h});
+        addLabel(t.text, t.titleFont ? fontBMG1 : fontBMG2, t.scale, t.anchor,
+                 {x, t.y * scaleNumber + offset_h});
     }
 }
 

@@ -21,7 +21,8 @@ private:
     /// The main menu's veil.
     void removeVeil() override;
     void addTexts();
-    void addLabel(const char* text, const std::string& font, float scale, eng::Vec2 anchor, eng::Vec2 position);
+    void addLabel(const char* text, const std::string& font, float scale, eng::Vec2 anchor,
+                  eng::Vec2 position);
 
     eng::Size winSize_;
     eng::RefPtr<eng::Menu> menu_;

@@ -25,8 +25,9 @@ public:
     static constexpr int kTouchPriority = -129;
     static constexpr int kMenuPriority = -130;
     // Button tags.
-    static constexpr int kTagBack = 1000, kTagStore = 1001, kTagGift = 1002, kTagStart = 1004, kTagTask = 1005,
-                         kTagAtlas = 1006, kTagLives = 1007, kTagCoins = 1008, kTagGems = 1009;
+    static constexpr int kTagBack = 1000, kTagStore = 1001, kTagGift = 1002, kTagStart = 1004,
+                         kTagTask = 1005, kTagAtlas = 1006, kTagLives = 1007, kTagCoins = 1008,
+                         kTagGems = 1009;
     static constexpr int kTagGiftGlow = 410, kTagVeil = 399, kTagTaskHalo = 200;
 
     static eng::RefPtr<eng::Scene> scene();

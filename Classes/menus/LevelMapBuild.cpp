@@ -138,8 +138,9 @@ void LevelMap::buildDailyGift() {
         return;
     }
     const eng::Size size = probe->getContentSize();
-    const eng::Vec2 at(size.width / 2 + 4, lifePanel_->getPositionY() - lifePanel_->getContentSize().height / 2 -
-                                               size.height / 2 - 15);
+    const eng::Vec2 at(size.width / 2 + 4, lifePanel_->getPositionY() -
+                                               lifePanel_->getContentSize().height / 2 - size.height / 2 -
+                                               15);
     giftItem_ = addButton("Level/Level_DailyGift.png", kTagGift, at, true);
     if (auto glow = eng::Sprite::create("Level/Level_DailyGift_BG.png")) {
         glow->setPosition(at);
@@ -185,7 +186,8 @@ void LevelMap::unlockLevel(eng::Sprite* button) {
     const int i = button->getTag();
     const bool boss = isBossLevel(i);
     char name[40];
-    std::snprintf(name, sizeof name, boss ? "Level/level_boss%d.png" : "Level/Level_Btn_%d.png", buttonGroup(i));
+    std::snprintf(name, sizeof name, boss ? "Level/level_boss%d.png" : "Level/Level_Btn_%d.png",
+                  buttonGroup(i));
     if (!button->initWithFile(name)) eng::log("LevelMap: missing %s", name);
     if (auto number = Helper::getAthlas0()) {
         number->setAnchorPoint({0.5f, 0.5f});
@@ -207,7 +209,8 @@ void LevelMap::unlockLevel(eng::Sprite* button) {
     }
     const int stars = Helper::getStarByLevel(i);
     for (int j = 0; j < 3; ++j) {
-        auto star = eng::Sprite::create(j < stars ? "Level/Level_Star_Light.png" : "Level/Level_Star_Dim.png");
+        auto star =
+            eng::Sprite::create(j < stars ? "Level/Level_Star_Light.png" : "Level/Level_Star_Dim.png");
         if (!star) continue;
         star->setPosition(button->getContentSize().width * 0.5f + float(20 * j - 20), j == 1 ? 50.0f : 45.0f);
         button->addChild(star, 1);
@@ -220,13 +223,14 @@ void LevelMap::adjustMap() {
     const eng::Vec2 at = levelPosition(c);
     if (avatar_) {
         avatar_->setPosition(at.x, at.y + 60 * scaleNumber);
-        avatar_->runAction(eng::RepeatForever::create(
-            eng::Sequence::create(eng::ScaleTo::create(0.5f, 0.9f, 1.0f), eng::ScaleTo::create(0.5f, 1.0f, 1.0f))));
+        avatar_->runAction(eng::RepeatForever::create(eng::Sequence::create(
+            eng::ScaleTo::create(0.5f, 0.9f, 1.0f), eng::ScaleTo::create(0.5f, 1.0f, 1.0f))));
     }
     if (halo_) {
         halo_->setPosition(at);
         halo_->runAction(eng::RepeatForever::create(eng::Sequence::create(
-            eng::ScaleTo::create(0.5f, 2.0f), eng::Spawn::create(eng::ScaleTo::create(0.5f, 2.5f), eng::FadeOut::create(0.5f)),
+            eng::ScaleTo::create(0.5f, 2.0f),
+            eng::Spawn::create(eng::ScaleTo::create(0.5f, 2.5f), eng::FadeOut::create(0.5f)),
             eng::Spawn::create(eng::ScaleTo::create(0, 1.5f), eng::FadeIn::create(0)))));
     }
     const float h = kMapHeight - levelTablePoint(c).y;

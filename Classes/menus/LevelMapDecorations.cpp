@@ -97,8 +97,8 @@ void LevelMap::playFishJump() {
     }
     auto jump = framesOf("Level/fish", 5, 0.15f);
     if (!jump) return;
-    fish->runAction(eng::Sequence::create(eng::Show::create(), eng::Animate::create(jump), eng::Hide::create(),
-                                          eng::DelayTime::create(float(2 + rnd(4))),
+    fish->runAction(eng::Sequence::create(eng::Show::create(), eng::Animate::create(jump),
+                                          eng::Hide::create(), eng::DelayTime::create(float(2 + rnd(4))),
                                           eng::CallFunc::create([this] { playFishJump(); })));
 }
 

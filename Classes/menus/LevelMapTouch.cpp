@@ -21,7 +21,9 @@ std::map<int, LevelMap::DialogFactory>& dialogFactories() {
 }
 } // namespace
 
-void LevelMap::setDialogFactory(int tag, DialogFactory factory) { dialogFactories()[tag] = std::move(factory); }
+void LevelMap::setDialogFactory(int tag, DialogFactory factory) {
+    dialogFactories()[tag] = std::move(factory);
+}
 
 void LevelMap::openDialogFor(int tag, int z) {
     auto found = dialogFactories().find(tag);
@@ -87,7 +89,8 @@ void LevelMap::selectLevel(int i) {
     if (i < 0 || i >= kLevelCount || i > Helper::getUnlockLevel()) return;
     Helper::setCurrentLevel(i);
     if (eng::Sprite* button = buttons_[size_t(i)])
-        button->runAction(eng::Sequence::create(eng::ScaleTo::create(0.1f, 0.95f), eng::ScaleTo::create(0.1f, 1.0f)));
+        button->runAction(
+            eng::Sequence::create(eng::ScaleTo::create(0.1f, 0.95f), eng::ScaleTo::create(0.1f, 1.0f)));
     const eng::Vec2 at = levelPosition(i);
     if (halo_) halo_->setPosition(at);
     if (!avatar_) {
@@ -96,8 +99,9 @@ void LevelMap::selectLevel(int i) {
     }
     avatar_->runAction(eng::Sequence::create(
         eng::CallFunc::create([this] { changeTouchEnabled(); }),
-        eng::JumpTo::create(0.4f, {at.x, at.y + 60 * scaleNumber}, 30 * scaleNumber, 1), eng::DelayTime::create(0.25f),
-        eng::CallFunc::create([this] { changeTouchEnabled(); }), eng::CallFunc::create([this, i] { showInfo(i); })));
+        eng::JumpTo::create(0.4f, {at.x, at.y + 60 * scaleNumber}, 30 * scaleNumber, 1),
+        eng::DelayTime::create(0.25f), eng::CallFunc::create([this] { changeTouchEnabled(); }),
+        eng::CallFunc::create([this, i] { showInfo(i); })));
 }
 
 void LevelMap::changeTouchEnabled() {
@@ -129,7 +133,8 @@ void LevelMap::showInfo(int i) {
         goToGame();
         return;
     }
-    const eng::Vec2 from = convertToNodeSpace(lifeIcon_->convertToWorldSpace(lifeIcon_->getAnchorPointInPoints()));
+    const eng::Vec2 from =
+        convertToNodeSpace(lifeIcon_->convertToWorldSpace(lifeIcon_->getAnchorPointInPoints()));
     const eng::Vec2 to = convertToNodeSpace(button->convertToWorldSpace(button->getAnchorPointInPoints()));
     life->setPosition(from);
     life->runAction(eng::Sequence::create(eng::MoveTo::create(0.5f, to),

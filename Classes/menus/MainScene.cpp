@@ -106,8 +106,8 @@ void MainScene::buildMenu() {
         menu_->addChild(item);
         Helper::playScaleAnimation(item.get());
     };
-    place(Helper::getNormalSpriteMenu("main/main_btn_start_normal1.png", "main/main_btn_start_normal1.png", 0.95f,
-                                      [this](eng::Ref* s) { startCallback(s); }),
+    place(Helper::getNormalSpriteMenu("main/main_btn_start_normal1.png", "main/main_btn_start_normal1.png",
+                                      0.95f, [this](eng::Ref* s) { startCallback(s); }),
           {winSize_.width / 2, 220 * scaleNumber + offset_h});
     place(makeSwitch("main/main_btn_music.png", "main/main_btn_music_close.png", musicon,
                      [this](eng::Ref* s) { musicCallback(s); }),
@@ -241,9 +241,9 @@ void MainScene::creatHalo(int n) {
     halo->setScale(0.3f);
     addChild(halo, 2, kHaloTagBase + n);
     eng::Node* node = halo.get();
-    auto glow = eng::Spawn::create(
-        eng::ScaleTo::create(0.8f, 0.6f),
-        eng::Sequence::create(eng::DelayTime::create(0.3f), eng::FadeTo::create(0.5f, 0)));
+    auto glow =
+        eng::Spawn::create(eng::ScaleTo::create(0.8f, 0.6f),
+                           eng::Sequence::create(eng::DelayTime::create(0.3f), eng::FadeTo::create(0.5f, 0)));
     auto reset = eng::CallFunc::create([node] { // resetScale
         node->setScale(0.3f);
         node->setOpacity(255);
@@ -304,7 +304,8 @@ void MainScene::playHeadShine() {
         shine->setTexture("main/headshine0.png");
     }
     shine->setVisible(true);
-    static const char* const kFrames[] = {"main/headshine0.png", "main/headshine1.png", "main/headshine2.png"};
+    static const char* const kFrames[] = {"main/headshine0.png", "main/headshine1.png",
+                                          "main/headshine2.png"};
     auto frames = framesOf(kFrames, 3, 1);
     if (!frames) return;
     eng::RefPtr<MainScene> self(this);
@@ -337,10 +338,9 @@ void MainScene::playDandelionFly() {
         path.controlPoint2 = controlPoint(120);
         const float after = float(lrand48() % 3);
         eng::RefPtr<MainScene> self(this);
-        seed->runAction(eng::Sequence::create(eng::DelayTime::create(wait), eng::BezierBy::create(flight, path),
-                                              eng::DelayTime::create(after),
-                                              eng::CallFunc::create([self] { self->playDandelionFlyBase(); }),
-                                              eng::RemoveSelf::create()));
+        seed->runAction(eng::Sequence::create(
+            eng::DelayTime::create(wait), eng::BezierBy::create(flight, path), eng::DelayTime::create(after),
+            eng::CallFunc::create([self] { self->playDandelionFlyBase(); }), eng::RemoveSelf::create()));
     }
 }
 

@@ -85,7 +85,8 @@ bool Store::buildTabs() {
     weapon_ = StoreWeapon::create();
     defence_ = StoreDefence::create();
     if (!fruits_ || !props_ || !weapon_ || !defence_) return false;
-    switcher_ = eng::LayerMultiplex::create(std::vector<eng::RefPtr<eng::Layer>>{fruits_, weapon_, defence_, props_});
+    switcher_ =
+        eng::LayerMultiplex::create(std::vector<eng::RefPtr<eng::Layer>>{fruits_, weapon_, defence_, props_});
     if (!switcher_) return false;
     switcher_->setAnchorPoint({0, 0});
     switcher_->setPosition(0, 0);
@@ -100,15 +101,16 @@ void Store::buildTabMenu() {
     tabMenu_->setTouchPriority(kTabMenuPriority);
     addChild(tabMenu_, 1);
 
-    auto close = Helper::getNormalSpriteMenu("common/btn_close_normal.png", "common/btn_close_normal.png", 0.95f,
-                                             [this](eng::Ref* sender) { menuClose(sender); });
+    auto close = Helper::getNormalSpriteMenu("common/btn_close_normal.png", "common/btn_close_normal.png",
+                                             0.95f, [this](eng::Ref* sender) { menuClose(sender); });
     if (close) {
         close->setPosition(placed(425, 572));
         tabMenu_->addChild(close, 0, kCloseTag);
     }
     for (int tag = 0; tag < 4; ++tag) {
         const TabButton& b = kTabButtons[tag];
-        auto item = eng::MenuItemImage::create(b.image, b.image, [this](eng::Ref* sender) { changeLayer(sender); });
+        auto item =
+            eng::MenuItemImage::create(b.image, b.image, [this](eng::Ref* sender) { changeLayer(sender); });
         if (!item) continue;
         item->setAnchorPoint({0, 0});
         item->setPosition(placed(b.x, b.y));

@@ -14,8 +14,12 @@ const StoreUpgrade::Traits StoreDefence::kTraits{
     140,
     456,
     0.5f,
-    0, 160, -3,
-    0, 353, -3,
+    0,
+    160,
+    -3,
+    0,
+    353,
+    -3,
 };
 
 eng::RefPtr<StoreDefence> StoreDefence::create() {

@@ -28,7 +28,12 @@ eng::Vec2 placed(float x, float y) { return {x * scaleNumber + offset_w, y * sca
 /// Some fruit pictures stand lower or higher in their skeletons than the others.
 float fruitLift(int type) {
     switch (type) {
-    case 4: case 5: case 11: case 12: case 13: case 14: return 10;
+    case 4:
+    case 5:
+    case 11:
+    case 12:
+    case 13:
+    case 14: return 10;
     case 7: return 15;
     case 15: return 30;
     case 19: return 20;
@@ -66,11 +71,13 @@ void StoreFruits::buildArrows() {
     menu->setTouchPriority(kArrowPriority);
     addChild(menu, 2);
     const char* image = "common/store_btn_dir_normal.png";
-    if (auto left = Helper::getNormalSpriteMenu(image, image, 0.9f, [this](eng::Ref* s) { goLeftCallback(s); })) {
+    if (auto left =
+            Helper::getNormalSpriteMenu(image, image, 0.9f, [this](eng::Ref* s) { goLeftCallback(s); })) {
         left->setPosition(placed(75, kCarouselY));
         menu->addChild(left);
     }
-    if (auto right = Helper::getNormalSpriteMenu(image, image, 0.9f, [this](eng::Ref* s) { goRightCallback(s); })) {
+    if (auto right =
+            Helper::getNormalSpriteMenu(image, image, 0.9f, [this](eng::Ref* s) { goRightCallback(s); })) {
         right->setPosition(placed(405, kCarouselY));
         right->setRotationY(180);
         menu->addChild(right);
@@ -80,8 +87,9 @@ void StoreFruits::buildArrows() {
 void StoreFruits::buildCarousel() {
     const float w = float(com_w) * scaleNumber, h = kBandHeight * scaleNumber;
     auto band = eng::DrawNode::create();
-    band->drawPolygon({{79 * scaleNumber, 0}, {401 * scaleNumber, 0}, {401 * scaleNumber, h}, {79 * scaleNumber, h}},
-                      {1, 1, 1, 1});
+    band->drawPolygon(
+        {{79 * scaleNumber, 0}, {401 * scaleNumber, 0}, {401 * scaleNumber, h}, {79 * scaleNumber, h}},
+        {1, 1, 1, 1});
     carousel_ = eng::ClippingNode::create(band);
     carousel_->setContentSize({w, h});
     carousel_->setAnchorPoint({0.5f, 0.5f});
@@ -90,11 +98,13 @@ void StoreFruits::buildCarousel() {
 }
 
 void StoreFruits::buildFrames() {
-    if (auto outer = Helper::get9sprite("common/kuang.png", {22, 22, 1, 1}, {296 * scaleNumber, 160 * scaleNumber})) {
+    if (auto outer =
+            Helper::get9sprite("common/kuang.png", {22, 22, 1, 1}, {296 * scaleNumber, 160 * scaleNumber})) {
         outer->setPosition(placed(240, 284));
         addChild(outer);
     }
-    if (auto inner = Helper::get9sprite("common/kuang3.png", {22, 22, 1, 1}, {265 * scaleNumber, 123 * scaleNumber})) {
+    if (auto inner =
+            Helper::get9sprite("common/kuang3.png", {22, 22, 1, 1}, {265 * scaleNumber, 123 * scaleNumber})) {
         inner->setPosition(placed(240, 274));
         addChild(inner);
     }
@@ -114,7 +124,9 @@ int StoreFruits::unlockLevelNumber(int slot) {
     return slot >= 0 && slot < kSlots ? numbers[slot] : 0;
 }
 
-Fruit* StoreFruits::fruitAt(int slot) const { return carousel_ ? carousel_->getChildByTag<Fruit>(slot) : nullptr; }
+Fruit* StoreFruits::fruitAt(int slot) const {
+    return carousel_ ? carousel_->getChildByTag<Fruit>(slot) : nullptr;
+}
 
 void StoreFruits::loadFruits() {
     for (int slot = 0; slot < kSlots; ++slot) {
@@ -234,7 +246,8 @@ void StoreFruits::snap() {
     const float shift = float(com_w / 2) * scaleNumber - chosen->getPositionX();
     for (int slot = 0; slot < kSlots; ++slot) {
         const float scale = slot == selected_ ? 1.0f : 0.5f;
-        for (eng::Node* node : {static_cast<eng::Node*>(fruitAt(slot)), carousel_->getChildByTag(kPlateTagBase + slot)}) {
+        for (eng::Node* node :
+             {static_cast<eng::Node*>(fruitAt(slot)), carousel_->getChildByTag(kPlateTagBase + slot)}) {
             if (!node) continue;
             node->runAction(eng::Spawn::create(eng::MoveBy::create(kSnapSeconds, {shift, 0}),
                                                eng::ScaleTo::create(kSnapSeconds, scale)));

@@ -46,7 +46,8 @@ void addAt(eng::Node* parent, eng::RefPtr<eng::Node> node, eng::Vec2 at) {
 /// The x scale of a type's skill text in the "Current skill:" row; long labels are narrowed.
 float skillScaleX(int type) {
     switch (type) {
-    case 13: case 14: return 0.407f;
+    case 13:
+    case 14: return 0.407f;
     case 15: return 0.307f;
     case 18: return 0.387f;
     case 19: return 0.347f;
@@ -163,10 +164,12 @@ void StoreFruits::addSkills(eng::Node* panel, int type, int level) {
 
 void StoreFruits::addStars(eng::Node* panel, int level) {
     const float xs[3] = {240, 195, 285};
-    for (int i = 0; i <= level && i < 3; ++i) addAt(panel, eng::Sprite::create("common/star.png"), placed(xs[i], 388));
+    for (int i = 0; i <= level && i < 3; ++i)
+        addAt(panel, eng::Sprite::create("common/star.png"), placed(xs[i], 388));
 }
 
-eng::RefPtr<eng::Node> StoreFruits::buttonFace(eng::Size size, bool pressed, int level, const std::string& price) {
+eng::RefPtr<eng::Node> StoreFruits::buttonFace(eng::Size size, bool pressed, int level,
+                                               const std::string& price) {
     auto face = Helper::get9sprite("common/btn_0.png", {20, 28, 1, 1}, size);
     if (!face) return nullptr;
     const float w = size.width, h = size.height;

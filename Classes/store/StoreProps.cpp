@@ -78,7 +78,9 @@ bool StoreProps::initProps() {
     return true;
 }
 
-eng::Size StoreProps::cellSizeForTable(eng::TableView* /*table*/) { return {364 * scaleNumber, 90 * scaleNumber}; }
+eng::Size StoreProps::cellSizeForTable(eng::TableView* /*table*/) {
+    return {364 * scaleNumber, 90 * scaleNumber};
+}
 
 ssize_t StoreProps::numberOfCellsInTableView(eng::TableView* /*table*/) { return 4; }
 
@@ -132,7 +134,8 @@ eng::RefPtr<eng::TableViewCell> StoreProps::newCell() {
     auto normal = buttonImage({82 * s, 43 * s}, false);
     auto pressed = buttonImage({76 * s, 40 * s}, true);
     if (normal && pressed) {
-        auto button = eng::MenuItemSprite::create(normal, pressed, [this](eng::Ref* sender) { buyCallBack(sender); });
+        auto button =
+            eng::MenuItemSprite::create(normal, pressed, [this](eng::Ref* sender) { buyCallBack(sender); });
         button->setPosition(290 * s, 43 * s);
         menu->addChild(button, 0, kButtonTag);
     }
@@ -146,14 +149,17 @@ void StoreProps::fillCell(eng::TableViewCell* cell, const Offer& offer) {
             icon->setTextureRect({0, 0, float(texture->pixelsWide()), float(texture->pixelsHigh())});
         }
     }
-    if (auto* quantity = cell->getChildByTag<eng::LabelAtlas>(kQuantityTag)) quantity->setString(held(offer.quantity));
-    if (auto* name = cell->getChildByTag<eng::LabelBMFont>(kNameTag)) name->setString(Helper::GbkToUtf8(offer.name));
+    if (auto* quantity = cell->getChildByTag<eng::LabelAtlas>(kQuantityTag))
+        quantity->setString(held(offer.quantity));
+    if (auto* name = cell->getChildByTag<eng::LabelBMFont>(kNameTag))
+        name->setString(Helper::GbkToUtf8(offer.name));
     auto* menu = cell->getChildByTag(kMenuTag);
     auto* button = menu ? menu->getChildByTag<eng::MenuItemSprite>(kButtonTag) : nullptr;
     if (!button) return;
     for (eng::Node* image : {button->getNormalImage(), button->getSelectedImage()}) {
         if (!image) continue;
-        if (auto* price = image->getChildByTag<eng::LabelAtlas>(kPriceTag)) price->setString(std::to_string(offer.price));
+        if (auto* price = image->getChildByTag<eng::LabelAtlas>(kPriceTag))
+            price->setString(std::to_string(offer.price));
     }
 }
 
@@ -181,7 +187,8 @@ void StoreProps::buyCallBack(eng::Ref* sender) {
     const bool tasksDone = Helper::storeTaskData("T3", offer.quantity);
     StoreBelow::refreshGems(tasksDone);
 
-    const int count = offer.frozen ? Helper::frozenNumDesc(offer.quantity) : Helper::killallNumDesc(offer.quantity);
+    const int count =
+        offer.frozen ? Helper::frozenNumDesc(offer.quantity) : Helper::killallNumDesc(offer.quantity);
     StoreBelow::refreshProps();
     if (auto* label = getChildByTag<eng::LabelAtlas>(offer.frozen ? kFrozenLabelTag : kKillallLabelTag)) {
         label->setString(held(count));

@@ -17,7 +17,8 @@ public:
     };
     static const Offer kOffers[4];
     static constexpr int kFrozenLabelTag = 9, kKillallLabelTag = 10;
-    static constexpr int kIconTag = 0, kQuantityTag = 1, kNameTag = 2, kMenuTag = 3, kButtonTag = 0, kPriceTag = 0;
+    static constexpr int kIconTag = 0, kQuantityTag = 1, kNameTag = 2, kMenuTag = 3, kButtonTag = 0,
+                         kPriceTag = 0;
 
     void buyCallBack(eng::Ref* sender);
 

@@ -45,11 +45,13 @@ bool StoreUpgrade::initTab() {
 }
 
 void StoreUpgrade::buildFrames(float x) {
-    if (auto k1 = Helper::get9sprite("common/kuang1.png", {20, 20, 1, 2}, {168 * scaleNumber, 340 * scaleNumber})) {
+    if (auto k1 =
+            Helper::get9sprite("common/kuang1.png", {20, 20, 1, 2}, {168 * scaleNumber, 340 * scaleNumber})) {
         k1->setPosition(placed(x, 390));
         addChild(k1);
     }
-    if (auto k2 = Helper::get9sprite("common/kuang2.png", {19, 19, 1, 1}, {163 * scaleNumber, 195 * scaleNumber})) {
+    if (auto k2 =
+            Helper::get9sprite("common/kuang2.png", {19, 19, 1, 1}, {163 * scaleNumber, 195 * scaleNumber})) {
         k2->setPosition(placed(x, 456));
         addChild(k2);
     }
@@ -58,7 +60,8 @@ void StoreUpgrade::buildFrames(float x) {
         star->setPosition(placed(x, 456));
         addChild(star);
     }
-    if (auto k = Helper::get9sprite("common/kuang.png", {22, 22, 1, 1}, {164 * scaleNumber, 101 * scaleNumber})) {
+    if (auto k =
+            Helper::get9sprite("common/kuang.png", {22, 22, 1, 1}, {164 * scaleNumber, 101 * scaleNumber})) {
         k->setPosition(placed(x, 272));
         addChild(k);
     }
@@ -190,7 +193,8 @@ void StoreUpgrade::shrinkPictures() {
     rebuildPending_ = true;
     const int newLevel = level_;
     auto shrink = [](eng::RefPtr<eng::FiniteTimeAction> last) {
-        std::vector<eng::RefPtr<eng::FiniteTimeAction>> steps{eng::ScaleTo::create(0.5f, 0.1f), eng::Hide::create()};
+        std::vector<eng::RefPtr<eng::FiniteTimeAction>> steps{eng::ScaleTo::create(0.5f, 0.1f),
+                                                              eng::Hide::create()};
         if (last) steps.push_back(last);
         return eng::Sequence::create(steps);
     };

@@ -6,15 +6,20 @@
 const StoreUpgrade::Traits StoreWeapon::kTraits{
     "T0",
     {"Ordinary fort", "Crystal fort", "Golden fort", "Diamond fort"},
-    {"Normal.", "Chance to make \n150% critical \nstrike damage!", "Tyrant's favourite \nfort,200% cirtical \nstrike damage!",
+    {"Normal.", "Chance to make \n150% critical \nstrike damage!",
+     "Tyrant's favourite \nfort,200% cirtical \nstrike damage!",
      "Jewels made,300% \ncritical strike \ndamage."},
     "Speed:",
     {"Slow", "Medium", "Fast", "Very fast"},
     145,
     476,
     0.45f,
-    0, 141, -2,
-    -2, 330, -5,
+    0,
+    141,
+    -2,
+    -2,
+    330,
+    -5,
 };
 
 eng::RefPtr<StoreWeapon> StoreWeapon::create() {

@@ -31,7 +31,7 @@ public:
     bool invincible = false;
     int invincibleTicks = 0;
     int blowCount = 0;
-    int frame = 0;          ///< damage frame shown
+    int frame = 0; ///< damage frame shown
 
     const char* typeName() const override { return "Defence"; }
 

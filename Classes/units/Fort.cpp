@@ -49,8 +49,6 @@ float Fort::getcritBycritChance() {
     return r < critChance ? critMultiple : 1.0f;
 }
 
-void Fort::addChareg() {
-    charge = charge + 1 > chargeMax ? chargeMax : charge + 1;
-}
+void Fort::addChareg() { charge = charge + 1 > chargeMax ? chargeMax : charge + 1; }
 
 void Fort::reset() { setRotation(0); }

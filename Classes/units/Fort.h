@@ -20,7 +20,7 @@ public:
 
     int level = 0;
     float critMultiple = 1.0f;
-    float critChance = 0;   ///< percent
+    float critChance = 0; ///< percent
     int chargeMax = 500;
     int charge = 0;
 

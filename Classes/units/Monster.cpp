@@ -63,14 +63,15 @@ void Monster::monsterInit(int t, int levelIndex, bool boss) {
 }
 
 // The rebirth skeleton's listener differs from the first one only in its projectile.
-void Monster::createSkeleton(const std::string& json, const std::string& atlas, float scale, bool rebirthVariant) {
+void Monster::createSkeleton(const std::string& json, const std::string& atlas, float scale,
+                             bool rebirthVariant) {
     if (skeleton) skeleton->removeFromParent();
     skeleton = eng::SkeletonAnimation::create(json, atlas, scale);
     if (!skeleton) return;
     skeleton->setPosition(getContentSize().width / 2, getContentSize().height / 2);
     skeleton->setEventListener([this, rebirthVariant](int track, const eng::SpineEvent& e) {
-        eng::log("%d event: %s, %d, %f, %s", track, e.name.c_str(), e.intValue, static_cast<double>(e.floatValue),
-                 e.stringValue.c_str());
+        eng::log("%d event: %s, %d, %f, %s", track, e.name.c_str(), e.intValue,
+                 static_cast<double>(e.floatValue), e.stringValue.c_str());
         if (e.name == "remoteattack") fireProjectile(rebirthVariant);
     });
     addChild(skeleton);
@@ -132,7 +133,8 @@ void Monster::showUpLogic(float) {
         moveBySpeed(37);
         unschedule("showUpLogic");
         GameScene* battle = GameScene::getinstance();
-        if (!battle || !battle->isTutorialLevel) schedule([this](float dt) { moveLogic(dt); }, "moveLogic", 0.05f);
+        if (!battle || !battle->isTutorialLevel)
+            schedule([this](float dt) { moveLogic(dt); }, "moveLogic", 0.05f);
         if (type == 12 || type == 13 || type == 15) {
             diving = true;
             schedule([this](float dt) { sneakingLogic(dt); }, "sneakingLogic", 3.0f);
@@ -170,9 +172,7 @@ void Monster::startAttackClock() {
     case WallBehaviour::Summon:
         schedule([this](float dt) { callMonsterBase(dt); }, "callMonsterBase", 3.0f);
         break;
-    case WallBehaviour::Blow:
-        schedule([this](float dt) { attacking(dt); }, "attacking", 1.0f);
-        break;
+    case WallBehaviour::Blow: schedule([this](float dt) { attacking(dt); }, "attacking", 1.0f); break;
     }
 }
 

@@ -102,7 +102,7 @@ public:
     float dizzyTime = 0;
     int maxHp = 0;
     bool rebornDone = false;
-    bool icePending = false;        ///< its ice animation has not finished yet
+    bool icePending = false; ///< its ice animation has not finished yet
     eng::RefPtr<eng::SkeletonAnimation> skeleton;
     float bodyWidth = 0, bodyHeight = 0;
 

@@ -16,12 +16,16 @@ void Monster::playEat() {
     stopActionByTag(kWalkActionTag);
     if (frozen) return;
     playEatAnimation();
-    runAction(eng::Sequence::create(eng::DelayTime::create(1.5f), eng::CallFunc::create([this] { moveBySpeed(37); }),
+    runAction(eng::Sequence::create(eng::DelayTime::create(1.5f),
+                                    eng::CallFunc::create([this] { moveBySpeed(37); }),
                                     eng::CallFunc::create([this] { playMoveAnimation(); })));
 }
 
 void Monster::playEatAnimation() {
-    const char* bite = type == 4 ? "boar1_bite" : type == 5 ? "boar2_bite" : type == 7 ? "boar4_bite" : nullptr;
+    const char* bite = type == 4   ? "boar1_bite"
+                       : type == 5 ? "boar2_bite"
+                       : type == 7 ? "boar4_bite"
+                                   : nullptr;
     if (bite && skeleton) skeleton->setAnimation(0, bite, false);
 }
 
@@ -101,9 +105,9 @@ void Monster::rebone() {
     blockCharges = 0;
     diving = arrived = false;
     meteorTargets = 1;
-    levelData.hp = type == 16 ? static_cast<int>(static_cast<float>(maxHp) * 0.5f)
-                 : type == 17 ? static_cast<int>(static_cast<float>(maxHp) * 0.8f)
-                              : maxHp;
+    levelData.hp = type == 16   ? static_cast<int>(static_cast<float>(maxHp) * 0.5f)
+                   : type == 17 ? static_cast<int>(static_cast<float>(maxHp) * 0.8f)
+                                : maxHp;
     removeAllChildren(true);
     skeleton = nullptr;
     setVisible(false);
@@ -116,6 +120,7 @@ void Monster::rebone() {
     bodyHeight *= 0.7f;
     buildHealthBar();
     if (auto* fill = getChildByTag<eng::ProgressTimer>(kBloodFillTag)) {
-        fill->setPercentage(maxHp > 0 ? static_cast<float>(levelData.hp) / static_cast<float>(maxHp) * 100 : 0);
+        fill->setPercentage(maxHp > 0 ? static_cast<float>(levelData.hp) / static_cast<float>(maxHp) * 100
+                                      : 0);
     }
 }

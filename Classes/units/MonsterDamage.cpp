@@ -62,18 +62,30 @@ void Monster::caSkills(int skill, int damage) {
     };
     const float power = static_cast<float>(damage);
     switch (skill) {
-    case 1: if (r < 20) slow(0.2f); break;
-    case 2: if (r < 20) slow(0.5f); break;
-    case 3: if (r < 20) freeze(3, true); break;
+    case 1:
+        if (r < 20) slow(0.2f);
+        break;
+    case 2:
+        if (r < 20) slow(0.5f);
+        break;
+    case 3:
+        if (r < 20) freeze(3, true);
+        break;
     case 5: slow(0.2f); break;
     case 6: slow(0.5f); break;
     case 7: freeze(3, true); break;
-    case 8: case 11: playboomAnimation(); break;
+    case 8:
+    case 11: playboomAnimation(); break;
     case 9: burn(static_cast<float>(power * 0.2f)); break;
     case 10: burn(static_cast<float>(power * 0.5f)); break;
-    case 12: case 13: poison(static_cast<float>(power * 0.6f)); break;
-    case 14: case 15: poison(power); break;
-    case 16: case 17: case 18: case 19:
+    case 12:
+    case 13: poison(static_cast<float>(power * 0.6f)); break;
+    case 14:
+    case 15: poison(power); break;
+    case 16:
+    case 17:
+    case 18:
+    case 19:
         stopDizzining(0);
         dizzyTime = 3;
         dizzy = true;
@@ -112,7 +124,8 @@ void Monster::caDamage(int skill, int damage, bool isTick, float multiplier) {
         playEat();
         amount = 0;
     }
-    if (skill == 11 || skill == 19) amount = isBoss ? static_cast<float>(damage * 3) : static_cast<float>(levelData.hp);
+    if (skill == 11 || skill == 19)
+        amount = isBoss ? static_cast<float>(damage * 3) : static_cast<float>(levelData.hp);
     if (skill == 22 && isBoss) amount = static_cast<float>(levelData.bossHp / 2);
     levelData.hp = static_cast<int>(static_cast<float>(levelData.hp) - amount);
     if (!isTick && amount > 0) playPengzhuangxiaoguo();
@@ -147,7 +160,8 @@ void Monster::die(int skill) {
         rebornDone = true;
         rebone();
     } else {
-        if (auto* battle = GameScene::getinstance()) isBoss ? battle->addShotBossNum() : battle->addShotMonNum();
+        if (auto* battle = GameScene::getinstance())
+            isBoss ? battle->addShotBossNum() : battle->addShotMonNum();
         createDrops();
         removeFromBattle();
     }
@@ -204,9 +218,9 @@ void Monster::stopFrozen(float x) {
     UnitFx::addParticle(this, "lizixiaoguo/frozen1.plist", centre);
     UnitFx::addParticle(this, "lizixiaoguo/frozen2.plist", centre);
     runAction(eng::Sequence::create(eng::DelayTime::create(0.5f), eng::CallFunc::create([this] {
-        moveBySpeed(slowSpeed());
-        playMoveAnimation();
-    })));
+                                        moveBySpeed(slowSpeed());
+                                        playMoveAnimation();
+                                    })));
 }
 
 void Monster::stopDizzining(float x) {

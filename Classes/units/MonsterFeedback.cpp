@@ -53,8 +53,11 @@ void Monster::playPengzhuangxiaoguo() {
 }
 
 void Monster::playboomAnimation() {
-    const struct { const char* file; uint8_t opacity; float fadeOut; } parts[2] = {
-        {"killall.png", 122, 0.15f}, {"PC_un_03_2.png", 0, 0.1f}};
+    const struct {
+        const char* file;
+        uint8_t opacity;
+        float fadeOut;
+    } parts[2] = {{"killall.png", 122, 0.15f}, {"PC_un_03_2.png", 0, 0.1f}};
     for (const auto& part : parts) {
         auto sprite = eng::Sprite::create(part.file);
         if (!sprite) continue;
@@ -129,12 +132,14 @@ void Monster::playFrozenAnimation() {
                                          eng::CallFunc::create([self] {
                                              if (!self->icePending) return;
                                              self->icePending = false;
-                                             if (auto* battle = GameScene::getinstance()) battle->iceAnimationEnded();
+                                             if (auto* battle = GameScene::getinstance())
+                                                 battle->iceAnimationEnded();
                                          })));
 }
 
 void Monster::playDizzinessAnimation() {
-    if (skeleton) skeleton->setAnimation(0, type == 4 ? std::string("boa1r_qualm") : animationName("_qualm"), true);
+    if (skeleton)
+        skeleton->setAnimation(0, type == 4 ? std::string("boa1r_qualm") : animationName("_qualm"), true);
     stopActionByTag(kWalkActionTag);
 }
 

@@ -22,7 +22,8 @@ namespace {
 std::string writeFixtureLevel() {
     const auto dir = std::filesystem::temp_directory_path() / "vorelund_battle_bench";
     std::filesystem::create_directories(dir / "csv");
-    std::ofstream(dir / "csv" / "csvlevel5.csv") << "h\nh\n0,0,0,0,0,1,0,240,700,240,187,0,0\n1,0,0,0,0,1,0,240,700,240,187,0,0\n";
+    std::ofstream(dir / "csv" / "csvlevel5.csv")
+        << "h\nh\n0,0,0,0,0,1,0,240,700,240,187,0,0\n1,0,0,0,0,1,0,240,700,240,187,0,0\n";
     return dir.string();
 }
 
@@ -31,7 +32,7 @@ GameScene* setUpBattle(int monsterCount, int fruitCount) {
     eng::setLogQuiet(true);
     eng::SettingsStore::setInstance(std::make_unique<eng::MemorySettingsStore>());
     auto* files = eng::FileUtils::getInstance();
-    const char* assets = std::getenv("VORELUND_ASSETS");  // a release build may reuse another tree
+    const char* assets = std::getenv("VORELUND_ASSETS"); // a release build may reuse another tree
     files->setResourceRoot(assets ? assets : VORELUND_ASSET_ROOT);
     files->setSearchPaths({writeFixtureLevel(), "hd_yingyu/cn"});
     fontBMG2 = "ziti/fontwhite.fnt";
@@ -44,7 +45,7 @@ GameScene* setUpBattle(int monsterCount, int fruitCount) {
     if (auto* wall = battle->getChildByTag<Defence>(GameScene::kWallTag)) wall->invincible = true;
     for (int i = 0; i < monsterCount; ++i) {
         int type = i % 20;
-        if (type % 4 == 2) type -= 1;  // no summoners: the field keeps its size
+        if (type % 4 == 2) type -= 1; // no summoners: the field keeps its size
         auto m = Monster::createWithFile(type, 5, false);
         m->setPosition(static_cast<float>(40 + (i * 37) % 400), static_cast<float>(420 + (i * 53) % 280));
         m->target = {m->getPositionX(), 187};
@@ -61,7 +62,7 @@ GameScene* setUpBattle(int monsterCount, int fruitCount) {
     // particle files, which is the particle system's cost, not the battle's.)
     for (int i = 0; i < fruitCount; ++i) {
         int type = (i * 3) % 20;
-        if (type == 15 || type == 19) type -= 3;  // their 80-point boxes would reach the wall line
+        if (type == 15 || type == 19) type -= 3; // their 80-point boxes would reach the wall line
         auto f = Fruit::createWithFile(type, 0, 1);
         f->setScale(0.5f);
         f->setPosition(static_cast<float>(60 + (i * 7) % 360), static_cast<float>(60 + (i * 11) % 60));
@@ -72,7 +73,7 @@ GameScene* setUpBattle(int monsterCount, int fruitCount) {
         f->runAction(eng::RepeatForever::create(
             eng::Sequence::create(eng::MoveBy::create(0.5f, {60, 0}), eng::MoveBy::create(0.5f, {-60, 0}))));
     }
-    for (int i = 0; i < 60; ++i) eng::Director::getInstance()->step();  // everyone has shown up
+    for (int i = 0; i < 60; ++i) eng::Director::getInstance()->step(); // everyone has shown up
     return battle;
 }
 

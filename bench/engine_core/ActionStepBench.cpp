@@ -21,8 +21,8 @@ void BM_StepRepeatForeverSequences(benchmark::State& state) {
         auto n = eng::Node::create();
         n->setPosition(float(i % 480), float(i % 720));
         scene->addChild(n);
-        n->runAction(eng::RepeatForever::create(eng::Sequence::create(eng::MoveBy::create(0.5f, {10, 0}),
-                                                                      eng::MoveBy::create(0.5f, {-10, 0}))));
+        n->runAction(eng::RepeatForever::create(
+            eng::Sequence::create(eng::MoveBy::create(0.5f, {10, 0}), eng::MoveBy::create(0.5f, {-10, 0}))));
     }
     for (auto _ : state) d->step();
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -33,7 +33,8 @@ void BM_StepRepeatForeverSequences(benchmark::State& state) {
 BENCHMARK(BM_StepRepeatForeverSequences)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+    ->ComputeStatistics("min",
+                        [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 
 } // namespace
 

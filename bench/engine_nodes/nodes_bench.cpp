@@ -56,11 +56,13 @@ void BM_LabelWrapLayout(benchmark::State& state) {
     std::string fnt = "info face=\"B\" size=20\ncommon lineHeight=20 base=16 scaleW=16 scaleH=16 pages=1\n"
                       "page id=0 file=\"b.png\"\n";
     for (int c = 32; c < 127; ++c)
-        fnt += "char id=" + std::to_string(c) + " x=0 y=0 width=9 height=14 xoffset=0 yoffset=2 xadvance=10 page=0\n";
+        fnt += "char id=" + std::to_string(c) +
+               " x=0 y=0 width=9 height=14 xoffset=0 yoffset=2 xadvance=10 page=0\n";
     std::ofstream(dir + "/b.fnt") << fnt;
     std::vector<uint8_t> px(16 * 16 * 4, 255);
     std::vector<uint8_t> png = ImageDecoder::encodePng(16, 16, px.data());
-    std::ofstream(dir + "/b.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    std::ofstream(dir + "/b.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
     FileUtils::getInstance()->setResourceRoot(dir);
     std::string text;
     for (int i = 0; i < 20; ++i) text += "Skill: cause damage to every monster on the field ";

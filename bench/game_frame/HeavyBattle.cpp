@@ -17,7 +17,7 @@ void HeavyBattle::populate(GameScene& battle, int monsters, int fruits, int emit
     if (auto* wall = battle.getChildByTag<Defence>(GameScene::kWallTag)) wall->invincible = true;
     for (int i = 0; i < monsters; ++i) {
         int type = i % 20;
-        if (type % 4 == 2) type -= 1;  // no summoners: the field keeps its size
+        if (type % 4 == 2) type -= 1; // no summoners: the field keeps its size
         auto m = Monster::createWithFile(type, battle.currentLevel, false);
         if (!m) continue;
         m->setPosition(float(40 + (i * 37) % 400), float(420 + (i * 53) % 280));

@@ -94,7 +94,7 @@ void BM_HeavyBattleFrame(benchmark::State& state) {
         GameScene* battle =
             startHeavyBattle(state, session, int(state.range(0)), int(state.range(1)), int(state.range(2)));
         if (!battle) return;
-        for (int i = 0; i < 120; ++i) {  // everyone has shown up and walks
+        for (int i = 0; i < 120; ++i) { // everyone has shown up and walks
             session.step();
             session.draw();
             glFinish();
@@ -122,7 +122,11 @@ void BM_HeavyBattleFrame(benchmark::State& state) {
     state.counters["peak_rss_MB"] = peakMb;
     state.counters["peak_rss_per_150MB"] = peakMb / 150.0;
 }
-BENCHMARK(BM_HeavyBattleFrame)->Args({100, 50, 10})->UseManualTime()->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeavyBattleFrame)
+    ->Args({100, 50, 10})
+    ->UseManualTime()
+    ->Iterations(600)
+    ->Unit(benchmark::kMillisecond);
 
 /// Takes every quad and triangle like a batching backend and issues no GL: what is left
 /// of a frame is the game's own work, the scene walk and the batch building.
@@ -138,7 +142,8 @@ public:
         used_ = need;
         return out;
     }
-    void drawTriangles(eng::TextureId, eng::BlendFunc, const eng::Vertex* v, int, const uint16_t*, int) override {
+    void drawTriangles(eng::TextureId, eng::BlendFunc, const eng::Vertex* v, int, const uint16_t*,
+                       int) override {
         benchmark::DoNotOptimize(v);
     }
     void beginStencil(float) override {}

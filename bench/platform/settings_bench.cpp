@@ -19,7 +19,8 @@ namespace {
 struct BenchStore {
     fs::path dir;
     std::unique_ptr<eng::SettingsStore> store;
-    explicit BenchStore(eng::SqliteSettingsStore::Durability d = eng::SqliteSettingsStore::Durability::Process) {
+    explicit BenchStore(
+        eng::SqliteSettingsStore::Durability d = eng::SqliteSettingsStore::Durability::Process) {
         const char* base = std::getenv("VORELUND_BENCH_DIR");
         dir = fs::path(base ? base : fs::temp_directory_path().string()) /
               ("vorelund-bench-" + std::to_string(getpid()));
@@ -33,14 +34,14 @@ struct BenchStore {
     }
 };
 
-template <class F>
-void timedLoop(benchmark::State& state, F&& body) {
+template <class F> void timedLoop(benchmark::State& state, F&& body) {
     std::vector<double> us;
     int i = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         body(i++);
-        us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+        us.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
     }
     std::nth_element(us.begin(), us.begin() + us.size() / 2, us.end());
     state.counters["median_us"] = us.empty() ? 0 : us[us.size() / 2];

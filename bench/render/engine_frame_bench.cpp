@@ -39,7 +39,10 @@ public:
         openQuadRun(texture, blend, vertices_.data() + used_, vertices_.data() + used_ + freeQuads * 4);
         return out;
     }
-    void drawTriangles(eng::TextureId, eng::BlendFunc, const eng::Vertex*, int, const uint16_t*, int) override { absorb(); }
+    void drawTriangles(eng::TextureId, eng::BlendFunc, const eng::Vertex*, int, const uint16_t*,
+                       int) override {
+        absorb();
+    }
     void beginStencil(float) override { absorb(); }
     void beginClippedContent(bool) override { absorb(); }
     void endClip() override { absorb(); }
@@ -90,8 +93,8 @@ void BM_SpriteSceneFrame(benchmark::State& state) {
     EngineScene scene(n);
     for (auto _ : state) scene.movingFrame();
     state.counters["vertices"] = double(scene.renderer.used_);
-    state.counters["ns_per_sprite"] =
-        benchmark::Counter(double(n) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_sprite"] = benchmark::Counter(
+        double(n) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SpriteSceneFrame)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
 

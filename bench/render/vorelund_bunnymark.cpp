@@ -41,7 +41,8 @@ int main(int argc, char** argv) {
         };
         auto finish = [] { glFinish(); };
         std::vector<double> t = bench::run(n, a, clear, draw, finish);
-        engineMs.erase(engineMs.begin(), engineMs.begin() + std::min<size_t>(engineMs.size(), size_t(a.warmup)));
+        engineMs.erase(engineMs.begin(),
+                       engineMs.begin() + std::min<size_t>(engineMs.size(), size_t(a.warmup)));
         std::sort(engineMs.begin(), engineMs.end());
         std::printf("engine_ms=%.3f ", engineMs.empty() ? 0.0 : engineMs[engineMs.size() / 2]);
         bench::report("vorelund", "GLES2/EGL-surfaceless/scene-graph", n, a, t, gpu);

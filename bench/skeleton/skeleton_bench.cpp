@@ -39,12 +39,18 @@ std::string skeletonJson() {
     for (int i = 1; i < kBones; ++i) {
         std::string name = named("b", i);
         std::string parent = i < 3 ? std::string("root") : named("b", i / 2);
-        bones.push_back({{"name", name}, {"parent", parent}, {"length", 20}, {"x", 10}, {"y", 4}, {"rotation", 30 * i}});
+        bones.push_back(
+            {{"name", name}, {"parent", parent}, {"length", 20}, {"x", 10}, {"y", 4}, {"rotation", 30 * i}});
         timelines[name] = {
-            {"rotate", json::array({{{"time", 0}, {"angle", 0}, {"curve", 0.25}, {"c2", 0.1}, {"c3", 0.75}, {"c4", 0.9}},
-                                    {{"time", 0.5}, {"angle", 40}}, {{"time", 1}, {"angle", 0}}})},
-            {"translate", json::array({{{"time", 0}, {"x", 0}, {"y", 0}}, {{"time", 1}, {"x", 5}, {"y", -3}}})},
-            {"scale", json::array({{{"time", 0}, {"x", 1}, {"y", 1}, {"curve", "stepped"}}, {{"time", 0.5}, {"x", 1.2}, {"y", 0.9}}})}};
+            {"rotate",
+             json::array(
+                 {{{"time", 0}, {"angle", 0}, {"curve", 0.25}, {"c2", 0.1}, {"c3", 0.75}, {"c4", 0.9}},
+                  {{"time", 0.5}, {"angle", 40}},
+                  {{"time", 1}, {"angle", 0}}})},
+            {"translate",
+             json::array({{{"time", 0}, {"x", 0}, {"y", 0}}, {{"time", 1}, {"x", 5}, {"y", -3}}})},
+            {"scale", json::array({{{"time", 0}, {"x", 1}, {"y", 1}, {"curve", "stepped"}},
+                                   {{"time", 0.5}, {"x", 1.2}, {"y", 0.9}}})}};
     }
     for (int i = 0; i < kBones; ++i) {
         std::string bone = i == 0 ? std::string("root") : named("b", i);
@@ -52,12 +58,14 @@ std::string skeletonJson() {
         slots.push_back({{"name", name}, {"bone", bone}, {"attachment", "part"}});
         skin[name] = {{"part", {{"x", 5}, {"width", 16}, {"height", 16}}}};
     }
-    json root = {{"skeleton", {{"spine", "3.8.99"}}},
-                 {"bones", bones},
-                 {"slots", slots},
-                 {"skins", json::array({{{"name", "default"}, {"attachments", skin}}})},
-                 {"events", {{"tick", json::object()}}},
-                 {"animations", {{"idle", {{"bones", timelines}, {"events", json::array({{{"time", 0.3}, {"name", "tick"}}})}}}}}};
+    json root = {
+        {"skeleton", {{"spine", "3.8.99"}}},
+        {"bones", bones},
+        {"slots", slots},
+        {"skins", json::array({{{"name", "default"}, {"attachments", skin}}})},
+        {"events", {{"tick", json::object()}}},
+        {"animations",
+         {{"idle", {{"bones", timelines}, {"events", json::array({{{"time", 0.3}, {"name", "tick"}}})}}}}}};
     return root.dump();
 }
 
@@ -71,13 +79,14 @@ struct World {
         dir = std::filesystem::temp_directory_path() / named("skeleton_bench_", int(::getpid()));
         std::filesystem::create_directories(dir / "sk");
         std::ofstream(dir / "sk/bench.json") << skeletonJson();
-        std::ofstream(dir / "sk/bench.atlas") << "\nbench.png\nsize: 32,32\nformat: RGBA8888\nfilter: Linear,Linear\n"
-                                                 "repeat: none\npart\n  rotate: false\n  xy: 0, 0\n  size: 16, 16\n"
-                                                 "  orig: 16, 16\n  offset: 0, 0\n  index: -1\n";
+        std::ofstream(dir / "sk/bench.atlas")
+            << "\nbench.png\nsize: 32,32\nformat: RGBA8888\nfilter: Linear,Linear\n"
+               "repeat: none\npart\n  rotate: false\n  xy: 0, 0\n  size: 16, 16\n"
+               "  orig: 16, 16\n  offset: 0, 0\n  index: -1\n";
         std::vector<uint8_t> px(32 * 32 * 4, 200);
         auto png = eng::ImageDecoder::encodePng(32, 32, px.data());
-        std::ofstream(dir / "sk/bench.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
-                                                                    std::streamsize(png.size()));
+        std::ofstream(dir / "sk/bench.png", std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
         eng::Director::reset();
         eng::FileUtils::getInstance()->setResourceRoot(dir.string());
         scene = eng::Scene::create();

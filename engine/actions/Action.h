@@ -14,7 +14,10 @@ public:
     static constexpr int kInvalidTag = -1;
 
     /// Called once when the action starts on `target`.
-    virtual void startWithTarget(Node* target) { target_ = target; original_ = target; }
+    virtual void startWithTarget(Node* target) {
+        target_ = target;
+        original_ = target;
+    }
     /// Advances by dt seconds.
     virtual void step(float dt) = 0;
     virtual bool isDone() const = 0;
@@ -84,7 +87,10 @@ class ActionInstant : public FiniteTimeAction {
 public:
     void step(float dt) override;
     bool isDone() const override { return done_; }
-    void startWithTarget(Node* target) override { FiniteTimeAction::startWithTarget(target); done_ = false; }
+    void startWithTarget(Node* target) override {
+        FiniteTimeAction::startWithTarget(target);
+        done_ = false;
+    }
     virtual void execute() = 0;
 
 protected:

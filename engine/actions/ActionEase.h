@@ -20,8 +20,7 @@ protected:
 };
 
 /// Makes an ease of type T around `inner` with one float parameter, null when inner is.
-template <class T>
-RefPtr<T> makeEase(RefPtr<ActionInterval> inner, float param) {
+template <class T> RefPtr<T> makeEase(RefPtr<ActionInterval> inner, float param) {
     if (!inner) return nullptr;
     RefPtr<T> e(new T());
     e->setParam(param);

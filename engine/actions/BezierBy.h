@@ -22,7 +22,7 @@ public:
 
 protected:
     BezierBy() = default;
-    BezierConfig config_;  ///< as given
+    BezierConfig config_;   ///< as given
     BezierConfig relative_; ///< relative to start_
     Vec2 start_;
 };

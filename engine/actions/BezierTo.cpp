@@ -13,7 +13,8 @@ RefPtr<BezierTo> BezierTo::create(float duration, const BezierConfig& config) {
 
 void BezierTo::startWithTarget(Node* target) {
     BezierBy::startWithTarget(target);
-    relative_ = {config_.controlPoint1 - start_, config_.controlPoint2 - start_, config_.endPosition - start_};
+    relative_ = {config_.controlPoint1 - start_, config_.controlPoint2 - start_,
+                 config_.endPosition - start_};
 }
 
 } // namespace eng

@@ -12,8 +12,7 @@ public:
 
 protected:
     EaseIn() = default;
-    template <class T>
-    friend RefPtr<T> makeEase(RefPtr<ActionInterval>, float);
+    template <class T> friend RefPtr<T> makeEase(RefPtr<ActionInterval>, float);
     void setParam(float v) { param_ = v; }
     bool initWithActionForEase(RefPtr<ActionInterval> inner) { return initWithAction(std::move(inner)); }
     float param_ = 1;

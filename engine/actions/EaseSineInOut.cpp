@@ -12,8 +12,6 @@ RefPtr<EaseSineInOut> EaseSineInOut::create(RefPtr<ActionInterval> action) {
     return makeEase<EaseSineInOut>(std::move(action), 0);
 }
 
-float EaseSineInOut::ease(float t) const {
-    return -0.5f * (std::cos(kPi * t) - 1);
-}
+float EaseSineInOut::ease(float t) const { return -0.5f * (std::cos(kPi * t) - 1); }
 
 } // namespace eng

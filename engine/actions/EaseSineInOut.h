@@ -12,8 +12,7 @@ public:
 
 protected:
     EaseSineInOut() = default;
-    template <class T>
-    friend RefPtr<T> makeEase(RefPtr<ActionInterval>, float);
+    template <class T> friend RefPtr<T> makeEase(RefPtr<ActionInterval>, float);
     void setParam(float) {}
     bool initWithActionForEase(RefPtr<ActionInterval> inner) { return initWithAction(std::move(inner)); }
 };

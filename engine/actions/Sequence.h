@@ -13,9 +13,10 @@ public:
     /// Null entries are skipped with a log line.
     static RefPtr<Sequence> create(const std::vector<RefPtr<FiniteTimeAction>>& actions);
     template <class... A>
-        requires(sizeof...(A) > 0 && (std::is_convertible_v<A, RefPtr<FiniteTimeAction>> && ...))
-    static RefPtr<Sequence> create(A&&... actions) {
-        return create(std::vector<RefPtr<FiniteTimeAction>>{RefPtr<FiniteTimeAction>(std::forward<A>(actions))...});
+    requires(sizeof...(A) > 0 && (std::is_convertible_v<A, RefPtr<FiniteTimeAction>> &&
+                                  ...)) static RefPtr<Sequence> create(A&&... actions) {
+        return create(
+            std::vector<RefPtr<FiniteTimeAction>>{RefPtr<FiniteTimeAction>(std::forward<A>(actions))...});
     }
 
     void startWithTarget(Node* target) override;

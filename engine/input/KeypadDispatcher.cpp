@@ -17,7 +17,8 @@ void KeypadDispatcher::addDelegate(KeypadHandler* handler) {
 }
 
 void KeypadDispatcher::removeDelegate(KeypadHandler* handler) {
-    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e->handler == handler; });
+    auto it =
+        std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e->handler == handler; });
     if (it == entries_.end()) return;
     auto gone = *it; // released after the list is consistent again
     gone->removed = true;
@@ -31,7 +32,8 @@ void KeypadDispatcher::removeAllDelegates() {
 }
 
 bool KeypadDispatcher::isRegistered(const KeypadHandler* handler) const {
-    return std::any_of(entries_.begin(), entries_.end(), [&](const auto& e) { return e->handler == handler; });
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [&](const auto& e) { return e->handler == handler; });
 }
 
 // Delivery walks a copy, which also keeps every owner alive until it is done.

@@ -47,7 +47,8 @@ void TouchDispatcher::addTargetedDelegate(TouchHandler* handler, int priority, b
 }
 
 void TouchDispatcher::removeDelegate(TouchHandler* handler) {
-    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const EntryPtr& e) { return e->handler == handler; });
+    auto it = std::find_if(entries_.begin(), entries_.end(),
+                           [&](const EntryPtr& e) { return e->handler == handler; });
     if (it == entries_.end()) return;
     EntryPtr gone = *it;
     gone->removed = true;

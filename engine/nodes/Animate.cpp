@@ -30,7 +30,8 @@ void Animate::startWithTarget(Node* target) {
 void Animate::show(int index) {
     if (index == current_) return;
     current_ = index;
-    if (auto* sprite = dynamic_cast<Sprite*>(target_)) sprite->setSpriteFrame(animation_->getFrames()[size_t(index)].frame);
+    if (auto* sprite = dynamic_cast<Sprite*>(target_))
+        sprite->setSpriteFrame(animation_->getFrames()[size_t(index)].frame);
 }
 
 // Works from elapsed seconds rather than t so float rounding of t cannot delay a switch
@@ -61,7 +62,8 @@ RefPtr<Action> Animate::clone() const { return create(animation_); }
 
 RefPtr<FiniteTimeAction> Animate::reverse() const {
     std::vector<Animation::Frame> frames(animation_->getFrames().rbegin(), animation_->getFrames().rend());
-    RefPtr<Animation> rev = Animation::create(std::move(frames), animation_->getDelayPerUnit(), animation_->getLoops());
+    RefPtr<Animation> rev =
+        Animation::create(std::move(frames), animation_->getDelayPerUnit(), animation_->getLoops());
     rev->setRestoreOriginalFrame(animation_->getRestoreOriginalFrame());
     return create(rev);
 }

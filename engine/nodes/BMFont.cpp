@@ -93,11 +93,13 @@ void BMFont::parseLine(const std::string& tag, const std::map<std::string, std::
         if (code >= 0) glyphs_[char32_t(code)] = g;
     } else if (tag == "kerning") {
         const long first = wholeIn(num(kv, "first"), kMaxCode), second = wholeIn(num(kv, "second"), kMaxCode);
-        if (first >= 0 && second >= 0) kernings_[pairKey(char32_t(first), char32_t(second))] = num(kv, "amount");
+        if (first >= 0 && second >= 0)
+            kernings_[pairKey(char32_t(first), char32_t(second))] = num(kv, "amount");
     }
 }
 
-std::shared_ptr<BMFont> BMFont::parse(const std::string& text, const std::string& folder, const std::string& what) {
+std::shared_ptr<BMFont> BMFont::parse(const std::string& text, const std::string& folder,
+                                      const std::string& what) {
     auto font = std::make_shared<BMFont>();
     std::istringstream in(text);
     std::string line;

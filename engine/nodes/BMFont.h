@@ -45,7 +45,8 @@ public:
     bool firstReportOfMissing(char32_t code) const { return reportedMissing_.insert(code).second; }
 
 private:
-    void parseLine(const std::string& tag, const std::map<std::string, std::string>& kv, const std::string& folder);
+    void parseLine(const std::string& tag, const std::map<std::string, std::string>& kv,
+                   const std::string& folder);
 
     std::string face_;
     float size_ = 0, lineHeight_ = 0, base_ = 0, scaleW_ = 0, scaleH_ = 0;

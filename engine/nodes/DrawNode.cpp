@@ -19,7 +19,8 @@ uint16_t DrawNode::addVertex(Vec2 p, Color4F c) {
 }
 
 void DrawNode::addQuad(Vec2 a, Vec2 b, Vec2 c, Vec2 d, Color4F color) {
-    uint16_t i0 = addVertex(a, color), i1 = addVertex(b, color), i2 = addVertex(c, color), i3 = addVertex(d, color);
+    uint16_t i0 = addVertex(a, color), i1 = addVertex(b, color), i2 = addVertex(c, color),
+             i3 = addVertex(d, color);
     indices_.insert(indices_.end(), {i0, i1, i2, i0, i2, i3});
 }
 
@@ -32,9 +33,11 @@ void DrawNode::drawPolygon(const Vec2* points, int count, Color4F fill, float bo
     // A transparent fill is still geometry: it counts when the node is a stencil.
     uint16_t first = addVertex(points[0], fill);
     for (int i = 1; i < count; ++i) addVertex(points[i], fill);
-    for (int i = 1; i + 1 < count; ++i) indices_.insert(indices_.end(), {first, uint16_t(first + i), uint16_t(first + i + 1)});
+    for (int i = 1; i + 1 < count; ++i)
+        indices_.insert(indices_.end(), {first, uint16_t(first + i), uint16_t(first + i + 1)});
     if (borderWidth > 0 && border.a > 0)
-        for (int i = 0; i < count; ++i) drawSegment(points[i], points[(i + 1) % count], borderWidth / 2, border);
+        for (int i = 0; i < count; ++i)
+            drawSegment(points[i], points[(i + 1) % count], borderWidth / 2, border);
 }
 
 void DrawNode::drawTriangle(Vec2 a, Vec2 b, Vec2 c, Color4F color) {
@@ -80,10 +83,11 @@ void DrawNode::draw(RenderContext& ctx) {
     for (const LocalVertex& lv : vertices_) {
         Vec2 w = world_.apply(lv.pos);
         float a = lv.color.a * na;
-        out.push_back({w.x, w.y, to8(lv.color.r * nr * a), to8(lv.color.g * ng * a), to8(lv.color.b * nb * a), to8(a),
-                       0.5f, 0.5f});
+        out.push_back({w.x, w.y, to8(lv.color.r * nr * a), to8(lv.color.g * ng * a), to8(lv.color.b * nb * a),
+                       to8(a), 0.5f, 0.5f});
     }
-    ctx.renderer.drawTriangles(kWhiteTexture, blend_, out.data(), int(out.size()), indices_.data(), int(indices_.size()));
+    ctx.renderer.drawTriangles(kWhiteTexture, blend_, out.data(), int(out.size()), indices_.data(),
+                               int(indices_.size()));
 }
 
 void DrawNode::dumpFields(nlohmann::json& out) const { out["triangles"] = triangleCount(); }

@@ -15,7 +15,8 @@ public:
 
     /// A convex polygon fan; a positive border width adds a band that wide, centred on
     /// the outline, in `borderColor`.
-    void drawPolygon(const Vec2* points, int count, Color4F fillColor, float borderWidth, Color4F borderColor);
+    void drawPolygon(const Vec2* points, int count, Color4F fillColor, float borderWidth,
+                     Color4F borderColor);
     void drawPolygon(const std::vector<Vec2>& points, Color4F fillColor, float borderWidth = 0,
                      Color4F borderColor = {0, 0, 0, 0}) {
         drawPolygon(points.data(), int(points.size()), fillColor, borderWidth, borderColor);

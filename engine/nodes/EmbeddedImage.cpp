@@ -83,7 +83,8 @@ std::vector<uint8_t> EmbeddedImage::inflate(const std::vector<uint8_t>& bytes) {
 std::vector<uint8_t> EmbeddedImage::gzip(const std::vector<uint8_t>& bytes) {
     z_stream zs{};
     // 15 + 16: write a gzip header.
-    if (deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) return {};
+    if (deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return {};
     std::vector<uint8_t> out(deflateBound(&zs, uLong(bytes.size())) + 32);
     zs.next_in = const_cast<Bytef*>(bytes.data());
     zs.avail_in = uInt(bytes.size());

@@ -7,18 +7,19 @@
 
 namespace eng {
 
-RefPtr<LabelAtlas> LabelAtlas::create(const std::string& text, const std::string& charMapFile, float itemWidth,
-                                      float itemHeight, int startChar) {
+RefPtr<LabelAtlas> LabelAtlas::create(const std::string& text, const std::string& charMapFile,
+                                      float itemWidth, float itemHeight, int startChar) {
     RefPtr<LabelAtlas> obj(new LabelAtlas());
     return obj->init(text, charMapFile, itemWidth, itemHeight, startChar) ? obj : nullptr;
 }
 
-bool LabelAtlas::init(const std::string& text, const std::string& charMapFile, float itemWidth, float itemHeight,
-                      int startChar) {
+bool LabelAtlas::init(const std::string& text, const std::string& charMapFile, float itemWidth,
+                      float itemHeight, int startChar) {
     itemW_ = int(itemWidth);
     itemH_ = int(itemHeight);
     if (itemW_ <= 0 || itemH_ <= 0) {
-        log("label atlas: %s has an empty cell (%g x %g)", charMapFile.c_str(), double(itemWidth), double(itemHeight));
+        log("label atlas: %s has an empty cell (%g x %g)", charMapFile.c_str(), double(itemWidth),
+            double(itemHeight));
         return false;
     }
     texture_ = TextureCache::getInstance()->addImage(charMapFile);

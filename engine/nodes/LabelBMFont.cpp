@@ -60,7 +60,8 @@ RefPtr<LabelBMFont> LabelBMFont::create(const std::string& text, const std::stri
     return obj->init(text, fntFile, width, alignment) ? obj : nullptr;
 }
 
-bool LabelBMFont::init(const std::string& text, const std::string& fntFile, float width, TextHAlignment alignment) {
+bool LabelBMFont::init(const std::string& text, const std::string& fntFile, float width,
+                       TextHAlignment alignment) {
     setAnchorPoint({0.5f, 0.5f});
     text_ = text;
     width_ = width;
@@ -152,7 +153,8 @@ std::vector<std::u32string> LabelBMFont::wrapLines(const std::u32string& text) c
     size_t start = 0;
     while (true) {
         size_t nl = text.find(U'\n', start);
-        std::u32string para = text.substr(start, nl == std::u32string::npos ? std::u32string::npos : nl - start);
+        std::u32string para =
+            text.substr(start, nl == std::u32string::npos ? std::u32string::npos : nl - start);
         if (width_ > 0) {
             std::vector<std::u32string> wrapped;
             wrapParagraph(para, wrapped);
@@ -212,16 +214,20 @@ void LabelBMFont::draw(RenderContext& ctx) {
     for (int page = 0; page < int(pages_.size()); ++page) {
         Texture2D* tex = pages_[size_t(page)].get();
         if (!tex) continue;
-        int count = int(std::count_if(quads_.begin(), quads_.end(), [&](const GlyphQuad& q) { return q.page == page; }));
+        int count = int(
+            std::count_if(quads_.begin(), quads_.end(), [&](const GlyphQuad& q) { return q.page == page; }));
         if (count == 0) continue;
         Vertex* v = ctx.renderer.reserveQuads(tex->id(ctx.renderer), blend_, count);
         if (!v) continue;
         float tw = float(tex->pixelsWide()), th = float(tex->pixelsHigh());
         for (const GlyphQuad& q : quads_) {
             if (q.page != page) continue;
-            Vec2 p[4] = {{q.pos.minX(), q.pos.minY()}, {q.pos.maxX(), q.pos.minY()}, {q.pos.minX(), q.pos.maxY()},
+            Vec2 p[4] = {{q.pos.minX(), q.pos.minY()},
+                         {q.pos.maxX(), q.pos.minY()},
+                         {q.pos.minX(), q.pos.maxY()},
                          {q.pos.maxX(), q.pos.maxY()}};
-            float u0 = q.tex.minX() / tw, u1 = q.tex.maxX() / tw, vTop = q.tex.minY() / th, vBot = q.tex.maxY() / th;
+            float u0 = q.tex.minX() / tw, u1 = q.tex.maxX() / tw, vTop = q.tex.minY() / th,
+                  vBot = q.tex.maxY() / th;
             float us[4] = {u0, u1, u0, u1}, vs[4] = {vBot, vBot, vTop, vTop};
             for (int k = 0; k < 4; ++k) {
                 Vec2 w = world_.apply(p[k]);

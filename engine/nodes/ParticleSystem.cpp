@@ -32,8 +32,10 @@ std::string folderOf(const std::string& path) {
 
 Color4F readColor(const json& d, const char* prefix, float defAlpha = 1, float def = 1) {
     std::string p = prefix;
-    return {PlistReader::getFloat(d, (p + "Red").c_str(), def), PlistReader::getFloat(d, (p + "Green").c_str(), def),
-            PlistReader::getFloat(d, (p + "Blue").c_str(), def), PlistReader::getFloat(d, (p + "Alpha").c_str(), defAlpha)};
+    return {PlistReader::getFloat(d, (p + "Red").c_str(), def),
+            PlistReader::getFloat(d, (p + "Green").c_str(), def),
+            PlistReader::getFloat(d, (p + "Blue").c_str(), def),
+            PlistReader::getFloat(d, (p + "Alpha").c_str(), defAlpha)};
 }
 
 float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
@@ -109,8 +111,8 @@ bool ParticleSystem::readDictionary(const json& d) {
     }
     // Capped so a corrupt count cannot reserve gigabytes; designer files use hundreds.
     if (maxParticles > kMaxFileParticles) {
-        log("particles: %s asks for %d particles, using %d", plistFile_.empty() ? "dictionary" : plistFile_.c_str(),
-            maxParticles, kMaxFileParticles);
+        log("particles: %s asks for %d particles, using %d",
+            plistFile_.empty() ? "dictionary" : plistFile_.c_str(), maxParticles, kMaxFileParticles);
         maxParticles = kMaxFileParticles;
     }
     initWithTotalParticles(maxParticles);
@@ -158,7 +160,9 @@ bool ParticleSystem::readDictionary(const json& d) {
     yFlipped_ = P::getInt(d, "yCoordFlipped", 1) == -1;
     // Some designers also store the position type (0 free, 1 relative, 2 grouped).
     int type = P::getInt(d, "positionType", 0);
-    positionType_ = type == 1 ? PositionType::Relative : type == 2 ? PositionType::Grouped : PositionType::Free;
+    positionType_ = type == 1   ? PositionType::Relative
+                    : type == 2 ? PositionType::Grouped
+                                : PositionType::Free;
     return true;
 }
 
@@ -214,10 +218,8 @@ void ParticleSystem::initParticle(Particle& p) {
     float endSpin = endSpin_ + endSpinVar_ * randomMinus1To1();
     p.rotation = startSpin;
     p.deltaRotation = (endSpin - startSpin) / life;
-    if (positionType_ == PositionType::Free)
-        p.startPos = getNodeToWorldTransform().apply({0, 0});
-    else if (positionType_ == PositionType::Relative)
-        p.startPos = position_;
+    if (positionType_ == PositionType::Free) p.startPos = getNodeToWorldTransform().apply({0, 0});
+    else if (positionType_ == PositionType::Relative) p.startPos = position_;
     float a = (angle_ + angleVar_ * randomMinus1To1()) * kDegToRad;
     if (mode_ == Mode::Gravity) {
         float speed = speed_ + speedVar_ * randomMinus1To1();
@@ -259,8 +261,8 @@ bool ParticleSystem::advance(Particle& p, float dt) {
         p.radius += p.deltaRadius * dt;
         p.pos = {-std::cos(p.angle) * p.radius, -std::sin(p.angle) * p.radius};
     }
-    p.color = {p.color.r + p.deltaColor.r * dt, p.color.g + p.deltaColor.g * dt, p.color.b + p.deltaColor.b * dt,
-               p.color.a + p.deltaColor.a * dt};
+    p.color = {p.color.r + p.deltaColor.r * dt, p.color.g + p.deltaColor.g * dt,
+               p.color.b + p.deltaColor.b * dt, p.color.a + p.deltaColor.a * dt};
     p.size = std::max(0.f, p.size + p.deltaSize * dt);
     p.rotation += p.deltaRotation * dt;
     return true;
@@ -334,7 +336,8 @@ void ParticleSystem::draw(RenderContext& ctx) {
         Vec2 corners[4] = {{-h, -h}, {h, -h}, {-h, h}, {h, h}};
         float a = clamp01(p.color.a) * nodeA;
         auto to8 = [](float x) { return uint8_t(std::lround(clamp01(x) * 255.f)); };
-        uint8_t cr = to8(p.color.r * a * displayedColor_.r / 255.f), cg = to8(p.color.g * a * displayedColor_.g / 255.f),
+        uint8_t cr = to8(p.color.r * a * displayedColor_.r / 255.f),
+                cg = to8(p.color.g * a * displayedColor_.g / 255.f),
                 cb = to8(p.color.b * a * displayedColor_.b / 255.f), ca = to8(a);
         for (int k = 0; k < 4; ++k) {
             Vec2 q{corners[k].x * cs - corners[k].y * sn + c.x, corners[k].x * sn + corners[k].y * cs + c.y};

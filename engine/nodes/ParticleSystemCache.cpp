@@ -21,16 +21,22 @@ ParticleSystemCache::Stamp ParticleSystemCache::stampOf(const std::string& path)
     return {int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, int64_t(st.st_size)};
 }
 
-std::shared_ptr<ParticleSystemCache::Definition> ParticleSystemCache::definition(const std::string& plistFile) {
+std::shared_ptr<ParticleSystemCache::Definition>
+ParticleSystemCache::definition(const std::string& plistFile) {
     FileUtils* files = FileUtils::getInstance();
     auto it = entries_.find(plistFile);
     if (it != entries_.end()) {
         const Entry& e = it->second;
-        if (e.root == files->getResourceRoot() && e.searchPaths == files->getSearchPaths() && stampOf(e.path) == e.stamp)
+        if (e.root == files->getResourceRoot() && e.searchPaths == files->getSearchPaths() &&
+            stampOf(e.path) == e.stamp)
             return e.def;
         entries_.erase(it);
     }
-    Entry entry{files->getResourceRoot(), files->getSearchPaths(), files->fullPathForFilename(plistFile), {}, nullptr};
+    Entry entry{files->getResourceRoot(),
+                files->getSearchPaths(),
+                files->fullPathForFilename(plistFile),
+                {},
+                nullptr};
     entry.stamp = stampOf(entry.path);
     // A missing file goes through the reader too, for its log line.
     nlohmann::json dict = PlistReader::parseFile(entry.path.empty() ? plistFile : entry.path);

@@ -33,7 +33,8 @@ json readDict(const XMLElement* e) {
 
 json readArray(const XMLElement* e) {
     json arr = json::array();
-    for (const XMLElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement()) arr.push_back(readValue(c));
+    for (const XMLElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement())
+        arr.push_back(readValue(c));
     return arr;
 }
 
@@ -79,7 +80,10 @@ std::vector<float> PlistReader::numbers(const std::string& text) {
         if ((*p >= '0' && *p <= '9') || *p == '-' || *p == '+' || *p == '.') {
             char* end = nullptr;
             float v = std::strtof(p, &end);
-            if (end == p) { ++p; continue; }
+            if (end == p) {
+                ++p;
+                continue;
+            }
             out.push_back(v);
             p = end;
         } else {

@@ -47,13 +47,16 @@ void ProgressTimer::setSprite(RefPtr<Sprite> sprite) {
 
 void ProgressTimer::setPercentage(float percent) { percentage_ = std::clamp(percent, 0.f, 100.f); }
 
-void ProgressTimer::setMidpoint(Vec2 m) { midpoint_ = {std::clamp(m.x, 0.f, 1.f), std::clamp(m.y, 0.f, 1.f)}; }
+void ProgressTimer::setMidpoint(Vec2 m) {
+    midpoint_ = {std::clamp(m.x, 0.f, 1.f), std::clamp(m.y, 0.f, 1.f)};
+}
 
 // Each axis shows a span of 1 - rate + rate * alpha centred on the midpoint, pushed back
 // inside [0, 1] when it pokes out.
 Rect ProgressTimer::barRect() const {
     float alpha = percentage_ / 100.f;
-    float span[2] = {1 - barChangeRate_.x + barChangeRate_.x * alpha, 1 - barChangeRate_.y + barChangeRate_.y * alpha};
+    float span[2] = {1 - barChangeRate_.x + barChangeRate_.x * alpha,
+                     1 - barChangeRate_.y + barChangeRate_.y * alpha};
     float mid[2] = {midpoint_.x, midpoint_.y}, lo[2], hi[2];
     for (int k = 0; k < 2; ++k) {
         span[k] = std::clamp(span[k], 0.f, 1.f);
@@ -123,7 +126,8 @@ void ProgressTimer::draw(RenderContext& ctx) {
         if (r.isEmpty()) return;
         Vertex* v = ctx.renderer.reserveQuads(id, blend, 1);
         if (!v) return;
-        Vec2 units[4] = {{r.minX(), r.minY()}, {r.maxX(), r.minY()}, {r.minX(), r.maxY()}, {r.maxX(), r.maxY()}};
+        Vec2 units[4] = {
+            {r.minX(), r.minY()}, {r.maxX(), r.minY()}, {r.minX(), r.maxY()}, {r.maxX(), r.maxY()}};
         for (int k = 0; k < 4; ++k) v[k] = vertexAt(units[k], pos, uv, rgba);
         return;
     }

@@ -44,10 +44,8 @@ void Scale9Sprite::setContentSize(Size size) { Node::setContentSize(size); }
 
 void Scale9Sprite::setCapInsets(const Rect& capInsets) {
     Size s = frame_ ? frame_->getRect().size : Size();
-    if (capInsets.isEmpty())
-        insets_ = {s.width / 3, s.height / 3, s.width / 3, s.height / 3};
-    else
-        insets_ = capInsets;
+    if (capInsets.isEmpty()) insets_ = {s.width / 3, s.height / 3, s.width / 3, s.height / 3};
+    else insets_ = capInsets;
 }
 
 // Columns and rows of the source: fixed caps around the stretch rectangle. When the size
@@ -100,10 +98,14 @@ void Scale9Sprite::draw(RenderContext& ctx) {
             b = uint8_t(displayedColor_.b * a / 255);
     Size ts = tex->getContentSize();
     for (const Slice& s : parts) {
-        Vec2 p[4] = {{s.pos.minX(), s.pos.minY()}, {s.pos.maxX(), s.pos.minY()}, {s.pos.minX(), s.pos.maxY()},
+        Vec2 p[4] = {{s.pos.minX(), s.pos.minY()},
+                     {s.pos.maxX(), s.pos.minY()},
+                     {s.pos.minX(), s.pos.maxY()},
                      {s.pos.maxX(), s.pos.maxY()}};
         // Source points from the frame's top-left: BL, BR, TL, TR.
-        Vec2 q[4] = {{s.src.minX(), s.src.maxY()}, {s.src.maxX(), s.src.maxY()}, {s.src.minX(), s.src.minY()},
+        Vec2 q[4] = {{s.src.minX(), s.src.maxY()},
+                     {s.src.maxX(), s.src.maxY()},
+                     {s.src.minX(), s.src.minY()},
                      {s.src.maxX(), s.src.minY()}};
         for (int k = 0; k < 4; ++k) {
             Vec2 w = world_.apply(p[k]);
@@ -114,10 +116,8 @@ void Scale9Sprite::draw(RenderContext& ctx) {
 }
 
 void Scale9Sprite::dumpFields(nlohmann::json& out) const {
-    if (frame_ && !frame_->getName().empty())
-        out["frame"] = frame_->getName();
-    else
-        out["texture"] = file_;
+    if (frame_ && !frame_->getName().empty()) out["frame"] = frame_->getName();
+    else out["texture"] = file_;
 }
 
 } // namespace eng

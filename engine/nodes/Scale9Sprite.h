@@ -14,9 +14,11 @@ class Scale9Sprite : public Node {
 public:
     /// `rect` is the part of the image used (empty = whole image); empty insets put the
     /// stretch rectangle at the middle third. Null when the image is missing.
-    static RefPtr<Scale9Sprite> create(const std::string& file, const Rect& rect = {}, const Rect& capInsets = {});
+    static RefPtr<Scale9Sprite> create(const std::string& file, const Rect& rect = {},
+                                       const Rect& capInsets = {});
     static RefPtr<Scale9Sprite> createWithSpriteFrame(RefPtr<SpriteFrame> frame, const Rect& capInsets = {});
-    static RefPtr<Scale9Sprite> createWithSpriteFrameName(const std::string& name, const Rect& capInsets = {});
+    static RefPtr<Scale9Sprite> createWithSpriteFrameName(const std::string& name,
+                                                          const Rect& capInsets = {});
     bool init(RefPtr<SpriteFrame> frame, const Rect& capInsets);
 
     void setContentSize(Size size) override;

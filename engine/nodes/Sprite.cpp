@@ -11,8 +11,10 @@ namespace eng {
 
 static_assert(sizeof(Sprite) == 256, "a sprite's drawing fields share one line right after Node's two");
 
-RefPtr<Sprite> Sprite::create() { RefPtr<Sprite> obj(new Sprite());
-    return obj->init() ? obj : nullptr; }
+RefPtr<Sprite> Sprite::create() {
+    RefPtr<Sprite> obj(new Sprite());
+    return obj->init() ? obj : nullptr;
+}
 
 RefPtr<Sprite> Sprite::create(const std::string& file) {
     RefPtr<Sprite> s(new Sprite());
@@ -144,7 +146,10 @@ void Sprite::setFlipY(bool flip) {
 void Sprite::localQuad(Vec2 pos[4], Vec2 uv[4]) const {
     float x0 = offsetPosition_.x, y0 = offsetPosition_.y;
     float x1 = x0 + rect_.size.width, y1 = y0 + rect_.size.height;
-    pos[0] = {x0, y0}; pos[1] = {x1, y0}; pos[2] = {x0, y1}; pos[3] = {x1, y1};
+    pos[0] = {x0, y0};
+    pos[1] = {x1, y0};
+    pos[2] = {x0, y1};
+    pos[3] = {x1, y1};
     Size ts = texture_ ? texture_->getContentSize() : Size(1, 1);
     float w = rect_.size.width, h = rect_.size.height;
     // Upright frame points from its top-left: BL (0,h), BR (w,h), TL (0,0), TR (w,0).

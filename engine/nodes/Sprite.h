@@ -18,7 +18,8 @@ public:
     static RefPtr<Sprite> create(const std::string& file);
     static RefPtr<Sprite> create(const std::string& file, const Rect& rect);
     static RefPtr<Sprite> createWithTexture(RefPtr<Texture2D> texture);
-    static RefPtr<Sprite> createWithTexture(RefPtr<Texture2D> texture, const Rect& rect, bool rotated = false);
+    static RefPtr<Sprite> createWithTexture(RefPtr<Texture2D> texture, const Rect& rect,
+                                            bool rotated = false);
     static RefPtr<Sprite> createWithSpriteFrame(RefPtr<SpriteFrame> frame);
     /// From the sprite-frame cache; null (with a log line) when the name is unknown.
     static RefPtr<Sprite> createWithSpriteFrameName(const std::string& name);
@@ -79,12 +80,12 @@ protected:
     // Read by every draw, in the cache line right after Node's (see Node's layout).
     RefPtr<Texture2D> texture_;
     float quadX0_ = 0, quadY0_ = 0, quadX1_ = 0, quadY1_ = 0; ///< localQuad() corners BL and TR
-    Vec2 uvBL_, uvTR_;           ///< texture coordinates there; BR and TL mix the two
+    Vec2 uvBL_, uvTR_;                              ///< texture coordinates there; BR and TL mix the two
     uint8_t vertexColor_[4] = {255, 255, 255, 255}; ///< displayed colour, premultiplied
     BlendFunc blend_ = BlendFunc::premultiplied();
-    bool quadDirty_ = true;      ///< the fields above are stale (frame, texture or flip changed)
-    bool hasQuad_ = false;       ///< a texture and a non-empty rectangle
-    bool uvTurned_ = false;      ///< BR takes its u from BL (a rotated frame)
+    bool quadDirty_ = true; ///< the fields above are stale (frame, texture or flip changed)
+    bool hasQuad_ = false;  ///< a texture and a non-empty rectangle
+    bool uvTurned_ = false; ///< BR takes its u from BL (a rotated frame)
 
     bool rotated_ = false;
     bool flipX_ = false, flipY_ = false;

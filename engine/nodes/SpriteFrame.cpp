@@ -8,8 +8,8 @@ RefPtr<SpriteFrame> SpriteFrame::create(RefPtr<Texture2D> texture, const Rect& r
     return create(std::move(texture), rect, false, {}, rect.size);
 }
 
-RefPtr<SpriteFrame> SpriteFrame::create(RefPtr<Texture2D> texture, const Rect& rect, bool rotated, Vec2 offset,
-                                        Size originalSize) {
+RefPtr<SpriteFrame> SpriteFrame::create(RefPtr<Texture2D> texture, const Rect& rect, bool rotated,
+                                        Vec2 offset, Size originalSize) {
     if (!texture) return nullptr;
     RefPtr<SpriteFrame> f(new SpriteFrame());
     f->texture_ = std::move(texture);

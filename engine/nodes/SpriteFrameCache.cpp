@@ -30,8 +30,8 @@ struct FrameFields {
 FrameFields readFrame(const json& d, int format) {
     FrameFields f;
     if (format == 0) {
-        f.rect = {PlistReader::getFloat(d, "x"), PlistReader::getFloat(d, "y"), PlistReader::getFloat(d, "width"),
-                  PlistReader::getFloat(d, "height")};
+        f.rect = {PlistReader::getFloat(d, "x"), PlistReader::getFloat(d, "y"),
+                  PlistReader::getFloat(d, "width"), PlistReader::getFloat(d, "height")};
         f.offset = {PlistReader::getFloat(d, "offsetX"), PlistReader::getFloat(d, "offsetY")};
         f.source = {PlistReader::getFloat(d, "originalWidth"), PlistReader::getFloat(d, "originalHeight")};
     } else if (format == 3) {
@@ -74,8 +74,10 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
     }
     const json& meta = root.contains("metadata") ? root["metadata"] : json::object();
     int format = PlistReader::getInt(meta, "format", 0);
-    std::string metaTexture = PlistReader::getString(meta, "textureFileName", PlistReader::getString(meta, "realTextureFileName"));
-    RefPtr<Texture2D> tex = TextureCache::getInstance()->addImage(textureFor(plist, textureFile, metaTexture));
+    std::string metaTexture =
+        PlistReader::getString(meta, "textureFileName", PlistReader::getString(meta, "realTextureFileName"));
+    RefPtr<Texture2D> tex =
+        TextureCache::getInstance()->addImage(textureFor(plist, textureFile, metaTexture));
     if (!tex) {
         log("sprite frames: no texture for %s", plist.c_str());
         return false;

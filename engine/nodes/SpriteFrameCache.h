@@ -33,7 +33,8 @@ public:
     bool isSheetLoaded(const std::string& plist) const { return loadedSheets_.count(plist) != 0; }
 
 private:
-    std::string textureFor(const std::string& plist, const std::string& explicitFile, const std::string& meta) const;
+    std::string textureFor(const std::string& plist, const std::string& explicitFile,
+                           const std::string& meta) const;
 
     std::unordered_map<std::string, RefPtr<SpriteFrame>> frames_;
     std::unordered_map<std::string, std::vector<std::string>> sheetFrames_;

@@ -36,10 +36,8 @@ void Clock::setFixedTime(int64_t epoch) {
 }
 
 void Clock::advance(int64_t seconds) {
-    if (fixed)
-        fixedTime += seconds;
-    else
-        offset += seconds;
+    if (fixed) fixedTime += seconds;
+    else offset += seconds;
 }
 
 void Clock::useSystemTime() {

@@ -6,12 +6,12 @@
 namespace eng {
 
 struct CalendarTime {
-    int year = 1970;     ///< e.g. 2026
-    int dayOfYear = 0;   ///< 0-365
-    int dayOfMonth = 1;  ///< 1-31
-    int hour = 0;        ///< 0-23
-    int minute = 0;      ///< 0-59
-    int second = 0;      ///< 0-60
+    int year = 1970;    ///< e.g. 2026
+    int dayOfYear = 0;  ///< 0-365
+    int dayOfMonth = 1; ///< 1-31
+    int hour = 0;       ///< 0-23
+    int minute = 0;     ///< 0-59
+    int second = 0;     ///< 0-60
 };
 
 class Clock {

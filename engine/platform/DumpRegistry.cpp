@@ -44,10 +44,8 @@ nlohmann::json DumpRegistry::collect() {
     for (const Entry& e : entries) {
         nlohmann::json value = e.provider ? e.provider() : nlohmann::json();
         nlohmann::json& slot = out[e.section];
-        if (slot.is_object() && value.is_object())
-            slot.update(value);
-        else
-            slot = std::move(value);
+        if (slot.is_object() && value.is_object()) slot.update(value);
+        else slot = std::move(value);
     }
     return out;
 }

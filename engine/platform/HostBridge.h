@@ -34,7 +34,9 @@ public:
     /// Main thread: hand every queued answer, in order, to the answer handler.
     void drainAnswers();
     /// The game's receiver of answers (set once at start-up).
-    void setAnswerHandler(std::function<void(int success, int item)> handler) { handler_ = std::move(handler); }
+    void setAnswerHandler(std::function<void(int success, int item)> handler) {
+        handler_ = std::move(handler);
+    }
 
 private:
     std::mutex mutex_;

@@ -82,7 +82,9 @@ void SettingsStore::putIfChanged(std::string_view key, Type type, const std::str
     put(key, type, value);
 }
 
-void SettingsStore::setInt(std::string_view key, int value) { putIfChanged(key, Type::Int, std::to_string(value)); }
+void SettingsStore::setInt(std::string_view key, int value) {
+    putIfChanged(key, Type::Int, std::to_string(value));
+}
 
 void SettingsStore::setBool(std::string_view key, bool value) {
     putIfChanged(key, Type::Bool, value ? "true" : "false");
@@ -115,10 +117,8 @@ SettingsStore* SettingsStore::getInstance() {
     auto& store = instance();
     if (!store) {
         const std::string& dir = FileUtils::getInstance()->getWritablePath();
-        if (dir.empty())
-            store = std::make_unique<MemorySettingsStore>();
-        else
-            store = SqliteSettingsStore::openInDirectory(dir);
+        if (dir.empty()) store = std::make_unique<MemorySettingsStore>();
+        else store = SqliteSettingsStore::openInDirectory(dir);
     }
     return store.get();
 }

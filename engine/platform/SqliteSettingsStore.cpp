@@ -62,7 +62,8 @@ std::unique_ptr<SettingsStore> SqliteSettingsStore::open(const std::string& path
     return std::make_unique<MemorySettingsStore>();
 }
 
-std::unique_ptr<SettingsStore> SqliteSettingsStore::openInDirectory(const std::string& dir, Durability durability) {
+std::unique_ptr<SettingsStore> SqliteSettingsStore::openInDirectory(const std::string& dir,
+                                                                    Durability durability) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     return open((fs::path(dir) / kFileName).string(), durability);
@@ -71,17 +72,18 @@ std::unique_ptr<SettingsStore> SqliteSettingsStore::openInDirectory(const std::s
 SqliteSettingsStore::~SqliteSettingsStore() { closeAll(); }
 
 bool SqliteSettingsStore::tryOpen(std::string& error) {
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc = sqlite3_open_v2(path_.c_str(), &db_,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc == SQLITE_OK) {
         // A file that is not a database fails here; quick_check catches damaged pages.
         // In WAL mode each autocommit appends to the log with write(); FULL adds an
         // fsync per commit, NORMAL leaves the bytes to the OS, which a killed process
         // cannot lose.
-        std::string setup = durability_ == Durability::Full ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
-                                                            : "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;";
+        std::string setup = durability_ == Durability::Full
+                                ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+                                : "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;";
         setup += "CREATE TABLE IF NOT EXISTS settings("
-                            "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value TEXT NOT NULL);";
+                 "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value TEXT NOT NULL);";
         rc = sqlite3_exec(db_, setup.c_str(), nullptr, nullptr, nullptr);
     }
     if (rc == SQLITE_OK) {
@@ -113,7 +115,8 @@ bool SqliteSettingsStore::prepareAll(std::string& error) {
         {&clear_, "DELETE FROM settings"},
     };
     for (auto& item : items) {
-        if (sqlite3_prepare_v3(db_, item.sql, -1, SQLITE_PREPARE_PERSISTENT, item.stmt, nullptr) != SQLITE_OK) {
+        if (sqlite3_prepare_v3(db_, item.sql, -1, SQLITE_PREPARE_PERSISTENT, item.stmt, nullptr) !=
+            SQLITE_OK) {
             error = sqlite3_errmsg(db_);
             return false;
         }
@@ -137,7 +140,8 @@ std::optional<SettingsStore::Entry> SqliteSettingsStore::find(std::string_view k
     if (rc == SQLITE_ROW)
         out = Entry{std::string(key), typeFromColumn(sqlite3_column_int(get_, 0)), columnText(get_, 1)};
     else if (rc != SQLITE_DONE)
-        log("SettingsStore: reading %.*s failed: %s", static_cast<int>(key.size()), key.data(), sqlite3_errmsg(db_));
+        log("SettingsStore: reading %.*s failed: %s", static_cast<int>(key.size()), key.data(),
+            sqlite3_errmsg(db_));
     sqlite3_reset(get_);
     sqlite3_clear_bindings(get_);
     return out;
@@ -175,7 +179,8 @@ void SqliteSettingsStore::endBatch() {
 bool SqliteSettingsStore::runStatement(sqlite3_stmt* stmt, std::string_view key, const char* what) {
     int rc = sqlite3_step(stmt);
     if (rc != SQLITE_DONE)
-        log("SettingsStore: %s %.*s failed: %s", what, static_cast<int>(key.size()), key.data(), sqlite3_errmsg(db_));
+        log("SettingsStore: %s %.*s failed: %s", what, static_cast<int>(key.size()), key.data(),
+            sqlite3_errmsg(db_));
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     return rc == SQLITE_DONE;
@@ -184,7 +189,8 @@ bool SqliteSettingsStore::runStatement(sqlite3_stmt* stmt, std::string_view key,
 std::vector<SettingsStore::Entry> SqliteSettingsStore::entries() {
     std::vector<Entry> out;
     while (sqlite3_step(all_) == SQLITE_ROW)
-        out.push_back(Entry{columnText(all_, 0), typeFromColumn(sqlite3_column_int(all_, 1)), columnText(all_, 2)});
+        out.push_back(
+            Entry{columnText(all_, 0), typeFromColumn(sqlite3_column_int(all_, 1)), columnText(all_, 2)});
     sqlite3_reset(all_);
     return out;
 }

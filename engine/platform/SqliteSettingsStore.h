@@ -23,7 +23,8 @@ public:
     /// Opens or creates the store at `path`. A file that cannot be opened or read is
     /// renamed with a ".corrupt" suffix (one log line) and a fresh store is created; if
     /// even that fails the settings live in memory (one log line). Never null.
-    static std::unique_ptr<SettingsStore> open(const std::string& path, Durability durability = Durability::Process);
+    static std::unique_ptr<SettingsStore> open(const std::string& path,
+                                               Durability durability = Durability::Process);
     /// open(dir + "/" + kFileName), creating the folder when needed.
     static std::unique_ptr<SettingsStore> openInDirectory(const std::string& dir,
                                                           Durability durability = Durability::Process);

@@ -45,7 +45,7 @@ private:
 
     std::string key_;
     int width_ = 0, height_ = 0;
-    Image pending_;            ///< pixels not yet uploaded
+    Image pending_; ///< pixels not yet uploaded
     TextureId id_ = 0;
     Renderer* owner_ = nullptr;
     bool linear_ = true;

@@ -16,6 +16,8 @@ Application::~Application() {
 
 Application* Application::getInstance() { return live; }
 
-void Application::openLevel(int levelIndex) { log("Application: --level %d is not supported here", levelIndex); }
+void Application::openLevel(int levelIndex) {
+    log("Application: --level %d is not supported here", levelIndex);
+}
 
 } // namespace eng

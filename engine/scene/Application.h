@@ -12,10 +12,10 @@ namespace eng {
 
 /// What the host was told on its command line (development and tests).
 struct LaunchOptions {
-    int level = -1;        ///< --level N: open the battle at level index N after launch
-    long seed = -1;        ///< --seed N (-1: none given)
-    std::string dataDir;   ///< profile store folder
-    std::string assetDir;  ///< asset root
+    int level = -1;       ///< --level N: open the battle at level index N after launch
+    long seed = -1;       ///< --seed N (-1: none given)
+    std::string dataDir;  ///< profile store folder
+    std::string assetDir; ///< asset root
 };
 
 class Application {

@@ -23,8 +23,7 @@ Director* Director::getInstance() {
 }
 
 Director::Director()
-    : scheduler_(std::make_unique<Scheduler>()),
-      actionManager_(std::make_unique<ActionManager>()),
+    : scheduler_(std::make_unique<Scheduler>()), actionManager_(std::make_unique<ActionManager>()),
       touchDispatcher_(std::make_unique<TouchDispatcher>()),
       keypadDispatcher_(std::make_unique<KeypadDispatcher>()),
       notifications_(std::make_unique<NotificationCenter>()) {}
@@ -141,7 +140,8 @@ void Director::drawFrame() {
     setup.windowWidth = static_cast<int>(frameSize_.width);
     setup.windowHeight = static_cast<int>(frameSize_.height);
     setup.viewport = {static_cast<int>(std::lround(vp.origin.x)), static_cast<int>(std::lround(vp.origin.y)),
-                      static_cast<int>(std::lround(vp.size.width)), static_cast<int>(std::lround(vp.size.height))};
+                      static_cast<int>(std::lround(vp.size.width)),
+                      static_cast<int>(std::lround(vp.size.height))};
     setup.designWidth = designSize_.width;
     setup.designHeight = designSize_.height;
     renderer_->beginFrame(setup);

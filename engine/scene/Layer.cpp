@@ -43,7 +43,9 @@ void Layer::setSwallowsTouches(bool swallows) {
     if (touches()->isRegistered(this)) touches()->addTargetedDelegate(this, touchPriority_, swallows);
 }
 
-void Layer::registerWithTouchDispatcher() { touches()->addTargetedDelegate(this, touchPriority_, swallowsTouches_); }
+void Layer::registerWithTouchDispatcher() {
+    touches()->addTargetedDelegate(this, touchPriority_, swallowsTouches_);
+}
 
 void Layer::unregisterTouch() { touches()->removeDelegate(this); }
 

@@ -38,8 +38,8 @@ void LayerColor::draw(RenderContext& ctx) {
     auto pm = [a](uint8_t c) { return static_cast<uint8_t>((unsigned(c) * a + 127) / 255); };
     for (int i = 0; i < 4; ++i) {
         Vec2 p = world_.apply(corners[i]);
-        v[i] = {p.x, p.y, pm(displayedColor_.r), pm(displayedColor_.g), pm(displayedColor_.b), a,
-                float(i & 1), float(i >> 1)};
+        v[i] = {p.x, p.y,          pm(displayedColor_.r), pm(displayedColor_.g), pm(displayedColor_.b),
+                a,   float(i & 1), float(i >> 1)};
     }
 }
 

@@ -14,8 +14,8 @@ public:
     /// Shows the first layer.
     static RefPtr<LayerMultiplex> create(const std::vector<RefPtr<Layer>>& layers);
     template <class... L>
-        requires(sizeof...(L) > 0 && (std::is_convertible_v<L, RefPtr<Layer>> && ...))
-    static RefPtr<LayerMultiplex> create(L&&... layers) {
+    requires(sizeof...(L) > 0 && (std::is_convertible_v<L, RefPtr<Layer>> &&
+                                  ...)) static RefPtr<LayerMultiplex> create(L&&... layers) {
         return create(std::vector<RefPtr<Layer>>{RefPtr<Layer>(std::forward<L>(layers))...});
     }
 

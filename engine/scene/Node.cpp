@@ -102,7 +102,8 @@ void Node::removeChild(Node* child, bool cleanup) {
     if (running_ && child->running_) child->onExit();
     if (cleanup) child->cleanup();
     // onExit may have moved things around; look the child up again.
-    auto it = std::find_if(children_.begin(), children_.end(), [&](const RefPtr<Node>& c) { return c.get() == child; });
+    auto it = std::find_if(children_.begin(), children_.end(),
+                           [&](const RefPtr<Node>& c) { return c.get() == child; });
     if (it == children_.end()) return;
     child->parent_ = nullptr;
     if (child->localZOrder_ < 0) children_.setNegativeCount(children_.negativeCount() - 1);
@@ -126,7 +127,8 @@ Node* Node::getChildByTag(int tag) const {
 }
 
 void Node::reorderChild(Node* child, int localZOrder) {
-    auto it = std::find_if(children_.begin(), children_.end(), [&](const RefPtr<Node>& c) { return c.get() == child; });
+    auto it = std::find_if(children_.begin(), children_.end(),
+                           [&](const RefPtr<Node>& c) { return c.get() == child; });
     if (it == children_.end()) return;
     child->localZOrder_ = localZOrder;
     child->orderOfArrival_ = nextOrderOfArrival++;
@@ -256,7 +258,8 @@ inline void sinCosDegrees(float degrees, float& s, float& c) {
     float x = (d - 90.0f * (shifted - kRound)) * kDeg;
     float x2 = x * x;
     float s0 = x + x * x2 * (-1.6666654611e-1f + x2 * (8.3321608736e-3f + x2 * -1.9515295891e-4f));
-    float c0 = 1.0f - 0.5f * x2 + x2 * x2 * (4.166664568298827e-2f + x2 * (-1.388731625493765e-3f + x2 * 2.443315711809948e-5f));
+    float c0 = 1.0f - 0.5f * x2 +
+               x2 * x2 * (4.166664568298827e-2f + x2 * (-1.388731625493765e-3f + x2 * 2.443315711809948e-5f));
     // Quarter q turns (s0, c0) by q * 90 degrees: odd quarters swap the two, quarters 2
     // and 3 negate the sine, 1 and 2 the cosine. Without branches: the quarter of a
     // spinning sprite is random and a branch mispredicts half of the time (a plain
@@ -305,7 +308,9 @@ Vec2 Node::convertToNodeSpace(Vec2 world) const { return getWorldToNodeTransform
 
 Vec2 Node::convertToWorldSpace(Vec2 local) const { return getNodeToWorldTransform().apply(local); }
 
-Vec2 Node::convertTouchToNodeSpace(const Touch& touch) const { return convertToNodeSpace(touch.getLocation()); }
+Vec2 Node::convertTouchToNodeSpace(const Touch& touch) const {
+    return convertToNodeSpace(touch.getLocation());
+}
 
 Rect Node::getBoundingBox() const {
     return getNodeToParentTransform().applyRect(Rect(0, 0, contentSize_.width, contentSize_.height));
@@ -360,7 +365,8 @@ int Node::getNumberOfRunningActions() const { return actions()->getNumberOfRunni
 // --- scheduling ----------------------------------------------------------------------
 
 void Node::scheduleUpdate() {
-    scheduler()->scheduleUpdate(this, [this](float dt) { update(dt); }, !running_);
+    scheduler()->scheduleUpdate(
+        this, [this](float dt) { update(dt); }, !running_);
 }
 
 void Node::unscheduleUpdate() { scheduler()->unscheduleUpdate(this); }
@@ -409,7 +415,8 @@ void Node::visit(RenderContext& ctx, const AffineTransform& parentWorld, bool pa
     }
     bool dirty = parentDirty || worldDirty_;
     if (dirty) {
-        world_ = &parentWorld == &kIdentityWorld ? computeNodeToParent() : parentWorld * computeNodeToParent();
+        world_ =
+            &parentWorld == &kIdentityWorld ? computeNodeToParent() : parentWorld * computeNodeToParent();
         worldDirty_ = false;
     }
     // Leaves (most sprites) touch nothing but their hot lines, and both ends are tail

@@ -54,8 +54,7 @@ public:
     void removeChildByTag(int tag, bool cleanup = true);
     virtual void removeAllChildren(bool cleanup = true);
     Node* getChildByTag(int tag) const;
-    template <class T>
-    T* getChildByTag(int tag) const { return dynamic_cast<T*>(getChildByTag(tag)); }
+    template <class T> T* getChildByTag(int tag) const { return dynamic_cast<T*>(getChildByTag(tag)); }
     const std::vector<RefPtr<Node>>& getChildren() const { return children_.vector(); }
     size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }
@@ -80,15 +79,23 @@ public:
     void setPositionY(float y) { setPosition({position_.x, y}); }
     virtual void setAnchorPoint(Vec2 anchor);
     Vec2 getAnchorPoint() const { return anchor_; }
-    Vec2 getAnchorPointInPoints() const { return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height}; }
+    Vec2 getAnchorPointInPoints() const {
+        return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
+    }
     virtual void setContentSize(Size size);
     Size getContentSize() const { return contentSize_; }
     /// When set, the node's origin (not its anchor) sits at the position; scale and
     /// rotation still turn about the anchor. Layers and scenes start with it set.
     void setIgnoreAnchorPointForPosition(bool ignore);
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
-    void setScale(float s) { setScaleX(s); setScaleY(s); }
-    void setScale(float sx, float sy) { setScaleX(sx); setScaleY(sy); }
+    void setScale(float s) {
+        setScaleX(s);
+        setScaleY(s);
+    }
+    void setScale(float sx, float sy) {
+        setScaleX(sx);
+        setScaleY(sy);
+    }
     void setScaleX(float s) {
         scaleX_ = s;
         markTransformDirty();
@@ -165,8 +172,8 @@ public:
     /// Calls `fn` every `interval` seconds (0 = every step) under `key`, `repeat` more
     /// times after the first (kRepeatForever), the first time after `delay` (or after
     /// `interval` when delay is 0). Re-scheduling a key updates its interval.
-    void schedule(SchedulerFunc fn, const std::string& key, float interval = 0, unsigned repeat = kRepeatForever,
-                  float delay = 0);
+    void schedule(SchedulerFunc fn, const std::string& key, float interval = 0,
+                  unsigned repeat = kRepeatForever, float delay = 0);
     /// Calls `fn` once after `delay` seconds.
     void scheduleOnce(SchedulerFunc fn, float delay, const std::string& key);
     void unschedule(const std::string& key);

@@ -12,8 +12,7 @@
 namespace eng {
 
 /// A template only so that its bodies compile where the node type is complete.
-template <class NodeType>
-class NodeChildList {
+template <class NodeType> class NodeChildList {
 public:
     using Vector = std::vector<RefPtr<NodeType>>;
     using iterator = typename Vector::iterator;

@@ -9,7 +9,9 @@ namespace eng {
 NotificationCenter::NotificationCenter() = default;
 NotificationCenter::~NotificationCenter() = default;
 
-NotificationCenter* NotificationCenter::getInstance() { return Director::getInstance()->getNotificationCenter(); }
+NotificationCenter* NotificationCenter::getInstance() {
+    return Director::getInstance()->getNotificationCenter();
+}
 
 void NotificationCenter::addObserver(Ref* owner, const std::string& name, Callback fn) {
     auto o = std::make_shared<Observer>();

@@ -36,8 +36,8 @@ public:
     /// first (kForever), the first time after `delay` (after `interval` when delay is 0).
     /// Re-scheduling an existing key updates its callback and timing and keeps its place.
     /// `paused` pauses the target (used for nodes that are not on stage yet).
-    void schedule(Callback fn, Ref* target, const std::string& key, float interval, unsigned repeat = kForever,
-                  float delay = 0, bool paused = false);
+    void schedule(Callback fn, Ref* target, const std::string& key, float interval,
+                  unsigned repeat = kForever, float delay = 0, bool paused = false);
     void scheduleOnce(Callback fn, Ref* target, const std::string& key, float delay, bool paused = false) {
         schedule(std::move(fn), target, key, 0, 0, delay, paused);
     }

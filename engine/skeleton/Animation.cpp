@@ -10,9 +10,7 @@ namespace {
 
 // Keyed rotations take the short way round, as the editor shows them; a half turn
 // either way goes clockwise (to -180).
-float wrapDegrees(float d) {
-    return d - 360.0f * std::floor(d / 360.0f + 0.5f);
-}
+float wrapDegrees(float d) { return d - 360.0f * std::floor(d / 360.0f + 0.5f); }
 
 // Eased fraction of the way from key i to key i + 1 at `time`.
 float segmentFraction(const std::vector<float>& times, const std::vector<Curve>& curves, int i, float time) {
@@ -56,9 +54,18 @@ void Animation::applyBone(const BoneTimeline& tl, Skeleton& skeleton, float time
     const BoneData& setup = *bone.data;
     switch (tl.kind) {
     case BoneTimeline::Kind::Rotate: bone.rotation = setup.rotation + x; break;
-    case BoneTimeline::Kind::Translate: bone.x = setup.x + x; bone.y = setup.y + y; break;
-    case BoneTimeline::Kind::Scale: bone.scaleX = setup.scaleX * x; bone.scaleY = setup.scaleY * y; break;
-    case BoneTimeline::Kind::Shear: bone.shearX = setup.shearX + x; bone.shearY = setup.shearY + y; break;
+    case BoneTimeline::Kind::Translate:
+        bone.x = setup.x + x;
+        bone.y = setup.y + y;
+        break;
+    case BoneTimeline::Kind::Scale:
+        bone.scaleX = setup.scaleX * x;
+        bone.scaleY = setup.scaleY * y;
+        break;
+    case BoneTimeline::Kind::Shear:
+        bone.shearX = setup.shearX + x;
+        bone.shearY = setup.shearY + y;
+        break;
     }
 }
 

@@ -161,7 +161,8 @@ void AnimationState::collectEvents(const TrackEntryPtr& e, double from, double t
     for (const auto& key : e->animation->events) {
         double t = passStart + key.time;
         if (t <= from + kEps || t > to + kEps) continue;
-        EventInfo ev{data_->events[size_t(key.event)].name, key.intValue, key.floatValue, key.stringValue, key.time};
+        EventInfo ev{data_->events[size_t(key.event)].name, key.intValue, key.floatValue, key.stringValue,
+                     key.time};
         notify(NoticeType::Event, e, 0, &ev);
     }
 }
@@ -188,8 +189,7 @@ void AnimationState::drain() {
 namespace {
 
 // A listener may replace or clear the very function being called, so it runs from a copy.
-template <class F, class... Args>
-void call(const F& f, Args&&... args) {
+template <class F, class... Args> void call(const F& f, Args&&... args) {
     if (!f) return;
     F copy = f;
     copy(std::forward<Args>(args)...);

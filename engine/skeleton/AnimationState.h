@@ -52,8 +52,8 @@ struct TrackListeners {
 struct TrackEntry {
     const Animation* animation = nullptr;
     bool loop = false;
-    double delay = 0;       ///< queued: start time on the previous entry's clock; current: wait left
-    double trackTime = 0;   ///< seconds played (grows past the duration)
+    double delay = 0;     ///< queued: start time on the previous entry's clock; current: wait left
+    double trackTime = 0; ///< seconds played (grows past the duration)
     float timeScale = 1;
     int loopsCompleted = 0;
     TrackListeners listeners;
@@ -62,8 +62,8 @@ struct TrackEntry {
     /// Time within the animation: wrapped for a loop, held at the end otherwise.
     float animationTime() const;
 
-    double lastTime = -1;   ///< end of the stretch whose events have fired
-    double stepStart = 0;   ///< trackTime when the latest update began
+    double lastTime = -1; ///< end of the stretch whose events have fired
+    double stepStart = 0; ///< trackTime when the latest update began
     bool started = false;
 };
 

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <sstream>
 
-
 namespace eng::skel {
 namespace {
 
@@ -59,17 +58,27 @@ void applyRegionField(AtlasRegion& r, const std::string& key, const std::string&
     if (key == "rotate") {
         r.rotate = value == "true" || value == "90";
     } else if (key == "xy" && readInts(value, v, 2)) {
-        r.x = v[0]; r.y = v[1];
+        r.x = v[0];
+        r.y = v[1];
     } else if (key == "size" && readInts(value, v, 2)) {
-        r.width = v[0]; r.height = v[1];
+        r.width = v[0];
+        r.height = v[1];
     } else if (key == "orig" && readInts(value, v, 2)) {
-        r.originalWidth = v[0]; r.originalHeight = v[1];
+        r.originalWidth = v[0];
+        r.originalHeight = v[1];
     } else if (key == "offset" && readInts(value, v, 2)) {
-        r.offsetX = v[0]; r.offsetY = v[1];
+        r.offsetX = v[0];
+        r.offsetY = v[1];
     } else if (key == "bounds" && readInts(value, v, 4)) {
-        r.x = v[0]; r.y = v[1]; r.width = v[2]; r.height = v[3];
+        r.x = v[0];
+        r.y = v[1];
+        r.width = v[2];
+        r.height = v[3];
     } else if (key == "offsets" && readInts(value, v, 4)) {
-        r.offsetX = v[0]; r.offsetY = v[1]; r.originalWidth = v[2]; r.originalHeight = v[3];
+        r.offsetX = v[0];
+        r.offsetY = v[1];
+        r.originalWidth = v[2];
+        r.originalHeight = v[3];
     } else if (key == "index" && readInts(value, v, 1)) {
         r.index = v[0];
     }

@@ -16,7 +16,7 @@ struct AtlasPage {
     std::string file;
     int width = 0, height = 0; ///< from "size"; the texture's own size when 0
     std::string format = "RGBA8888";
-    bool linearFilter = true;  ///< min/mag filter: false when either is Nearest
+    bool linearFilter = true; ///< min/mag filter: false when either is Nearest
     bool repeatX = false, repeatY = false;
 };
 

@@ -36,8 +36,13 @@ void Skeleton::setToSetupPose() {
 void Skeleton::setBonesToSetupPose() {
     for (auto& b : bones) {
         const BoneData& s = *b.data;
-        b.x = s.x; b.y = s.y; b.rotation = s.rotation;
-        b.scaleX = s.scaleX; b.scaleY = s.scaleY; b.shearX = s.shearX; b.shearY = s.shearY;
+        b.x = s.x;
+        b.y = s.y;
+        b.rotation = s.rotation;
+        b.scaleX = s.scaleX;
+        b.scaleY = s.scaleY;
+        b.shearX = s.shearX;
+        b.shearY = s.shearY;
     }
 }
 
@@ -60,22 +65,34 @@ namespace {
 // goes through the whole matrix). Turn is the direction of the parent's x axis;
 // mirroring is a negative determinant.
 void inheritedAxes(TransformMode mode, const Bone& p, float& a, float& b, float& c, float& d) {
-    a = p.a; b = p.b; c = p.c; d = p.d;
+    a = p.a;
+    b = p.b;
+    c = p.c;
+    d = p.d;
     if (mode == TransformMode::Normal) return;
     float len = std::sqrt(p.a * p.a + p.c * p.c);
     float det = p.a * p.d - p.b * p.c;
     switch (mode) {
     case TransformMode::OnlyTranslation:
-        a = 1; b = 0; c = 0; d = 1;
+        a = 1;
+        b = 0;
+        c = 0;
+        d = 1;
         break;
     case TransformMode::NoRotationOrReflection:
-        a = len; b = 0; c = 0; d = len > 1e-6f ? std::fabs(det) / len : 0;
+        a = len;
+        b = 0;
+        c = 0;
+        d = len > 1e-6f ? std::fabs(det) / len : 0;
         break;
     case TransformMode::NoScale:
     case TransformMode::NoScaleOrReflection: {
         float cs = len > 1e-6f ? p.a / len : 1, sn = len > 1e-6f ? p.c / len : 0;
         float flip = mode == TransformMode::NoScale && det < 0 ? -1.0f : 1.0f;
-        a = cs; b = -sn * flip; c = sn; d = cs * flip;
+        a = cs;
+        b = -sn * flip;
+        c = sn;
+        d = cs * flip;
         break;
     }
     case TransformMode::Normal: break;
@@ -93,7 +110,12 @@ void Skeleton::updateWorldTransform() {
         float la = std::cos(rx) * b.scaleX, lb = std::cos(ry) * b.scaleY;
         float lc = std::sin(rx) * b.scaleX, ld = std::sin(ry) * b.scaleY;
         if (b.data->parent < 0) {
-            b.a = la; b.b = lb; b.c = lc; b.d = ld; b.worldX = b.x; b.worldY = b.y;
+            b.a = la;
+            b.b = lb;
+            b.c = lc;
+            b.d = ld;
+            b.worldX = b.x;
+            b.worldY = b.y;
             continue;
         }
         const Bone& p = bones[size_t(b.data->parent)];
@@ -101,8 +123,10 @@ void Skeleton::updateWorldTransform() {
         b.worldY = p.c * b.x + p.d * b.y + p.worldY;
         float pa, pb, pc, pd;
         inheritedAxes(b.data->transform, p, pa, pb, pc, pd);
-        b.a = pa * la + pb * lc; b.b = pa * lb + pb * ld;
-        b.c = pc * la + pd * lc; b.d = pc * lb + pd * ld;
+        b.a = pa * la + pb * lc;
+        b.b = pa * lb + pb * ld;
+        b.c = pc * la + pd * lc;
+        b.d = pc * lb + pd * ld;
     }
 }
 
@@ -124,9 +148,15 @@ Rect Skeleton::bounds() const {
         Vec2 q[4];
         if (!regionCorners(s, q)) continue;
         for (const auto& p : q) {
-            if (!any) { x0 = x1 = p.x; y0 = y1 = p.y; any = true; }
-            x0 = std::min(x0, p.x); x1 = std::max(x1, p.x);
-            y0 = std::min(y0, p.y); y1 = std::max(y1, p.y);
+            if (!any) {
+                x0 = x1 = p.x;
+                y0 = y1 = p.y;
+                any = true;
+            }
+            x0 = std::min(x0, p.x);
+            x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y);
+            y1 = std::max(y1, p.y);
         }
     }
     return any ? Rect(x0, y0, x1 - x0, y1 - y0) : Rect();

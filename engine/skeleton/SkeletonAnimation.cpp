@@ -19,9 +19,7 @@ BlendFunc blendFor(skel::BlendMode mode) {
     return BlendFunc::premultiplied();
 }
 
-uint8_t toByte(float v) {
-    return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
-}
+uint8_t toByte(float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 } // namespace
 
@@ -65,7 +63,8 @@ TrackEntryPtr SkeletonAnimation::setAnimation(int trackIndex, const std::string&
     return state_->setAnimation(name, loop);
 }
 
-TrackEntryPtr SkeletonAnimation::addAnimation(int trackIndex, const std::string& name, bool loop, float delay) {
+TrackEntryPtr SkeletonAnimation::addAnimation(int trackIndex, const std::string& name, bool loop,
+                                              float delay) {
     if (!trackOk(trackIndex, "addAnimation")) return nullptr;
     return state_->addAnimation(name, loop, delay);
 }
@@ -110,7 +109,8 @@ void setEnd(skel::TrackListeners& l, SkeletonAnimation::EndListener fn) {
     l.end = fn ? [fn](skel::TrackEntry&) { fn(0); } : std::function<void(skel::TrackEntry&)>();
 }
 void setComplete(skel::TrackListeners& l, SkeletonAnimation::CompleteListener fn) {
-    l.complete = fn ? [fn](skel::TrackEntry&, int n) { fn(0, n); } : std::function<void(skel::TrackEntry&, int)>();
+    l.complete =
+        fn ? [fn](skel::TrackEntry&, int n) { fn(0, n); } : std::function<void(skel::TrackEntry&, int)>();
 }
 void setEvent(skel::TrackListeners& l, SkeletonAnimation::EventListener fn) {
     l.event = fn ? [fn](skel::TrackEntry&, const SpineEvent& e) { fn(0, e); }
@@ -119,12 +119,18 @@ void setEvent(skel::TrackListeners& l, SkeletonAnimation::EventListener fn) {
 
 } // namespace
 
-void SkeletonAnimation::setStartListener(StartListener fn) { if (state_) setStart(state_->listeners, std::move(fn)); }
-void SkeletonAnimation::setEndListener(EndListener fn) { if (state_) setEnd(state_->listeners, std::move(fn)); }
+void SkeletonAnimation::setStartListener(StartListener fn) {
+    if (state_) setStart(state_->listeners, std::move(fn));
+}
+void SkeletonAnimation::setEndListener(EndListener fn) {
+    if (state_) setEnd(state_->listeners, std::move(fn));
+}
 void SkeletonAnimation::setCompleteListener(CompleteListener fn) {
     if (state_) setComplete(state_->listeners, std::move(fn));
 }
-void SkeletonAnimation::setEventListener(EventListener fn) { if (state_) setEvent(state_->listeners, std::move(fn)); }
+void SkeletonAnimation::setEventListener(EventListener fn) {
+    if (state_) setEvent(state_->listeners, std::move(fn));
+}
 
 void SkeletonAnimation::setTrackStartListener(const TrackEntryPtr& entry, StartListener fn) {
     if (entry) setStart(entry->listeners, std::move(fn));
@@ -175,7 +181,9 @@ void SkeletonAnimation::draw(RenderContext& ctx) {
     // Consecutive quads sharing texture and blend go out in one reservation.
     for (size_t i = 0; i < quads_.size();) {
         size_t j = i + 1;
-        while (j < quads_.size() && quads_[j].texture == quads_[i].texture && quads_[j].blend == quads_[i].blend) ++j;
+        while (j < quads_.size() && quads_[j].texture == quads_[i].texture &&
+               quads_[j].blend == quads_[i].blend)
+            ++j;
         Vertex* out = ctx.renderer.reserveQuads(quads_[i].texture, quads_[i].blend, int(j - i));
         for (size_t k = i; k < j; ++k, out += 4) writeQuad(out, skeleton_->slots[size_t(quads_[k].slot)]);
         i = j;
@@ -207,10 +215,12 @@ void SkeletonAnimation::writeQuad(Vertex* out, const skel::Slot& slot) const {
     uint8_t ca = toByte(a);
     float ma = w.a * bone.a + w.c * bone.c, mb = w.b * bone.a + w.d * bone.c;
     float mc = w.a * bone.b + w.c * bone.d, md = w.b * bone.b + w.d * bone.d;
-    float mx = w.a * bone.worldX + w.c * bone.worldY + w.tx, my = w.b * bone.worldX + w.d * bone.worldY + w.ty;
+    float mx = w.a * bone.worldX + w.c * bone.worldY + w.tx,
+          my = w.b * bone.worldX + w.d * bone.worldY + w.ty;
     for (int i = 0; i < 4; ++i) {
         float ox = r.offset[i * 2], oy = r.offset[i * 2 + 1];
-        out[i] = {ma * ox + mc * oy + mx, mb * ox + md * oy + my, cr, cg, cb, ca, r.uvs[i * 2], r.uvs[i * 2 + 1]};
+        out[i] = {ma * ox + mc * oy + mx, mb * ox + md * oy + my, cr, cg, cb, ca,
+                  r.uvs[i * 2],           r.uvs[i * 2 + 1]};
     }
 }
 

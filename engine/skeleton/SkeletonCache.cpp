@@ -22,18 +22,19 @@ SkeletonCache* SkeletonCache::getInstance() {
 
 // Keys use the resolved paths, so the same name under another resource root (a test's
 // temporary folder) is another skeleton.
-std::shared_ptr<const SkeletonAsset> SkeletonCache::load(const std::string& jsonFile, const std::string& atlasFile,
-                                                         float scale) {
+std::shared_ptr<const SkeletonAsset> SkeletonCache::load(const std::string& jsonFile,
+                                                         const std::string& atlasFile, float scale) {
     FileUtils* files = FileUtils::getInstance();
-    std::string key = files->fullPathForFilename(jsonFile) + "\n" + files->fullPathForFilename(atlasFile) + "\n" +
-                      std::to_string(scale);
+    std::string key = files->fullPathForFilename(jsonFile) + "\n" + files->fullPathForFilename(atlasFile) +
+                      "\n" + std::to_string(scale);
     std::shared_ptr<const SkeletonAsset> asset = lookUp(key, jsonFile, atlasFile, scale);
     if (asset)
         for (SkeletonHold* hold : holds_) hold->keep(asset);
     return asset;
 }
 
-std::shared_ptr<const SkeletonAsset> SkeletonCache::lookUp(const std::string& key, const std::string& jsonFile,
+std::shared_ptr<const SkeletonAsset> SkeletonCache::lookUp(const std::string& key,
+                                                           const std::string& jsonFile,
                                                            const std::string& atlasFile, float scale) {
     std::erase_if(entries_, [](const auto& e) { return e.second.expired(); });
     if (auto found = entries_.find(key); found != entries_.end())
@@ -56,15 +57,18 @@ std::shared_ptr<SkeletonAsset> SkeletonCache::read(const std::string& jsonFile, 
     std::string atlasText = FileUtils::getInstance()->getStringFromFile(atlasFile);
     std::string error;
     if (atlasText.empty() || !asset->atlas.parse(atlasText, &error)) {
-        log("skeleton: %s: unreadable atlas (%s)", atlasFile.c_str(), atlasText.empty() ? "missing" : error.c_str());
+        log("skeleton: %s: unreadable atlas (%s)", atlasFile.c_str(),
+            atlasText.empty() ? "missing" : error.c_str());
         return nullptr;
     }
     loadPages(*asset, folderOf(atlasFile));
     std::string jsonText = FileUtils::getInstance()->getStringFromFile(jsonFile);
     std::string notes;
-    asset->data = jsonText.empty() ? nullptr : SkeletonJson::parse(jsonText, &asset->atlas, scale, &error, &notes);
+    asset->data =
+        jsonText.empty() ? nullptr : SkeletonJson::parse(jsonText, &asset->atlas, scale, &error, &notes);
     if (!asset->data) {
-        log("skeleton: %s: unreadable skeleton (%s)", jsonFile.c_str(), jsonText.empty() ? "missing" : error.c_str());
+        log("skeleton: %s: unreadable skeleton (%s)", jsonFile.c_str(),
+            jsonText.empty() ? "missing" : error.c_str());
         return nullptr;
     }
     if (!notes.empty()) log("skeleton: %s: %s", jsonFile.c_str(), notes.c_str());

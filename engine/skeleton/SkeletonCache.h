@@ -30,7 +30,8 @@ public:
 
     /// Reads the files through FileUtils (page images through the texture cache, from the
     /// atlas's folder). Null, with a log line, when either file is missing or malformed.
-    std::shared_ptr<const SkeletonAsset> load(const std::string& jsonFile, const std::string& atlasFile, float scale);
+    std::shared_ptr<const SkeletonAsset> load(const std::string& jsonFile, const std::string& atlasFile,
+                                              float scale);
     /// Skeletons currently shared (tests).
     size_t liveCount() const;
     /// Skeleton file pairs read so far (tests, memory figures).
@@ -43,7 +44,8 @@ private:
     std::shared_ptr<const SkeletonAsset> lookUp(const std::string& key, const std::string& jsonFile,
                                                 const std::string& atlasFile, float scale);
 
-    static std::shared_ptr<SkeletonAsset> read(const std::string& jsonFile, const std::string& atlasFile, float scale);
+    static std::shared_ptr<SkeletonAsset> read(const std::string& jsonFile, const std::string& atlasFile,
+                                               float scale);
     static void loadPages(SkeletonAsset& asset, const std::string& folder);
 
     std::map<std::string, std::weak_ptr<const SkeletonAsset>> entries_;

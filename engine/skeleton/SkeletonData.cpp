@@ -3,8 +3,7 @@
 namespace eng::skel {
 namespace {
 
-template <class T>
-int indexByName(const std::vector<T>& items, const std::string& name) {
+template <class T> int indexByName(const std::vector<T>& items, const std::string& name) {
     for (size_t i = 0; i < items.size(); ++i)
         if (items[i].name == name) return int(i);
     return -1;

@@ -52,21 +52,21 @@ struct BoneData {
 
 /// A region attachment with its quad precomputed in bone space.
 struct RegionAttachment {
-    std::string name;       ///< key in the skin
-    std::string path;       ///< atlas region name (defaults to name)
+    std::string name; ///< key in the skin
+    std::string path; ///< atlas region name (defaults to name)
     float x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1, width = 0, height = 0;
     Color4F color;
-    int page = -1;          ///< atlas page holding the region, -1 when the region is missing
-    float offset[8] = {};   ///< bone-space corners: bottom-left, bottom-right, top-left, top-right (x, y)
-    float uvs[8] = {};      ///< texture coordinates in the same corner order
+    int page = -1;        ///< atlas page holding the region, -1 when the region is missing
+    float offset[8] = {}; ///< bone-space corners: bottom-left, bottom-right, top-left, top-right (x, y)
+    float uvs[8] = {};    ///< texture coordinates in the same corner order
 };
 
 struct SlotData {
     std::string name;
     int bone = 0;
     Color4F color;
-    std::string attachmentName;  ///< setup attachment, empty for none
-    int attachment = -1;         ///< index into attachments, -1 for none
+    std::string attachmentName; ///< setup attachment, empty for none
+    int attachment = -1;        ///< index into attachments, -1 for none
     BlendMode blend = BlendMode::Normal;
     std::vector<RegionAttachment> attachments; ///< this slot's default-skin regions
     int findAttachment(const std::string& name) const;

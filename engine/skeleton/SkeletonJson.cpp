@@ -50,10 +50,12 @@ Curve readCurve(const json& key) {
     auto it = key.find("curve");
     if (it == key.end()) return Curve::linear();
     if (it->is_string()) return it->get<std::string>() == "stepped" ? Curve::stepped() : Curve::linear();
-    if (it->is_number()) return Curve::bezier(it->get<float>(), num(key, "c2", 0), num(key, "c3", 1), num(key, "c4", 1));
-    if (it->is_array() && it->size() >= 4 && (*it)[0].is_number() && (*it)[1].is_number() && (*it)[2].is_number() &&
-        (*it)[3].is_number())
-        return Curve::bezier((*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(), (*it)[3].get<float>());
+    if (it->is_number())
+        return Curve::bezier(it->get<float>(), num(key, "c2", 0), num(key, "c3", 1), num(key, "c4", 1));
+    if (it->is_array() && it->size() >= 4 && (*it)[0].is_number() && (*it)[1].is_number() &&
+        (*it)[2].is_number() && (*it)[3].is_number())
+        return Curve::bezier((*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(),
+                             (*it)[3].get<float>());
     return Curve::linear();
 }
 
@@ -126,7 +128,8 @@ void Reader::readMeta(const json& root) {
     data_->y = num(meta, "y", 0) * scale_;
     data_->width = num(meta, "width", 0) * scale_;
     data_->height = num(meta, "height", 0) * scale_;
-    if (!data_->version.empty() && data_->version.rfind("3.", 0) != 0) note("version " + data_->version + " read as 3.8");
+    if (!data_->version.empty() && data_->version.rfind("3.", 0) != 0)
+        note("version " + data_->version + " read as 3.8");
 }
 
 void Reader::readBones(const json& root) {
@@ -172,7 +175,8 @@ void Reader::readSlots(const json& root) {
         slot.name = str(s, "name");
         std::string bone = str(s, "bone");
         slot.bone = data_->findBone(bone);
-        if (slot.name.empty() || slot.bone < 0) throw BadSkeleton("slot " + slot.name + " has unknown bone " + bone);
+        if (slot.name.empty() || slot.bone < 0)
+            throw BadSkeleton("slot " + slot.name + " has unknown bone " + bone);
         slot.color = colorField(s, "color");
         slot.attachmentName = str(s, "attachment");
         auto blend = blends.find(str(s, "blend", "normal"));
@@ -281,7 +285,8 @@ void Reader::readAnimation(const std::string& name, const json& anim) {
     a.name = name;
     readBoneTimelines(a, objectField(anim, "bones"));
     readSlotTimelines(a, objectField(anim, "slots"));
-    readDrawOrder(a, anim.contains("drawOrder") ? arrayField(anim, "drawOrder") : arrayField(anim, "draworder"));
+    readDrawOrder(a,
+                  anim.contains("drawOrder") ? arrayField(anim, "drawOrder") : arrayField(anim, "draworder"));
     readEventKeys(a, arrayField(anim, "events"));
     for (const char* key : {"deform", "ik", "transform", "paths"})
         if (anim.contains(key)) note(std::string(key) + " timelines");
@@ -301,8 +306,10 @@ std::vector<const json*> sortedKeys(const json& keys) {
 
 void Reader::readBoneTimelines(Animation& a, const json& bones) {
     using Kind = BoneTimeline::Kind;
-    static const std::map<std::string, Kind> kinds = {
-        {"rotate", Kind::Rotate}, {"translate", Kind::Translate}, {"scale", Kind::Scale}, {"shear", Kind::Shear}};
+    static const std::map<std::string, Kind> kinds = {{"rotate", Kind::Rotate},
+                                                      {"translate", Kind::Translate},
+                                                      {"scale", Kind::Scale},
+                                                      {"shear", Kind::Shear}};
     for (const auto& [boneName, timelines] : bones.items()) {
         int bone = data_->findBone(boneName);
         if (bone < 0 || !timelines.is_object()) {
@@ -397,12 +404,16 @@ void Reader::readDrawOrder(Animation& a, const json& keys) {
             for (auto [slot, offset] : moves) {
                 while (original != slot) unchanged.push_back(original++);
                 int to = original + offset;
-                if (to < 0 || to >= n || order[size_t(to)] != -1) { ok = false; break; }
+                if (to < 0 || to >= n || order[size_t(to)] != -1) {
+                    ok = false;
+                    break;
+                }
                 order[size_t(to)] = original++;
             }
             while (ok && original < n) unchanged.push_back(original++);
             for (int i = n - 1, u = int(unchanged.size()); ok && i >= 0; --i)
-                if (order[size_t(i)] == -1) order[size_t(i)] = u > 0 ? unchanged[size_t(--u)] : (ok = false, 0);
+                if (order[size_t(i)] == -1)
+                    order[size_t(i)] = u > 0 ? unchanged[size_t(--u)] : (ok = false, 0);
             if (!ok) {
                 note("invalid draw-order keys");
                 order.clear();

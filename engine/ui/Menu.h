@@ -20,8 +20,8 @@ public:
     static RefPtr<Menu> create();
     static RefPtr<Menu> create(const std::vector<RefPtr<MenuItem>>& items);
     template <class... I>
-        requires(sizeof...(I) > 0 && (std::is_convertible_v<I, RefPtr<MenuItem>> && ...))
-    static RefPtr<Menu> create(I&&... items) {
+    requires(sizeof...(I) > 0 &&
+             (std::is_convertible_v<I, RefPtr<MenuItem>> && ...)) static RefPtr<Menu> create(I&&... items) {
         return create(std::vector<RefPtr<MenuItem>>{RefPtr<MenuItem>(std::forward<I>(items))...});
     }
     bool init() override { return initWithItems({}); }

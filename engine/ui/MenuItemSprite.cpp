@@ -9,10 +9,11 @@ RefPtr<MenuItemSprite> MenuItemSprite::create(RefPtr<Node> normal, RefPtr<Node> 
     return create(std::move(normal), std::move(selected), nullptr, std::move(callback));
 }
 
-RefPtr<MenuItemSprite> MenuItemSprite::create(RefPtr<Node> normal, RefPtr<Node> selected, RefPtr<Node> disabled,
-                                              Callback callback) {
+RefPtr<MenuItemSprite> MenuItemSprite::create(RefPtr<Node> normal, RefPtr<Node> selected,
+                                              RefPtr<Node> disabled, Callback callback) {
     RefPtr<MenuItemSprite> item(new MenuItemSprite());
-    if (!item->initWithNodes(std::move(normal), std::move(selected), std::move(disabled), std::move(callback)))
+    if (!item->initWithNodes(std::move(normal), std::move(selected), std::move(disabled),
+                             std::move(callback)))
         return nullptr;
     return item;
 }

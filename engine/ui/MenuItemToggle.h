@@ -13,9 +13,11 @@ class MenuItemToggle : public MenuItem {
 public:
     static RefPtr<MenuItemToggle> create(Callback callback, const std::vector<RefPtr<MenuItem>>& items);
     template <class... I>
-        requires(sizeof...(I) > 0 && (std::is_convertible_v<I, RefPtr<MenuItem>> && ...))
-    static RefPtr<MenuItemToggle> create(Callback callback, I&&... items) {
-        return create(std::move(callback), std::vector<RefPtr<MenuItem>>{RefPtr<MenuItem>(std::forward<I>(items))...});
+    requires(sizeof...(I) > 0 && (std::is_convertible_v<I, RefPtr<MenuItem>> &&
+                                  ...)) static RefPtr<MenuItemToggle> create(Callback callback,
+                                                                             I&&... items) {
+        return create(std::move(callback),
+                      std::vector<RefPtr<MenuItem>>{RefPtr<MenuItem>(std::forward<I>(items))...});
     }
 
     void addSubItem(RefPtr<MenuItem> item);

@@ -29,7 +29,9 @@ void TableView::setViewSize(Size size) {
     setContentOffset(offset_);
 }
 
-Size TableView::cellSize(ssize_t idx) { return dataSource_ ? dataSource_->tableCellSizeForIndex(this, idx) : Size(); }
+Size TableView::cellSize(ssize_t idx) {
+    return dataSource_ ? dataSource_->tableCellSizeForIndex(this, idx) : Size();
+}
 
 // Cell 0 sits at the top: bottoms run downwards from the total height.
 void TableView::layoutPositions() {
@@ -153,7 +155,8 @@ void TableView::onTouchMoved(Touch* touch) {
         touchedCell_ = nullptr;
     }
     // Drag in node space so a scaled table scrolls with the finger.
-    Vec2 now = convertToNodeSpace(touch->getLocation()), before = convertToNodeSpace(touch->getPreviousLocation());
+    Vec2 now = convertToNodeSpace(touch->getLocation()),
+         before = convertToNodeSpace(touch->getPreviousLocation());
     setContentOffset(offset_ + (now.y - before.y));
 }
 
@@ -183,7 +186,10 @@ void TableView::visit(RenderContext& ctx, const AffineTransform& parentWorld, bo
     AffineTransform world = parentWorld * getNodeToParentTransform();
     ctx.renderer.beginStencil(1);
     if (Vertex* v = ctx.renderer.reserveQuads(kWhiteTexture, BlendFunc::premultiplied(), 1)) {
-        Vec2 corners[4] = {{0, 0}, {contentSize_.width, 0}, {0, contentSize_.height}, {contentSize_.width, contentSize_.height}};
+        Vec2 corners[4] = {{0, 0},
+                           {contentSize_.width, 0},
+                           {0, contentSize_.height},
+                           {contentSize_.width, contentSize_.height}};
         for (int k = 0; k < 4; ++k) {
             Vec2 w = world.apply(corners[k]);
             v[k] = {w.x, w.y, 255, 255, 255, 255, 0.5f, 0.5f};

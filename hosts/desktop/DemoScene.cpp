@@ -32,7 +32,8 @@ bool DemoLayer::init() {
     return true;
 }
 
-eng::RefPtr<eng::Node> DemoLayer::label(const std::string& text, const char* font, eng::Vec2 at, float scale) {
+eng::RefPtr<eng::Node> DemoLayer::label(const std::string& text, const char* font, eng::Vec2 at,
+                                        float scale) {
     // Missing fonts (no generated assets) leave the label out.
     auto l = eng::LabelBMFont::create(text, font);
     if (!l) return nullptr;
@@ -48,7 +49,7 @@ void DemoLayer::addBackdrop() {
         bg->setScale(std::max(480 / s.width, 720 / s.height));
         addChild(bg, -2);
     }
-    addChild(eng::LayerColor::create({10, 16, 40, 120}), -1);  // dims the backdrop under the UI
+    addChild(eng::LayerColor::create({10, 16, 40, 120}), -1); // dims the backdrop under the UI
     if (auto t = label("VORELUND", kFont, {240, 640}, 1.6f)) addChild(t, 0, 100);
     if (auto t = label("engine demo", kAccentFont, {240, 585}, 1.0f)) addChild(t, 0, 101);
     const char* icons[3] = {"life.png", "coin.png", "gem.png"};
@@ -65,8 +66,9 @@ eng::RefPtr<eng::Node> DemoLayer::buttonFace(int index, bool selected) {
     const eng::Color4B& c = kButtonColors[index];
     eng::Color4B face = selected ? eng::Color4B{255, 255, 255, 255} : c;
     auto panel = eng::LayerColor::create(face, kButtonWidth, kButtonHeight);
-    panel->setCascadeColorEnabled(false);  // the text keeps the font's colours
-    if (auto t = label(kButtonTexts[index], kFont, {kButtonWidth / 2, kButtonHeight / 2}, 0.9f)) panel->addChild(t);
+    panel->setCascadeColorEnabled(false); // the text keeps the font's colours
+    if (auto t = label(kButtonTexts[index], kFont, {kButtonWidth / 2, kButtonHeight / 2}, 0.9f))
+        panel->addChild(t);
     return panel;
 }
 
@@ -111,10 +113,12 @@ eng::RefPtr<eng::TableViewCell> DemoLayer::tableCellAtIndex(eng::TableView* tabl
     if (!cell) cell = eng::TableViewCell::create();
     cell->removeAllChildren();
     uint8_t shade = idx % 2 ? 70 : 100;
-    auto row = eng::LayerColor::create({shade, shade, uint8_t(shade + 40), 255}, tableRect().size.width, kRowHeight - 4);
+    auto row = eng::LayerColor::create({shade, shade, uint8_t(shade + 40), 255}, tableRect().size.width,
+                                       kRowHeight - 4);
     row->setPosition(0, 2);
     cell->addChild(row);
-    if (auto t = label("LEVEL " + std::to_string(idx + 1), kFont, {tableRect().size.width / 2, kRowHeight / 2}, 0.7f))
+    if (auto t = label("LEVEL " + std::to_string(idx + 1), kFont,
+                       {tableRect().size.width / 2, kRowHeight / 2}, 0.7f))
         cell->addChild(t);
     return cell;
 }

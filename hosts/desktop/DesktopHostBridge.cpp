@@ -57,7 +57,9 @@ nlohmann::json DesktopHostBridge::toJson() const {
     static const char* states[] = {"notice", "pending", "accepted", "declined"};
     nlohmann::json out = nlohmann::json::array();
     for (const Record& r : records_)
-        out.push_back({{"item", r.request.item}, {"a", r.request.a}, {"b", r.request.b},
+        out.push_back({{"item", r.request.item},
+                       {"a", r.request.a},
+                       {"b", r.request.b},
                        {"state", states[int(r.state)]}});
     return out;
 }

@@ -30,7 +30,8 @@ int runHeadless(const HostOptions& options, std::vector<ScriptCommand> script) {
         for (;;) {
             ScriptRunner::Status s = runner.next(steps);
             if (s == ScriptRunner::Status::Failed) {
-                std::fprintf(stderr, "vorelund: script %s: %s\n", options.script.c_str(), runner.error().c_str());
+                std::fprintf(stderr, "vorelund: script %s: %s\n", options.script.c_str(),
+                             runner.error().c_str());
                 status = 1;
                 break;
             }

@@ -31,21 +31,52 @@ using Setter = std::function<bool(HostOptions&, const std::string&)>;
 const std::map<std::string, Setter>& valueOptions() {
     static const std::map<std::string, Setter> opts = {
         {"--size", [](HostOptions& o, const std::string& v) { return parseSize(v, o.width, o.height); }},
-        {"--data", [](HostOptions& o, const std::string& v) { o.dataDir = v; return !v.empty(); }},
-        {"--assets", [](HostOptions& o, const std::string& v) { o.assetDir = v; return !v.empty(); }},
-        {"--overlay", [](HostOptions& o, const std::string& v) { o.overlayDir = v; return !v.empty(); }},
-        {"--script", [](HostOptions& o, const std::string& v) { o.script = v; return !v.empty(); }},
-        {"--seed", [](HostOptions& o, const std::string& v) { long long n = 0; bool ok = toLong(v, n); o.seed = long(n); return ok; }},
-        {"--time", [](HostOptions& o, const std::string& v) { long long n = 0; bool ok = toLong(v, n); o.time = n; return ok; }},
-        {"--level", [](HostOptions& o, const std::string& v) {
+        {"--data",
+         [](HostOptions& o, const std::string& v) {
+             o.dataDir = v;
+             return !v.empty();
+         }},
+        {"--assets",
+         [](HostOptions& o, const std::string& v) {
+             o.assetDir = v;
+             return !v.empty();
+         }},
+        {"--overlay",
+         [](HostOptions& o, const std::string& v) {
+             o.overlayDir = v;
+             return !v.empty();
+         }},
+        {"--script",
+         [](HostOptions& o, const std::string& v) {
+             o.script = v;
+             return !v.empty();
+         }},
+        {"--seed",
+         [](HostOptions& o, const std::string& v) {
+             long long n = 0;
+             bool ok = toLong(v, n);
+             o.seed = long(n);
+             return ok;
+         }},
+        {"--time",
+         [](HostOptions& o, const std::string& v) {
+             long long n = 0;
+             bool ok = toLong(v, n);
+             o.time = n;
+             return ok;
+         }},
+        {"--level",
+         [](HostOptions& o, const std::string& v) {
              long long n = 0;
              bool ok = toLong(v, n) && n >= 0 && n < 1000;
              o.level = int(n);
              return ok;
          }},
-        {"--purchases", [](HostOptions& o, const std::string& v) {
-             static const std::map<std::string, PurchasePolicy> p = {
-                 {"manual", PurchasePolicy::Manual}, {"accept", PurchasePolicy::Accept}, {"decline", PurchasePolicy::Decline}};
+        {"--purchases",
+         [](HostOptions& o, const std::string& v) {
+             static const std::map<std::string, PurchasePolicy> p = {{"manual", PurchasePolicy::Manual},
+                                                                     {"accept", PurchasePolicy::Accept},
+                                                                     {"decline", PurchasePolicy::Decline}};
              auto it = p.find(v);
              if (it == p.end()) return false;
              o.purchases = it->second;
@@ -91,7 +122,8 @@ bool HostOptions::parse(const std::vector<std::string>& args, HostOptions& out, 
 }
 
 const char* HostOptions::usage() {
-    return "usage: vorelund [--size WxH] [--data DIR] [--assets DIR] [--overlay DIR] [--seed N] [--time EPOCH] [--level N]\n"
+    return "usage: vorelund [--size WxH] [--data DIR] [--assets DIR] [--overlay DIR] [--seed N] [--time "
+           "EPOCH] [--level N]\n"
            "                [--purchases manual|accept|decline] [--headless] [--no-render] [--script FILE]\n"
            "                [--demo]   (the host's demo scene instead of the game)\n";
 }

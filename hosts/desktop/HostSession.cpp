@@ -29,7 +29,8 @@ constexpr size_t kMaxLogLines = 20000;
 
 std::string defaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/vorelund";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/vorelund";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/vorelund";
     return {};
 }
 
@@ -105,7 +106,8 @@ bool HostSession::launch(std::unique_ptr<eng::AudioEngine> audio) {
         if (logLines_.size() > kMaxLogLines) logLines_.pop_front();
     });
     installStores();
-    auto recording = std::make_unique<RecordingAudio>(audio ? std::move(audio) : std::make_unique<eng::NullAudio>());
+    auto recording =
+        std::make_unique<RecordingAudio>(audio ? std::move(audio) : std::make_unique<eng::NullAudio>());
     audio_ = recording.get();
     eng::AudioEngine::setInstance(std::move(recording));
     eng::HostBridge::setInstance(&bridge_);

@@ -16,8 +16,8 @@ bool encodeRows(FILE* f, int width, int height, png_const_bytep* rows) {
     volatile bool ok = false;
     if (png && info && setjmp(png_jmpbuf(png)) == 0) {
         png_init_io(png, f);
-        png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGBA,
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_write_info(png, info);
         png_write_rows(png, const_cast<png_bytepp>(rows), png_uint_32(height));
         png_write_end(png, nullptr);
@@ -39,7 +39,8 @@ bool writePng(const std::string& path, const eng::Image& image) {
         return false;
     }
     std::vector<png_const_bytep> rows(size_t(image.height));
-    for (int y = 0; y < image.height; ++y) rows[size_t(y)] = &image.pixels[size_t(y) * size_t(image.width) * 4];
+    for (int y = 0; y < image.height; ++y)
+        rows[size_t(y)] = &image.pixels[size_t(y) * size_t(image.width) * 4];
     bool ok = encodeRows(f, image.width, image.height, rows.data());
     std::fclose(f);
     if (!ok) eng::log("screenshot: libpng failed writing %s", path.c_str());

@@ -10,7 +10,7 @@ constexpr float kButtonW = 140, kButtonH = 60;
 
 void addText(eng::Node* parent, const std::string& text, eng::Vec2 at, float scale, float width = 0) {
     auto label = eng::LabelBMFont::create(text, kFont, width);
-    if (!label) return;  // no fonts: the panel still works, only unlabeled
+    if (!label) return; // no fonts: the panel still works, only unlabeled
     label->setPosition(at);
     label->setScale(scale);
     parent->addChild(label, 1);
@@ -23,7 +23,8 @@ eng::RefPtr<PurchaseOverlay> PurchaseOverlay::create(const std::string& title, c
     return eng::createWithInit<PurchaseOverlay>(title, detail, std::move(answer));
 }
 
-bool PurchaseOverlay::init(const std::string& title, const std::string& detail, std::function<void(bool)> answer) {
+bool PurchaseOverlay::init(const std::string& title, const std::string& detail,
+                           std::function<void(bool)> answer) {
     if (!Layer::init()) return false;
     answer_ = std::move(answer);
     addChild(eng::LayerColor::create({0, 0, 0, 170}));
@@ -60,7 +61,7 @@ int PurchaseOverlay::buttonAt(eng::Vec2 p) const {
 
 bool PurchaseOverlay::onTouchBegan(eng::Touch* touch) {
     pressed_ = buttonAt(touch->getLocation());
-    return true;  // claims every touch: nothing reaches the game while the prompt is up
+    return true; // claims every touch: nothing reaches the game while the prompt is up
 }
 
 void PurchaseOverlay::onTouchEnded(eng::Touch* touch) {

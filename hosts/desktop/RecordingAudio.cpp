@@ -44,8 +44,9 @@ void RecordingAudio::end() {
 }
 
 nlohmann::json RecordingAudio::toJson() const {
-    return {{"music", currentMusic()},     {"musicPlaying", isBackgroundMusicPlaying()}, {"musicLoop", loop_},
-            {"musicCalls", musicCalls_}, {"effects", effects_},  {"effectCount", effectCount_}};
+    return {{"music", currentMusic()}, {"musicPlaying", isBackgroundMusicPlaying()},
+            {"musicLoop", loop_},      {"musicCalls", musicCalls_},
+            {"effects", effects_},     {"effectCount", effectCount_}};
 }
 
 } // namespace host

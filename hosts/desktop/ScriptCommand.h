@@ -7,12 +7,16 @@ namespace host {
 
 struct ScriptCommand {
     enum class Op {
-        Wait,        ///< steps = round(seconds * 60)
-        Frames,      ///< steps
-        Tap,         ///< x, y
-        Down, Move, Up, Cancel,
+        Wait,   ///< steps = round(seconds * 60)
+        Frames, ///< steps
+        Tap,    ///< x, y
+        Down,
+        Move,
+        Up,
+        Cancel,
         Back,
-        Background, Foreground,
+        Background,
+        Foreground,
         ClockAdvance, ///< seconds (may be negative)
         ClockSet,     ///< epoch
         Purchase,     ///< accept
@@ -24,10 +28,10 @@ struct ScriptCommand {
     };
 
     Op op = Op::Quit;
-    int line = 0;          ///< 1-based line in the script
+    int line = 0; ///< 1-based line in the script
     long steps = 0;
     float x = 0, y = 0;
-    int64_t seconds = 0;   ///< clock +S / =EPOCH
+    int64_t seconds = 0; ///< clock +S / =EPOCH
     bool accept = false;
     int item = 0;
     std::string key, valueType, value, path;

@@ -81,8 +81,10 @@ const std::map<std::string, Op>& pointOps() {
 }
 
 const std::map<std::string, Op>& bareOps() {
-    static const std::map<std::string, Op> ops = {
-        {"back", Op::Back}, {"background", Op::Background}, {"foreground", Op::Foreground}, {"quit", Op::Quit}};
+    static const std::map<std::string, Op> ops = {{"back", Op::Back},
+                                                  {"background", Op::Background},
+                                                  {"foreground", Op::Foreground},
+                                                  {"quit", Op::Quit}};
     return ops;
 }
 

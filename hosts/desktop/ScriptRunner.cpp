@@ -11,14 +11,10 @@ namespace {
 
 void writeSetting(const ScriptCommand& cmd) {
     auto* store = eng::SettingsStore::getInstance();
-    if (cmd.valueType == "int")
-        store->setInt(cmd.key, std::stoi(cmd.value));
-    else if (cmd.valueType == "bool")
-        store->setBool(cmd.key, cmd.value == "true" || cmd.value == "1");
-    else if (cmd.valueType == "float")
-        store->setFloat(cmd.key, std::stof(cmd.value));
-    else
-        store->setString(cmd.key, cmd.value);
+    if (cmd.valueType == "int") store->setInt(cmd.key, std::stoi(cmd.value));
+    else if (cmd.valueType == "bool") store->setBool(cmd.key, cmd.value == "true" || cmd.value == "1");
+    else if (cmd.valueType == "float") store->setFloat(cmd.key, std::stof(cmd.value));
+    else store->setString(cmd.key, cmd.value);
 }
 
 } // namespace

@@ -89,7 +89,8 @@ private:
             if (e.button.button == SDL_BUTTON_LEFT) s_.touchEnded(world(e.button.x, e.button.y));
             break;
         case SDL_KEYDOWN:
-            if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE)) s_.backKey();
+            if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE))
+                s_.backKey();
             break;
         case SDL_WINDOWEVENT: window(e.window); break;
         default: break;
@@ -152,7 +153,8 @@ int runWindow(const HostOptions& options, std::vector<ScriptCommand> script) {
             if (scripted && scriptSteps == 0) {
                 ScriptRunner::Status s = runner.next(scriptSteps);
                 if (s == ScriptRunner::Status::Failed) {
-                    std::fprintf(stderr, "vorelund: script %s: %s\n", options.script.c_str(), runner.error().c_str());
+                    std::fprintf(stderr, "vorelund: script %s: %s\n", options.script.c_str(),
+                                 runner.error().c_str());
                     status = 1;
                     break;
                 }

@@ -55,7 +55,9 @@ protected:
     assetgen::Context ctx;
 };
 
-const uint8_t* pixel(const eng::Image& image, int x, int y) { return &image.pixels[(size_t(y) * image.width + x) * 4]; }
+const uint8_t* pixel(const eng::Image& image, int x, int y) {
+    return &image.pixels[(size_t(y) * image.width + x) * 4];
+}
 
 TEST_F(CoreTest, PngKeepsStraightAlpha) {
     // Cairo works premultiplied; the file must hold the colour itself, not colour x alpha.
@@ -120,8 +122,9 @@ TEST_F(CoreTest, PackedFramesAreDisjointAndReadBackByTheEngine) {
         int w, h;
         uint32_t rgb;
     };
-    const Item items[] = {{"wide.png", 300, 20, 0xff0000}, {"tall.png", 16, 200, 0x00ff00}, {"square.png", 64, 64, 0x0000ff},
-                          {"dot.png", 1, 1, 0xffffff},     {"mid.png", 90, 40, 0xffff00},   {"b.png", 40, 90, 0x00ffff}};
+    const Item items[] = {{"wide.png", 300, 20, 0xff0000},  {"tall.png", 16, 200, 0x00ff00},
+                          {"square.png", 64, 64, 0x0000ff}, {"dot.png", 1, 1, 0xffffff},
+                          {"mid.png", 90, 40, 0xffff00},    {"b.png", 40, 90, 0x00ffff}};
     assetgen::SheetPacker packer;
     for (auto& it : items) packer.add(it.name, filled(it.w, it.h, it.rgb));
     packer.add("square.png", filled(8, 8, 0)); // a later duplicate is ignored

@@ -26,32 +26,104 @@ std::vector<std::string> numbered(const std::string& prefix, int from, int to, c
 
 std::vector<std::string> interfaceImages() {
     std::vector<std::string> names = {
-        "atlas0.png", "coin.png", "gem.png", "life.png", "bg_show.png", "lock1.png", "anjianfaguang-1.png",
-        "companylogo.png", "loading.png", "pengzhuang.png", "pengzhuangf.png", "frozenall.png", "killall.png",
+        "atlas0.png",
+        "coin.png",
+        "gem.png",
+        "life.png",
+        "bg_show.png",
+        "lock1.png",
+        "anjianfaguang-1.png",
+        "companylogo.png",
+        "loading.png",
+        "pengzhuang.png",
+        "pengzhuangf.png",
+        "frozenall.png",
+        "killall.png",
         "PC_un_03_2.png",
-        "game/game_progress_empty.png", "game/game_progress_full.png", "game/game_progress_fullhead.png",
-        "game/energy_empty.png", "game/energy_empty1.png", "game/energy_full.png", "game/btn_charge.png",
-        "game/btn_charge_over.png", "game/game_btn_pause_normal.png", "game/item0.png", "game/item1.png",
-        "game/hand.png", "game/GameMain_HighLight.png", "game/mo_blood_empty.png", "game/mo_blood_full.png",
-        "game/jiasuquan1.png", "game/game_pause.png", "game/game_pause_title.png", "game/game_bg0.png",
-        "game/btn_main.png", "game/btn_restart.png", "game/btn_continue.png", "game/btn_nextlevel.png",
-        "game/game_success.png", "game/game_fail.png", "game/gameover_star_empty.png", "game/gameover_star.png",
-        "main/main_bg.jpg", "main/main_logo.png", "main/flaystar.png", "main/dandelion.png",
-        "main/main_btn_start_normal1.png", "main/main_btn_music.png", "main/main_btn_music_close.png",
-        "main/main_btn_sound.png", "main/main_btn_sound_close.png", "main/main_btn_help.png", "main/main_btn_task.png",
-        "main/btn_back.png", "main/btn_store.png", "main/btn_atlas.png",
-        "Level/Level_BTN_Lock.png", "Level/boss_unlock.png", "Level/Level_Star_Light.png", "Level/Level_Star_Dim.png",
-        "Level/Level_Avator.png", "Level/Level_Halo.png", "Level/Level_DailyGift.png", "Level/Level_DailyGift_BG.png",
-        "Level/windmill.png", "Level/cloud.png", "Level/snow.png",
-        "common/btn_0.png", "common/btn_1.png", "common/kuang.png", "common/kuang1.png", "common/kuang2.png",
-        "common/kuang3.png", "common/common_bg.png", "common/common_tab0.png", "common/common_tab1.png",
-        "common/btn_close_normal.png", "common/magicstar0.png", "common/bg2.png", "common/star.png",
-        "common/store_btn_dir_normal.png", "common/store_bottom.png", "common/store_bg2.png", "common/store_array.png",
-        "common/store_array1.png", "common/store_uparrow.png", "common/atlas_bg.png", "common/lock.png",
-        "common/atlas_detal_bg.png", "common/atlas_detal_shine.png", "common/atlas_detal_title0.png",
+        "game/game_progress_empty.png",
+        "game/game_progress_full.png",
+        "game/game_progress_fullhead.png",
+        "game/energy_empty.png",
+        "game/energy_empty1.png",
+        "game/energy_full.png",
+        "game/btn_charge.png",
+        "game/btn_charge_over.png",
+        "game/game_btn_pause_normal.png",
+        "game/item0.png",
+        "game/item1.png",
+        "game/hand.png",
+        "game/GameMain_HighLight.png",
+        "game/mo_blood_empty.png",
+        "game/mo_blood_full.png",
+        "game/jiasuquan1.png",
+        "game/game_pause.png",
+        "game/game_pause_title.png",
+        "game/game_bg0.png",
+        "game/btn_main.png",
+        "game/btn_restart.png",
+        "game/btn_continue.png",
+        "game/btn_nextlevel.png",
+        "game/game_success.png",
+        "game/game_fail.png",
+        "game/gameover_star_empty.png",
+        "game/gameover_star.png",
+        "main/main_bg.jpg",
+        "main/main_logo.png",
+        "main/flaystar.png",
+        "main/dandelion.png",
+        "main/main_btn_start_normal1.png",
+        "main/main_btn_music.png",
+        "main/main_btn_music_close.png",
+        "main/main_btn_sound.png",
+        "main/main_btn_sound_close.png",
+        "main/main_btn_help.png",
+        "main/main_btn_task.png",
+        "main/btn_back.png",
+        "main/btn_store.png",
+        "main/btn_atlas.png",
+        "Level/Level_BTN_Lock.png",
+        "Level/boss_unlock.png",
+        "Level/Level_Star_Light.png",
+        "Level/Level_Star_Dim.png",
+        "Level/Level_Avator.png",
+        "Level/Level_Halo.png",
+        "Level/Level_DailyGift.png",
+        "Level/Level_DailyGift_BG.png",
+        "Level/windmill.png",
+        "Level/cloud.png",
+        "Level/snow.png",
+        "common/btn_0.png",
+        "common/btn_1.png",
+        "common/kuang.png",
+        "common/kuang1.png",
+        "common/kuang2.png",
+        "common/kuang3.png",
+        "common/common_bg.png",
+        "common/common_tab0.png",
+        "common/common_tab1.png",
+        "common/btn_close_normal.png",
+        "common/magicstar0.png",
+        "common/bg2.png",
+        "common/star.png",
+        "common/store_btn_dir_normal.png",
+        "common/store_bottom.png",
+        "common/store_bg2.png",
+        "common/store_array.png",
+        "common/store_array1.png",
+        "common/store_uparrow.png",
+        "common/atlas_bg.png",
+        "common/lock.png",
+        "common/atlas_detal_bg.png",
+        "common/atlas_detal_shine.png",
+        "common/atlas_detal_title0.png",
         "common/atlas_detal_title1.png",
-        "daily/daily_progress_empty.png", "daily/daily_progress_full.png", "daily/daily_award.png",
-        "daily/daily_checkbox_bg.png", "daily/daily_check.png", "fruits/clock.png", "fruits/clock_zheng.png",
+        "daily/daily_progress_empty.png",
+        "daily/daily_progress_full.png",
+        "daily/daily_award.png",
+        "daily/daily_checkbox_bg.png",
+        "daily/daily_check.png",
+        "fruits/clock.png",
+        "fruits/clock_zheng.png",
     };
     auto add = [&](std::vector<std::string> more) { names.insert(names.end(), more.begin(), more.end()); };
     add(numbered("game/gamebg", 0, 4, ".jpg"));
@@ -112,16 +184,25 @@ TEST_F(AssetTest, SizesThatDriveTheLayout) {
     };
     // Nine-slices need their fixed borders plus the stretch rectangle: x + w + x by y + h + y.
     const Case cases[] = {
-        {"Level/Level_Map_0.jpg", 668, 720, 668, 720},     {"Level/Level_Map_5.jpg", 668, 720, 668, 720},
-        {"pengzhuang.png", 40, 40, 60, 60},                {"pengzhuangf.png", 90, 90, 110, 110},
-        {"game/GameMain_HighLight.png", 102, 102, 160, 160}, {"game/game_bg0.png", 41, 41, 60, 60},
-        {"common/btn_0.png", 41, 40, 41, 40},               {"common/btn_1.png", 41, 40, 41, 40},
-        {"common/kuang.png", 45, 45, 60, 60},               {"common/kuang1.png", 41, 42, 60, 60},
-        {"common/kuang2.png", 39, 39, 60, 60},              {"common/kuang3.png", 45, 45, 60, 60},
+        {"Level/Level_Map_0.jpg", 668, 720, 668, 720},
+        {"Level/Level_Map_5.jpg", 668, 720, 668, 720},
+        {"pengzhuang.png", 40, 40, 60, 60},
+        {"pengzhuangf.png", 90, 90, 110, 110},
+        {"game/GameMain_HighLight.png", 102, 102, 160, 160},
+        {"game/game_bg0.png", 41, 41, 60, 60},
+        {"common/btn_0.png", 41, 40, 41, 40},
+        {"common/btn_1.png", 41, 40, 41, 40},
+        {"common/kuang.png", 45, 45, 60, 60},
+        {"common/kuang1.png", 41, 42, 60, 60},
+        {"common/kuang2.png", 39, 39, 60, 60},
+        {"common/kuang3.png", 45, 45, 60, 60},
         // Full-screen pictures cover the largest design area the layout allows (567 x 852).
-        {"game/gamebg0.jpg", 567, 852, 640, 960}, {"game/gamebg1.jpg", 567, 852, 640, 960},
-        {"game/gamebg2.jpg", 567, 852, 640, 960}, {"game/gamebg3.jpg", 567, 852, 640, 960},
-        {"game/gamebg4.jpg", 567, 852, 640, 960}, {"main/main_bg.jpg", 567, 852, 640, 960},
+        {"game/gamebg0.jpg", 567, 852, 640, 960},
+        {"game/gamebg1.jpg", 567, 852, 640, 960},
+        {"game/gamebg2.jpg", 567, 852, 640, 960},
+        {"game/gamebg3.jpg", 567, 852, 640, 960},
+        {"game/gamebg4.jpg", 567, 852, 640, 960},
+        {"main/main_bg.jpg", 567, 852, 640, 960},
         {"loading.png", 567, 852, 640, 960},
     };
     for (auto& c : cases) {
@@ -170,21 +251,26 @@ TEST_F(AssetTest, NineSliceStretchBandsAreStraight) {
         int x, y, w, h;
     };
     const Slice slices[] = {
-        {"common/btn_0.png", 20, 28, 1, 1}, {"common/btn_1.png", 20, 28, 1, 1}, {"common/kuang.png", 22, 22, 1, 1},
-        {"common/kuang1.png", 20, 20, 1, 2}, {"common/kuang2.png", 19, 19, 1, 1}, {"common/kuang3.png", 22, 22, 1, 1},
+        {"common/btn_0.png", 20, 28, 1, 1},  {"common/btn_1.png", 20, 28, 1, 1},
+        {"common/kuang.png", 22, 22, 1, 1},  {"common/kuang1.png", 20, 20, 1, 2},
+        {"common/kuang2.png", 19, 19, 1, 1}, {"common/kuang3.png", 22, 22, 1, 1},
         {"game/game_bg0.png", 20, 20, 1, 1}, {"game/GameMain_HighLight.png", 23, 23, 56, 56},
     };
     for (auto& sl : slices) {
         Image image = ImageDecoder::decode(FileUtils::getInstance()->getDataFromFile(sl.name), sl.name);
         ASSERT_FALSE(image.empty()) << sl.name;
-        auto at = [&](int x, int y, int ch) { return int(image.pixels[(size_t(y) * image.width + x) * 4 + ch]); };
+        auto at = [&](int x, int y, int ch) {
+            return int(image.pixels[(size_t(y) * image.width + x) * 4 + ch]);
+        };
         int worstRow = 0, worstCol = 0;
         for (int r = sl.y - 1; r <= sl.y + sl.h; ++r)
             for (int x = 0; x < image.width; ++x)
-                for (int ch = 0; ch < 4; ++ch) worstRow = std::max(worstRow, std::abs(at(x, r, ch) - at(x, sl.y, ch)));
+                for (int ch = 0; ch < 4; ++ch)
+                    worstRow = std::max(worstRow, std::abs(at(x, r, ch) - at(x, sl.y, ch)));
         for (int col = sl.x - 1; col <= sl.x + sl.w; ++col)
             for (int y = 0; y < image.height; ++y)
-                for (int ch = 0; ch < 4; ++ch) worstCol = std::max(worstCol, std::abs(at(col, y, ch) - at(sl.x, y, ch)));
+                for (int ch = 0; ch < 4; ++ch)
+                    worstCol = std::max(worstCol, std::abs(at(col, y, ch) - at(sl.x, y, ch)));
         EXPECT_LE(worstRow, 24) << sl.name << " rows";
         EXPECT_LE(worstCol, 24) << sl.name << " columns";
     }
@@ -201,15 +287,18 @@ std::vector<Sheet> sheets() {
     ice.frames.push_back("frozenall.png");
     out.push_back(ice);
     Sheet rocks{"aerolite.plist", numbered("aerolite1_", 0, 8, ".png")};
-    for (auto& list : {numbered("coin", 0, 4, ".png"), numbered("gem", 0, 3, ".png")}) rocks.frames.insert(rocks.frames.end(), list.begin(), list.end());
-    for (const char* f : {"aerolite0_0.png", "killall.png", "PC_un_03_2.png", "pengzhuang.png"}) rocks.frames.push_back(f);
+    for (auto& list : {numbered("coin", 0, 4, ".png"), numbered("gem", 0, 3, ".png")})
+        rocks.frames.insert(rocks.frames.end(), list.begin(), list.end());
+    for (const char* f : {"aerolite0_0.png", "killall.png", "PC_un_03_2.png", "pengzhuang.png"})
+        rocks.frames.push_back(f);
     out.push_back(rocks);
     Sheet laser{"game/jiguang.plist", numbered("jiguang", 0, 3, ".png")};
     for (const char* f : {"jiguangpaotai.png", "light0.png", "light1.png"}) laser.frames.push_back(f);
     for (auto& f : numbered("fort", 0, 3, ".png")) laser.frames.push_back(f);
     out.push_back(laser);
     for (int l = 0; l < 4; ++l)
-        out.push_back({"game/defenceres" + std::to_string(l) + ".plist", numbered("defence" + std::to_string(l) + "_", 0, 3, ".png")});
+        out.push_back({"game/defenceres" + std::to_string(l) + ".plist",
+                       numbered("defence" + std::to_string(l) + "_", 0, 3, ".png")});
     return out;
 }
 
@@ -240,7 +329,8 @@ TEST_F(AssetTest, WallFramesShareOneSize) {
         SpriteFrame* first = cache->getSpriteFrameByName("defence" + std::to_string(l) + "_0.png");
         ASSERT_NE(first, nullptr);
         for (int f = 1; f < 4; ++f) {
-            SpriteFrame* frame = cache->getSpriteFrameByName("defence" + std::to_string(l) + "_" + std::to_string(f) + ".png");
+            SpriteFrame* frame =
+                cache->getSpriteFrameByName("defence" + std::to_string(l) + "_" + std::to_string(f) + ".png");
             ASSERT_NE(frame, nullptr);
             EXPECT_EQ(frame->getRect().size.width, first->getRect().size.width);
             EXPECT_EQ(frame->getRect().size.height, first->getRect().size.height);
@@ -250,10 +340,26 @@ TEST_F(AssetTest, WallFramesShareOneSize) {
 
 // Texts the game shows in the bitmap fonts, including the tip with the full-width comma.
 const char* const kShownTexts[] = {
-    "Tips:", "Lv 60", "x123", "Accuracy: 99.50%", "Durability: 12.00%", "Play", "Reward", "Task List", "Daily Task",
-    "Bonus: 88 diamond", "Time left for task: 12:34:56", "Upgrade", "Skill:", "Frozen!", "Seckill!", "3/6",
-    "Not the enemy is too strong, but our army \nis too weak.Go to shop for upgrading \nfruit, weapon and city wall!",
-    "Coin and diamond can be used \nto buy props\xEF\xBC\x8Cstrengthen fruit \nand upgrade weapon and city wall.",
+    "Tips:",
+    "Lv 60",
+    "x123",
+    "Accuracy: 99.50%",
+    "Durability: 12.00%",
+    "Play",
+    "Reward",
+    "Task List",
+    "Daily Task",
+    "Bonus: 88 diamond",
+    "Time left for task: 12:34:56",
+    "Upgrade",
+    "Skill:",
+    "Frozen!",
+    "Seckill!",
+    "3/6",
+    "Not the enemy is too strong, but our army \nis too weak.Go to shop for upgrading \nfruit, weapon and "
+    "city wall!",
+    "Coin and diamond can be used \nto buy props\xEF\xBC\x8Cstrengthen fruit \nand upgrade weapon and city "
+    "wall.",
 };
 
 std::u32string decodeUtf8(const std::string& s) {
@@ -278,13 +384,12 @@ TEST_F(AssetTest, FontsParseAndCoverEveryShownCharacter) {
         ASSERT_EQ(font->pages().size(), 1u) << file;
         auto page = font->pageTexture(0);
         ASSERT_TRUE(page) << file;
-        for (char32_t c = 32; c <= 126; ++c) EXPECT_NE(font->glyph(c), nullptr) << file << " U+" << std::hex << unsigned(c);
+        for (char32_t c = 32; c <= 126; ++c)
+            EXPECT_NE(font->glyph(c), nullptr) << file << " U+" << std::hex << unsigned(c);
         EXPECT_NE(font->glyph(0xFF0C), nullptr) << file;
         for (const char* text : kShownTexts)
             for (char32_t c : decodeUtf8(text))
-                if (c != '\n') {
-                    EXPECT_NE(font->glyph(c), nullptr) << file << " " << text;
-                }
+                if (c != '\n') { EXPECT_NE(font->glyph(c), nullptr) << file << " " << text; }
         for (char32_t c = 33; c <= 126; ++c) {
             const auto* g = font->glyph(c);
             if (!g) continue;

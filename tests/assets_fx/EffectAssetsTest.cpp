@@ -18,15 +18,28 @@
 #include "engine/scene/Scene.h"
 
 namespace {
-const std::vector<std::string> kEffects = {
-    "appearsankaixingxing", "appearxingxing", "appearyuanquan", "guaiwufasan", "fasanxingxingxunsu",
-    "fasanxunsu",           "bomb",           "zhongduchangdi", "zhongdu",     "ranshao",
-    "disappear",            "frozen1",        "frozen2",        "repairdefence", "zhuangji",
-    "xingxingbeijin",       "levelup",        "finallevel"};
+const std::vector<std::string> kEffects = {"appearsankaixingxing",
+                                           "appearxingxing",
+                                           "appearyuanquan",
+                                           "guaiwufasan",
+                                           "fasanxingxingxunsu",
+                                           "fasanxunsu",
+                                           "bomb",
+                                           "zhongduchangdi",
+                                           "zhongdu",
+                                           "ranshao",
+                                           "disappear",
+                                           "frozen1",
+                                           "frozen2",
+                                           "repairdefence",
+                                           "zhuangji",
+                                           "xingxingbeijin",
+                                           "levelup",
+                                           "finallevel"};
 
-const std::vector<std::string> kSounds = {"levelsuccess", "levelover", "click",     "tomato",   "npcattack",
-                                          "npcdie",       "readygo",   "tunshi",    "miss",     "block",
-                                          "laser",        "explosion", "frozen",    "star",     "bossdrop",
+const std::vector<std::string> kSounds = {"levelsuccess",  "levelover", "click",  "tomato", "npcattack",
+                                          "npcdie",        "readygo",   "tunshi", "miss",   "block",
+                                          "laser",         "explosion", "frozen", "star",   "bossdrop",
                                           "changetolaser", "fruitup"};
 
 class EffectAssets : public ::testing::Test {

@@ -30,7 +30,8 @@ TEST_P(FruitSkeleton, LoadsWithStageIdlesAndRotation) {
     EXPECT_EQ(asset_->notes, "");
     for (auto& slot : asset_->data->slots)
         for (auto& r : slot.attachments) EXPECT_GE(r.page, 0) << slot.name << "/" << r.name;
-    for (int stage = 1; stage <= 4; ++stage) EXPECT_TRUE(asset_->data->findAnimation(waiting(stage))) << stage;
+    for (int stage = 1; stage <= 4; ++stage)
+        EXPECT_TRUE(asset_->data->findAnimation(waiting(stage))) << stage;
     EXPECT_TRUE(asset_->data->findAnimation("rotation"));
 }
 
@@ -54,8 +55,12 @@ TEST_P(FruitSkeleton, IdlesLoopSeamlessly) {
     for (int stage = 1; stage <= 4; ++stage) {
         const auto* anim = asset_->data->findAnimation(waiting(stage));
         ASSERT_TRUE(anim);
-        EXPECT_LT(largestDifference(poseAt(asset_->data, waiting(stage), 0), poseAt(asset_->data, waiting(stage), anim->duration)), 0.05f);
-        EXPECT_GT(largestDifference(poseAt(asset_->data, waiting(stage), 0), poseAt(asset_->data, waiting(stage), anim->duration / 4)), 0.3f);
+        EXPECT_LT(largestDifference(poseAt(asset_->data, waiting(stage), 0),
+                                    poseAt(asset_->data, waiting(stage), anim->duration)),
+                  0.05f);
+        EXPECT_GT(largestDifference(poseAt(asset_->data, waiting(stage), 0),
+                                    poseAt(asset_->data, waiting(stage), anim->duration / 4)),
+                  0.3f);
     }
 }
 
@@ -74,7 +79,8 @@ TEST_P(FruitSkeleton, RotationTurnsOnceEveryHalfSecond) {
         const float a = sk.bones[bone].worldRotationX();
         EXPECT_NEAR(std::remainder(a - angle, 360.0f), 0, 0.5f) << t;
     }
-    EXPECT_LT(largestDifference(poseAt(asset_->data, "rotation", 0), poseAt(asset_->data, "rotation", 0.5f)), 0.05f);
+    EXPECT_LT(largestDifference(poseAt(asset_->data, "rotation", 0), poseAt(asset_->data, "rotation", 0.5f)),
+              0.05f);
 }
 
 // In flight the spin keys no attachment, so the stage look the idle showed stays drawn.
@@ -96,7 +102,8 @@ TEST_P(FruitSkeleton, StageLookStaysWhileSpinning) {
         for (auto& s : sk.slots)
             if (const auto* r = s.region()) drawn.push_back(r->name);
         EXPECT_EQ(drawn, idle) << stage;
-        EXPECT_NE(std::find(drawn.begin(), drawn.end(), "body" + std::to_string(stage)), drawn.end()) << stage;
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(), "body" + std::to_string(stage)), drawn.end())
+            << stage;
         const float a = sk.bones[size_t(sk.findBone("spin"))].worldRotationX();
         EXPECT_NEAR(std::remainder(a - 120.0f, 360.0f), 0, 0.5f) << stage; // 20 steps = 2/3 of a turn
     }

@@ -40,13 +40,14 @@ struct Loaded {
 inline std::unique_ptr<Loaded> load(const std::string& stem) {
     auto out = std::make_unique<Loaded>();
     if (!out->atlas.parse(readText(stem + ".atlas"), &out->error)) return out;
-    out->data = eng::skel::SkeletonJson::parse(readText(stem + ".json"), &out->atlas, 1.0f, &out->error, &out->notes);
+    out->data =
+        eng::skel::SkeletonJson::parse(readText(stem + ".json"), &out->atlas, 1.0f, &out->error, &out->notes);
     return out;
 }
 
 /// World transforms of every bone, then slot attachment and alpha, as one vector.
-inline std::vector<float> poseAt(const std::shared_ptr<eng::skel::SkeletonData>& data, const std::string& animation,
-                                 float t) {
+inline std::vector<float> poseAt(const std::shared_ptr<eng::skel::SkeletonData>& data,
+                                 const std::string& animation, float t) {
     eng::skel::Skeleton sk(data);
     sk.setToSetupPose();
     if (const auto* a = data->findAnimation(animation)) a->apply(sk, t);
@@ -64,7 +65,8 @@ inline float largestDifference(const std::vector<float>& a, const std::vector<fl
 }
 
 /// Bounds of the shown regions at time t of an animation ("" = setup pose).
-inline eng::Rect boundsAt(const std::shared_ptr<eng::skel::SkeletonData>& data, const std::string& animation, float t) {
+inline eng::Rect boundsAt(const std::shared_ptr<eng::skel::SkeletonData>& data, const std::string& animation,
+                          float t) {
     eng::skel::Skeleton sk(data);
     sk.setToSetupPose();
     if (const auto* a = data->findAnimation(animation)) a->apply(sk, t);

@@ -10,7 +10,8 @@ using namespace unit_assets;
 namespace {
 const char* kWords[5] = {"ball", "boar", "octopus", "bug", "ghost"};
 // Body box height per type (design units).
-const float kBodyHeight[20] = {54, 58, 67, 71, 82, 87, 97, 100, 54, 66, 60, 93, 76, 82, 86, 97, 81, 82, 98, 109};
+const float kBodyHeight[20] = {54, 58, 67, 71, 82, 87, 97, 100, 54, 66,
+                               60, 93, 76, 82, 86, 97, 81, 82,  98, 109};
 
 bool summons(int type) { return type % 4 == 2; }
 bool ranged(int type) { return type == 9 || type == 13 || type == 17; }
@@ -24,7 +25,8 @@ std::string qualmName(int type) { return type == 4 ? "boa1r_qualm" : prefix(type
 /// Every animation the game plays on the type, looping ones flagged.
 std::vector<std::pair<std::string, bool>> required(int type) {
     const std::string p = prefix(type);
-    std::vector<std::pair<std::string, bool>> list = {{p + "_walking", true}, {p + "_gethurt", false}, {qualmName(type), true}};
+    std::vector<std::pair<std::string, bool>> list = {
+        {p + "_walking", true}, {p + "_gethurt", false}, {qualmName(type), true}};
     if (type == 4) list.push_back({"boar1_qualm", true});
     if (summons(type)) list.push_back({p + "_call", false});
     else list.push_back({p + "_attack", false});
@@ -58,9 +60,7 @@ TEST_P(MonsterSkeleton, LoadsEveryRegionFromItsPage) {
 TEST_P(MonsterSkeleton, HoldsEveryAnimationTheGamePlays) {
     for (auto& [name, loop] : required(GetParam())) EXPECT_TRUE(asset_->data->findAnimation(name)) << name;
     // Summoners have no attack of their own.
-    if (summons(GetParam())) {
-        EXPECT_FALSE(asset_->data->findAnimation(prefix(GetParam()) + "_attack"));
-    }
+    if (summons(GetParam())) { EXPECT_FALSE(asset_->data->findAnimation(prefix(GetParam()) + "_attack")); }
 }
 
 TEST_P(MonsterSkeleton, EveryAnimationMovesAndLoopsCloseSeamlessly) {
@@ -70,12 +70,16 @@ TEST_P(MonsterSkeleton, EveryAnimationMovesAndLoopsCloseSeamlessly) {
         ASSERT_TRUE(anim) << name;
         ASSERT_GT(anim->duration, 0.2f) << name;
         float moved = 0;
-        for (int i = 1; i <= 8; ++i) moved = std::max(moved, largestDifference(setup, poseAt(asset_->data, name, anim->duration * i / 8)));
+        for (int i = 1; i <= 8; ++i)
+            moved =
+                std::max(moved, largestDifference(setup, poseAt(asset_->data, name, anim->duration * i / 8)));
         EXPECT_GT(moved, 1.5f) << name << " barely moves";
-        const float seam = largestDifference(poseAt(asset_->data, name, 0), poseAt(asset_->data, name, anim->duration));
+        const float seam =
+            largestDifference(poseAt(asset_->data, name, 0), poseAt(asset_->data, name, anim->duration));
         // Loops end where they start; one-shots end at rest, since the last pose is held.
         const float rest = largestDifference(setup, poseAt(asset_->data, name, anim->duration));
-        EXPECT_LT(loop ? seam : rest, 0.05f) << name << (loop ? " does not close its loop" : " does not end at rest");
+        EXPECT_LT(loop ? seam : rest, 0.05f)
+            << name << (loop ? " does not close its loop" : " does not end at rest");
     }
 }
 
@@ -150,4 +154,5 @@ TEST(MonsterSkeletonFaces, DizzinessShowsSpiralEyesAndStars) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTypes, MonsterSkeleton, ::testing::Range(0, 20));
-INSTANTIATE_TEST_SUITE_P(Attackers, MonsterAttack, ::testing::Values(0, 1, 3, 4, 5, 7, 8, 9, 11, 12, 13, 15, 16, 17, 19));
+INSTANTIATE_TEST_SUITE_P(Attackers, MonsterAttack,
+                         ::testing::Values(0, 1, 3, 4, 5, 7, 8, 9, 11, 12, 13, 15, 16, 17, 19));

@@ -44,9 +44,9 @@ TEST_F(AtlasTest, FruitUnlocksFollowOwnedTypeAndLevelGates) {
         bool unlocked;
     };
     const Case cases[] = {
-        {0, 0, 2, 2, true},   {0, 0, 2, 3, false}, {0, 1, 5, 5, false}, {1, 1, 5, 5, true},  {1, 1, 5, 6, false},
-        {2, 2, 9, 8, false},  {3, 2, 9, 9, true},  {6, 3, 12, 12, false}, {7, 3, 12, 12, true}, {10, 4, 19, 16, false},
-        {11, 4, 19, 19, true},
+        {0, 0, 2, 2, true},   {0, 0, 2, 3, false},    {0, 1, 5, 5, false},   {1, 1, 5, 5, true},
+        {1, 1, 5, 6, false},  {2, 2, 9, 8, false},    {3, 2, 9, 9, true},    {6, 3, 12, 12, false},
+        {7, 3, 12, 12, true}, {10, 4, 19, 16, false}, {11, 4, 19, 19, true},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -111,8 +111,8 @@ TEST_F(AtlasTest, OnlyAVerticalMoveBelowThreePointsIsATap) {
         eng::Vec2 delta;
         bool opens;
     };
-    const Case cases[] = {{{0, 0}, true}, {{0, 2.5f}, true}, {{0, -2.9f}, true}, {{0, 3}, false},
-                          {{0, -3}, false}, {{0, 12}, false}, {{6, 0}, true}};
+    const Case cases[] = {{{0, 0}, true},   {{0, 2.5f}, true}, {{0, -2.9f}, true}, {{0, 3}, false},
+                          {{0, -3}, false}, {{0, 12}, false},  {{6, 0}, true}};
     for (const Case& c : cases) {
         SetUp();
         AtlasGrid* grid = shownGrid(openAtlas());
@@ -225,14 +225,17 @@ TEST_F(AtlasTest, EveryShowRebuildsTheGridFromTheProfile) {
     Helper::setFruitGrade(0, {2, 0});
     eng::Node* tab0 = atlas->tabMenu->getChildByTag(0);
     eng::Node* tab1 = atlas->tabMenu->getChildByTag(1);
-    const auto centre = [](eng::Node* n) { return n->convertToWorldSpace({n->getContentSize().width / 2, 10}); };
+    const auto centre = [](eng::Node* n) {
+        return n->convertToWorldSpace({n->getContentSize().width / 2, 10});
+    };
     tap(centre(tab1));
     ASSERT_EQ(atlas->currentTab, 1);
     tap(centre(tab0));
     ASSERT_EQ(atlas->currentTab, 0);
     ASSERT_EQ(shownGrid(atlas), fruits);
     EXPECT_EQ(fruits->getChildrenCount(), 20u + 20u + 17u);
-    for (int t = 0; t < 4; ++t) EXPECT_EQ(fruits->getChildByTag(t + 10)->getLocalZOrder(), t <= 2 ? 2 : 0) << t;
+    for (int t = 0; t < 4; ++t)
+        EXPECT_EQ(fruits->getChildByTag(t + 10)->getLocalZOrder(), t <= 2 ? 2 : 0) << t;
 }
 
 TEST_F(AtlasTest, TheClearPanelDoesNotFadeItsContents) {

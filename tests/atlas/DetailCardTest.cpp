@@ -14,13 +14,15 @@ namespace {
 std::vector<std::string> texts(const eng::Node* card) {
     std::vector<std::string> out;
     for (const auto& child : card->getChildren()) {
-        if (auto* label = dynamic_cast<const eng::LabelBMFont*>(child.get())) out.push_back(label->getString());
+        if (auto* label = dynamic_cast<const eng::LabelBMFont*>(child.get()))
+            out.push_back(label->getString());
     }
     return out;
 }
 int sprites(const eng::Node* card) {
     int n = 0;
-    for (const auto& child : card->getChildren()) n += dynamic_cast<const eng::Sprite*>(child.get()) != nullptr;
+    for (const auto& child : card->getChildren())
+        n += dynamic_cast<const eng::Sprite*>(child.get()) != nullptr;
     return n;
 }
 } // namespace
@@ -42,8 +44,9 @@ TEST_F(AtlasTest, CardTextScalesByType) {
         int type;
         float name, skill;
     };
-    const Case cases[] = {{0, 0.7f, 0.6f},  {3, 0.6f, 0.6f},  {18, 0.6f, 0.6f}, {19, 0.6f, 0.5f}, {5, 0.7f, 0.5f},
-                          {12, 0.7f, 0.5f}, {15, 0.7f, 0.5f}, {4, 0.7f, 0.6f},  {13, 0.7f, 0.6f}};
+    const Case cases[] = {{0, 0.7f, 0.6f},  {3, 0.6f, 0.6f}, {18, 0.6f, 0.6f},
+                          {19, 0.6f, 0.5f}, {5, 0.7f, 0.5f}, {12, 0.7f, 0.5f},
+                          {15, 0.7f, 0.5f}, {4, 0.7f, 0.6f}, {13, 0.7f, 0.6f}};
     for (const Case& c : cases) {
         auto card = FruitDetails::creatFruitDetails(c.type, 0, true, 1);
         ASSERT_NE(card, nullptr);
@@ -60,7 +63,8 @@ TEST_F(AtlasTest, CardTextScalesByType) {
 TEST_F(AtlasTest, MonsterCardShowsNameWalkingSkeletonAndSkill) {
     auto card = MonsterDetails::creatMonsterDetails(5, 0, true, 1);
     ASSERT_NE(card, nullptr);
-    EXPECT_EQ(texts(card.get()), (std::vector<std::string>{MonsterStats::name(5), MonsterStats::skillLabel(5)}));
+    EXPECT_EQ(texts(card.get()),
+              (std::vector<std::string>{MonsterStats::name(5), MonsterStats::skillLabel(5)}));
     ASSERT_NE(card->figure, nullptr);
     EXPECT_FLOAT_EQ(card->figure->getScaleX(), 1.5f);
     stage()->addChild(card);

@@ -16,7 +16,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-constexpr int kLevel = 4;  // no tutorial and no new-item notice
+constexpr int kLevel = 4; // no tutorial and no new-item notice
 
 /// The real game without rendering, with one level table replaced by a fixture.
 class BotField : public ::testing::Test {
@@ -55,8 +55,8 @@ protected:
                 ys += (i ? "|" : "") + std::string("760");
                 zeros += (i ? "|" : "") + std::string("0");
             }
-            f << id++ << ",0,0," << w[0] << "," << zeros << "," << n << "," << w[1] << "," << w[2] << "," << ys
-              << "," << w[3] << "," << ys << "," << zeros << "," << zeros << "\n";
+            f << id++ << ",0,0," << w[0] << "," << zeros << "," << n << "," << w[1] << "," << w[2] << ","
+              << ys << "," << w[3] << "," << ys << "," << zeros << "," << zeros << "\n";
         }
     }
 
@@ -108,7 +108,7 @@ TEST_F(BotField, EveryPurchaseIsDeclinedAndAFallenWallIsADefeat) {
         revive = revive || r.request.item == '8';
     }
     EXPECT_TRUE(revive);
-    EXPECT_GE(Helper::getCoinNum(), coins);  // nothing was bought with them
+    EXPECT_GE(Helper::getCoinNum(), coins); // nothing was bought with them
     EXPECT_GE(Helper::getGemNum(), gems);
 }
 

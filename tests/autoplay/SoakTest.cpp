@@ -27,7 +27,7 @@ TEST(CampaignSoak, SixtyLevelsWithoutReportsAndWithFlatMemory) {
         char buf[1024];
         while (std::fgets(buf, sizeof buf, p)) {
             out += buf;
-            std::fputs(buf, stdout);  // the table with RSS per level goes to the log
+            std::fputs(buf, stdout); // the table with RSS per level goes to the log
         }
         status = pclose(p);
     }
@@ -37,14 +37,15 @@ TEST(CampaignSoak, SixtyLevelsWithoutReportsAndWithFlatMemory) {
     EXPECT_EQ(out.find("runtime error"), std::string::npos);
     ASSERT_NE(out.find("state hash "), std::string::npos) << "the run did not finish";
     std::vector<long> rss;
-    std::map<int, long> heapBetween;  // level -> KiB in use before its first try
+    std::map<int, long> heapBetween; // level -> KiB in use before its first try
     std::istringstream lines(out);
     std::string line;
     while (std::getline(lines, line)) {
         std::istringstream words(line);
         std::vector<std::string> w;
         for (std::string x; words >> x;) w.push_back(x);
-        if (w.size() > 11 && std::isdigit(static_cast<unsigned char>(w[0][0]))) rss.push_back(std::atol(w[10].c_str()));
+        if (w.size() > 11 && std::isdigit(static_cast<unsigned char>(w[0][0])))
+            rss.push_back(std::atol(w[10].c_str()));
         if (w.size() > 6 && w[0] == "#" && w[1] == "between" && w[5] == "heap_kb")
             heapBetween.emplace(std::atoi(w[2].c_str()), std::atol(w[6].c_str()));
     }

@@ -40,10 +40,23 @@ TEST_F(UpgradePolicyTest, TheBasicFruitFirstThenTheCheapestWithinTheWallet) {
         {"one short of it", l1 - 1, 0, 0, "0|0", {}, l1 - 1, 0},
         {"two level-ups", l1 + l2 + 5, 0, 0, "0|0", {"fruit0 0|1", "fruit0 0|2"}, 5, 0},
         {"gems are saved for the basic fruit's evolution", 0, 30, 0, "0|2", {}, 0, 30},
-        {"gems: fort and wall while the basic fruit wants coins", 0, 60, 0, "0|0", {"fort 1", "wall 1"}, 0, 0},
+        {"gems: fort and wall while the basic fruit wants coins",
+         0,
+         60,
+         0,
+         "0|0",
+         {"fort 1", "wall 1"},
+         0,
+         0},
         {"gems: the evolution first", 0, evolve, 0, "0|2", {"fruit0 1|0"}, 0, 0},
-        {"gems: the evolution, then fort and wall", 0, 60 + evolve, 0, "0|2",
-         {"fruit0 1|0", "fort 1", "wall 1"}, 0, 0},
+        {"gems: the evolution, then fort and wall",
+         0,
+         60 + evolve,
+         0,
+         "0|2",
+         {"fruit0 1|0", "fort 1", "wall 1"},
+         0,
+         0},
         {"locked kinds take no coins", 10000, 0, 0, "0|2", {}, 10000, 0},
         {"coins are saved for the basic fruit before a rack fruit", l2 - 1, 0, 3, "0|1", {}, l2 - 1, 0},
     };
@@ -71,7 +84,7 @@ TEST_F(UpgradePolicyTest, RightRackKindsAreBoughtOnceUnlockedAndThePurchaseIsWri
     ASSERT_FALSE(bought.empty());
     const FruitGrade chestnutGrade = Helper::getFruitGrade(1);
     const FruitGrade lily = Helper::getFruitGrade(2);
-    EXPECT_EQ(chestnutGrade.level + lily.level, 1);  // the cheaper of the two got its level
+    EXPECT_EQ(chestnutGrade.level + lily.level, 1); // the cheaper of the two got its level
     EXPECT_EQ(Helper::getTaskData("T2"), int(bought.size()));
 }
 
@@ -98,15 +111,15 @@ TEST_F(UpgradePolicyTest, AKillAllPackGoesFirstBeforeALateGuardLevelWhenNoneIsLe
         bool pack;
     };
     const GuardCase cases[] = {
-        {47, 0, 30, true},   // a guard level late in the game, none left
-        {47, 1, 30, false},  // one still in reserve
-        {48, 0, 30, false},  // not a guard level
-        {44, 0, 30, false},  // too early
-        {47, 0, 29, false},  // cannot pay the pack
+        {47, 0, 30, true},  // a guard level late in the game, none left
+        {47, 1, 30, false}, // one still in reserve
+        {48, 0, 30, false}, // not a guard level
+        {44, 0, 30, false}, // too early
+        {47, 0, 29, false}, // cannot pay the pack
     };
     for (const GuardCase& c : cases) {
         SetUp();
-        Helper::setFruitGrade(0, {3, 2});  // nothing else to buy
+        Helper::setFruitGrade(0, {3, 2}); // nothing else to buy
         Helper::setWeaponLevel(3);
         Helper::setDefenceLevel(3);
         Helper::killallNumDesc(c.killall - Helper::getKillallNum());

@@ -25,7 +25,8 @@ void BattleTest::SetUp() {
     files->setSearchPaths({tmp->path(), "hd_yingyu/cn"});
     eng::HostBridge::setInstance(&bridge);
     PurchaseBridge::getInstance().reset();
-    bridge.setAnswerHandler([](int success, int item) { PurchaseBridge::getInstance().onAnswer(success, item); });
+    bridge.setAnswerHandler(
+        [](int success, int item) { PurchaseBridge::getInstance().onAnswer(success, item); });
     fontBMG1 = "ziti/fontgreen.fnt";
     fontBMG2 = "ziti/fontwhite.fnt";
     soundon = false;
@@ -56,8 +57,7 @@ void BattleTest::steps(int n) {
 }
 
 namespace {
-template <class F>
-std::string joined(const std::vector<FixtureMonster>& wave, F field) {
+template <class F> std::string joined(const std::vector<FixtureMonster>& wave, F field) {
     std::string out;
     for (size_t i = 0; i < wave.size(); ++i) out += (i ? "|" : "") + std::to_string(field(wave[i]));
     return out.empty() ? "0" : out;
@@ -72,11 +72,12 @@ void BattleTest::writeLevel(int level, const std::vector<std::vector<FixtureMons
         const auto& wave = waves[w];
         csv << w << ",0,0," << joined(wave, [](auto& m) { return m.type; }) << ","
             << joined(wave, [](auto&) { return 0; }) << "," << wave.size() << ","
-            << joined(wave, [](auto& m) { return m.delay; }) << "," << joined(wave, [](auto& m) { return m.startX; })
-            << "," << joined(wave, [](auto& m) { return m.startY; }) << ","
-            << joined(wave, [](auto& m) { return m.stopX; }) << "," << joined(wave, [](auto& m) { return m.stopY; })
-            << "," << joined(wave, [](auto&) { return 0; }) << "," << joined(wave, [](auto& m) { return m.boss; })
-            << "\n";
+            << joined(wave, [](auto& m) { return m.delay; }) << ","
+            << joined(wave, [](auto& m) { return m.startX; }) << ","
+            << joined(wave, [](auto& m) { return m.startY; }) << ","
+            << joined(wave, [](auto& m) { return m.stopX; }) << ","
+            << joined(wave, [](auto& m) { return m.stopY; }) << "," << joined(wave, [](auto&) { return 0; })
+            << "," << joined(wave, [](auto& m) { return m.boss; }) << "\n";
     }
     tmp->write("csv/csvlevel" + std::to_string(level) + ".csv", csv.str());
 }

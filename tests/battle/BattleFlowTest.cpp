@@ -48,7 +48,7 @@ TEST_F(BattleTest, SpecialBossRollsAtHalfAndAgainAtFourFifths) {
     srand48(seedWithFirstDraw(false));
     battle->updateProgress(2);
     EXPECT_FALSE(battle->getChildByTag(GameScene::kSpecialBossTag));
-    battle->updateProgress(3);  // 0.75: no roll
+    battle->updateProgress(3); // 0.75: no roll
     srand48(seedWithFirstDraw(true));
     battle->updateProgress(4);
     EXPECT_TRUE(battle->getChildByTag(GameScene::kSpecialBossTag));
@@ -95,7 +95,8 @@ TEST_F(BattleTest, DepthOrderPutsLowerFeetInFrontAndNeverBelowOne) {
     battle->createSpecialBoss(-1);
     eng::Node* boss = battle->getChildByTag(GameScene::kSpecialBossTag);
     boss->stopAllActions();
-    boss->setPosition(240, 212 + boss->getContentSize().height / 2 - crowd[0]->bodyHeight / 2);  // foot between 2 and 3
+    boss->setPosition(240, 212 + boss->getContentSize().height / 2 -
+                               crowd[0]->bodyHeight / 2); // foot between 2 and 3
     battle->reZorder(0.1f);
     EXPECT_EQ(crowd[0]->getLocalZOrder(), 50);
     EXPECT_EQ(crowd[2]->getLocalZOrder(), 48);
@@ -134,7 +135,7 @@ TEST_F(BattleTest, LevelLabelsTurnOrangeFromLevelThirtyOnEveryStart) {
 
 TEST_F(BattleTest, RightRackFruitLoadsItselfAndCoolsDown) {
     writeLevel(5, {{FixtureMonster{}}});
-    for (int i = 0; i <= 3; ++i) Helper::unlockLevel(i);  // the first two right-rack entries show
+    for (int i = 0; i <= 3; ++i) Helper::unlockLevel(i); // the first two right-rack entries show
     GameScene* battle = startBattle(5);
     placeMonster(0, 20, 700);
     stepUntilRunning();
@@ -150,9 +151,7 @@ TEST_F(BattleTest, RightRackFruitLoadsItselfAndCoolsDown) {
     EXPECT_EQ(battle->shotCount, 0);
     const int cooldown = FruitStats::cooldown(chestnut->type);
     EXPECT_EQ(chestnut->cooldownLeft, cooldown);
-    if (cooldown > 0) {
-        EXPECT_TRUE(chestnut->getChildByTag(100));
-    }
+    if (cooldown > 0) { EXPECT_TRUE(chestnut->getChildByTag(100)); }
     // A left-rack fruit is not a button: the tap reaches the field and fires.
     Fruit* basic = battle->leftFruits[0];
     touches->touchBegan(0, basic->getPosition());

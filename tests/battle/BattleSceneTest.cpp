@@ -92,7 +92,7 @@ TEST_F(BattleTest, TutorialLevelUsesTheTablesStopHeightInWaveZero) {
 TEST_F(BattleTest, TapFiresReloadsInAFifthAndASecondTapOnlyTurns) {
     writeLevel(5, {{FixtureMonster{}}});
     GameScene* battle = startBattle(5);
-    placeMonster(0, 20, 700);  // keeps the wave from starting
+    placeMonster(0, 20, 700); // keeps the wave from starting
     stepUntilRunning();
     Fort* fort = battle->getChildByTag<Fort>(GameScene::kFortTag);
     ASSERT_TRUE(fort);
@@ -199,7 +199,7 @@ TEST_F(BattleTest, ChestnutPiercesAColumnOnEveryFrameAndAddsNoCharge) {
         EXPECT_EQ(lost % power, 0) << lost << " " << power;
     }
     EXPECT_EQ(battle->hitCount, 0);
-    EXPECT_FLOAT_EQ(battle->energy, battle->energyIncrement());  // only the level start's
+    EXPECT_FLOAT_EQ(battle->energy, battle->energyIncrement()); // only the level start's
 }
 
 TEST_F(BattleTest, FruitLeavingByTheTopIsRemovedWhenItsLowerEdgeReachesTheTop) {
@@ -261,7 +261,7 @@ TEST_F(BattleTest, FallenWallAsksForTheReviveAndTakesNoMoreDamage) {
     steps(1);
     EXPECT_FALSE(eng::Director::getInstance()->isPaused());
     EXPECT_EQ(battle->resultShown, 0);
-    answer(true, '8');  // a late second answer changes nothing
+    answer(true, '8'); // a late second answer changes nothing
     steps(1);
     EXPECT_TRUE(battle->gameEnded);
 }
@@ -279,8 +279,8 @@ TEST_F(BattleTest, BoughtReviveRestoresTheWallAndClearsTheField) {
     EXPECT_FALSE(battle->gameEnded);
     EXPECT_EQ(wall->hp, wall->maxHp);
     EXPECT_TRUE(wall->invincible);
-    steps(18);  // the meteors land
-    EXPECT_TRUE(m->dead);  // the kill-all blow ignores its eat and block charges
+    steps(18);            // the meteors land
+    EXPECT_TRUE(m->dead); // the kill-all blow ignores its eat and block charges
     EXPECT_EQ(battle->waveIndex, 0);
 }
 
@@ -303,7 +303,7 @@ TEST_F(BattleTest, ProjectileStrikesAfterItsShooterDied) {
     FixtureMonster spy;
     spy.type = 9;
     spy.startY = 431;
-    writeLevel(5, {{spy}, {FixtureMonster{}}});  // the second wave keeps the battle going
+    writeLevel(5, {{spy}, {FixtureMonster{}}}); // the second wave keeps the battle going
     GameScene* battle = startBattle(5);
     stepUntilRunning();
     steps(1);

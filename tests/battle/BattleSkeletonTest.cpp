@@ -14,7 +14,8 @@ void removeMonster(GameScene* battle, Monster* m) {
 
 bool hasMonsterPage() {
     const auto keys = eng::TextureCache::getInstance()->keys();
-    return std::any_of(keys.begin(), keys.end(), [](const std::string& k) { return k.find("/monster/") != std::string::npos; });
+    return std::any_of(keys.begin(), keys.end(),
+                       [](const std::string& k) { return k.find("/monster/") != std::string::npos; });
 }
 } // namespace
 

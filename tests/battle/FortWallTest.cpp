@@ -16,7 +16,10 @@ eng::RefPtr<Defence> makeWall(int level) {
 }
 
 TEST_F(BattleTest, FortCriticalFollowsTheDrawAgainstTheLevelsChance) {
-    struct Case { int level; float multiple; };
+    struct Case {
+        int level;
+        float multiple;
+    };
     for (Case c : {Case{0, 1.0f}, Case{1, 1.5f}, Case{2, 2.0f}, Case{3, 3.0f}}) {
         auto fort = Fort::createWithFile(c.level);
         ASSERT_TRUE(fort);
@@ -106,7 +109,8 @@ TEST_F(BattleTest, InvincibilityLastsFiveSecondsAndStillCountsBlows) {
 }
 
 TEST_F(BattleTest, WallWithoutSidesChangesOnlyItsOwnFrame) {
-    eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("game/defenceres0.plist", "game/defenceres0.png");
+    eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("game/defenceres0.plist",
+                                                                  "game/defenceres0.png");
     auto wall = Defence::createWithFrameName(0, 0);
     ASSERT_TRUE(wall);
     EXPECT_EQ(wall->getChildrenCount(), 0u);

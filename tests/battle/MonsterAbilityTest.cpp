@@ -8,10 +8,12 @@
 #include "units/Defence.h"
 
 namespace {
-constexpr int kTick = 54;  // 0.9 s
+constexpr int kTick = 54;   // 0.9 s
 constexpr int kCycle = 180; // 3 s
 
-std::string animationOf(const Monster* m) { return m->skeleton ? m->skeleton->getCurrentAnimationName() : ""; }
+std::string animationOf(const Monster* m) {
+    return m->skeleton ? m->skeleton->getCurrentAnimationName() : "";
+}
 bool walking(const Monster* m) { return m->getActionByTag(Monster::kWalkActionTag) != nullptr; }
 }
 
@@ -188,9 +190,9 @@ TEST_F(AbilityTest, SummonsTakeTheirTypeStopHeightAndTierFromTheDraw) {
         float stopY;
         const char* call;
     };
-    const Case cases[] = {{2, true, 1, 187, "ball3_call"},  {2, false, 0, 187, "ball3_call"},
+    const Case cases[] = {{2, true, 1, 187, "ball3_call"},     {2, false, 0, 187, "ball3_call"},
                           {10, true, 9, 430, "octopus3_call"}, {10, false, 8, 187, "octopus3_call"},
-                          {14, true, 13, 430, "bug3_call"},  {18, false, 16, 187, "ghost3_call"}};
+                          {14, true, 13, 430, "bug3_call"},    {18, false, 16, 187, "ghost3_call"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.summoner * 10 + c.stageOne);
         MonsterList list;

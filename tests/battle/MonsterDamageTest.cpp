@@ -24,7 +24,8 @@ long seedWithSecondDraw(bool below) {
 int labelsShowing(const eng::Node* m, const std::string& text) {
     int n = 0;
     for (const auto& child : m->getChildren()) {
-        if (auto* label = dynamic_cast<eng::LabelBMFont*>(child.get()); label && label->getString() == text) ++n;
+        if (auto* label = dynamic_cast<eng::LabelBMFont*>(child.get()); label && label->getString() == text)
+            ++n;
     }
     return n;
 }
@@ -86,12 +87,18 @@ TEST_F(MonsterTest, ReductionAndCriticalScaleTheHit) {
     srand48(seedWithSecondDraw(false));
     const int hp = m->levelData.hp;
     m->beAttack(0, 100, 1.5f);
-    EXPECT_EQ(m->levelData.hp, hp - 105);  // 100 x 0.7 x 1.5
+    EXPECT_EQ(m->levelData.hp, hp - 105); // 100 x 0.7 x 1.5
     EXPECT_EQ(labelsShowing(m, "-105"), 1);
 }
 
 TEST_F(MonsterTest, InstantKillSkills) {
-    struct Case { int monsterType; bool boss; int skill; int power; float crit; };
+    struct Case {
+        int monsterType;
+        bool boss;
+        int skill;
+        int power;
+        float crit;
+    };
     for (Case c : {Case{7, false, 11, 5, 1.0f}, Case{7, false, 19, 5, 2.0f}, Case{3, true, 11, 50, 2.0f},
                    Case{19, true, 19, 40, 1.0f}}) {
         Monster* m = make(c.monsterType, c.boss);
@@ -155,7 +162,10 @@ TEST_F(MonsterTest, SecondSlowRestartsTheClockAndReplacesTheRate) {
 }
 
 TEST_F(MonsterTest, BurnTicksAreTruncatedAndStopAfterThree) {
-    struct Case { int power; int perTick; };
+    struct Case {
+        int power;
+        int perTick;
+    };
     for (Case c : {Case{9, 1}, Case{4, 0}, Case{20, 4}}) {
         Monster* m = make(0);
         ASSERT_TRUE(m);
@@ -166,25 +176,25 @@ TEST_F(MonsterTest, BurnTicksAreTruncatedAndStopAfterThree) {
         EXPECT_TRUE(m->burningOn);
         for (int tick = 1; tick <= 3; ++tick) {
             steps(59);
-            EXPECT_EQ(m->levelData.hp, afterHit - (tick - 1) * c.perTick) << "power " << c.power << " tick " << tick;
+            EXPECT_EQ(m->levelData.hp, afterHit - (tick - 1) * c.perTick)
+                << "power " << c.power << " tick " << tick;
             steps(1);
-            EXPECT_EQ(m->levelData.hp, afterHit - tick * c.perTick) << "power " << c.power << " tick " << tick;
+            EXPECT_EQ(m->levelData.hp, afterHit - tick * c.perTick)
+                << "power " << c.power << " tick " << tick;
         }
         EXPECT_FALSE(m->burningOn);
         steps(60);
         EXPECT_EQ(m->levelData.hp, afterHit - 3 * c.perTick);
-        if (c.perTick == 0) {
-            EXPECT_EQ(labelsShowing(m, "-0"), 0);
-        }
+        if (c.perTick == 0) { EXPECT_EQ(labelsShowing(m, "-0"), 0); }
     }
 }
 
 TEST_F(MonsterTest, DizzinessWaitsForAFreezeToEnd) {
     Monster* m = make(0);
     ASSERT_TRUE(m);
-    m->beAttack(7, 1, 1.0f);   // freeze 3 s
+    m->beAttack(7, 1, 1.0f); // freeze 3 s
     steps(60);
-    m->beAttack(16, 1, 1.0f);  // dizzy; its first end at 3 s finds the freeze over
+    m->beAttack(16, 1, 1.0f); // dizzy; its first end at 3 s finds the freeze over
     steps(120);
     EXPECT_FALSE(m->frozen);
     EXPECT_TRUE(m->dizzy);
@@ -214,14 +224,16 @@ TEST_F(BattleTest, DropsFollowTheDrawOrder) {
     srand48(777);
     lrand48();
     lrand48();
-    lrand48();  // caSkills, caDamage, r1
-    const int coins = data.bossCoinRange[0] + static_cast<int>(lrand48() % (data.bossCoinRange[1] - data.bossCoinRange[0] + 1));
-    const int gems = data.bossGemRange[0] + static_cast<int>(lrand48() % (data.bossGemRange[1] - data.bossGemRange[0] + 1));
+    lrand48(); // caSkills, caDamage, r1
+    const int coins = data.bossCoinRange[0] +
+                      static_cast<int>(lrand48() % (data.bossCoinRange[1] - data.bossCoinRange[0] + 1));
+    const int gems = data.bossGemRange[0] +
+                     static_cast<int>(lrand48() % (data.bossGemRange[1] - data.bossGemRange[0] + 1));
     srand48(777);
     boss->beAttack(21, 9999999, 1.0f);
     EXPECT_EQ(battle->coinsCollected, coins);
     EXPECT_EQ(battle->gemsCollected, gems);
-    steps(90);  // credited when the drops reach the counters
+    steps(90); // credited when the drops reach the counters
     EXPECT_EQ(Helper::getCoinNum(), coinsBefore + coins);
     EXPECT_EQ(Helper::getGemNum(), gemsBefore + gems);
     EXPECT_EQ(battle->bossKills, 1);
@@ -247,7 +259,7 @@ TEST_F(BattleTest, MonsterKilledByItsOwnBurnTickDropsAndLeaves) {
     Monster* n = placeMonster(0, 240, 400);
     ASSERT_TRUE(n);
     n->levelData.hp = 25;
-    n->caSkills(10, 40);        // burn 20 per tick, no hit
+    n->caSkills(10, 40); // burn 20 per tick, no hit
     steps(60);
     EXPECT_EQ(n->levelData.hp, 5);
     steps(60);

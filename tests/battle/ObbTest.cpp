@@ -14,7 +14,11 @@ OBB box(float cx, float cy, float hw, float hh, float degrees) {
 }
 
 TEST(ObbTest, CollisionTable) {
-    struct Case { OBB a, b; bool hit; const char* what; };
+    struct Case {
+        OBB a, b;
+        bool hit;
+        const char* what;
+    };
     const Case cases[] = {
         {box(0, 0, 10, 10, 0), box(15, 0, 10, 10, 0), true, "overlapping squares"},
         {box(0, 0, 10, 10, 0), box(20, 0, 10, 10, 0), true, "touching edges count"},

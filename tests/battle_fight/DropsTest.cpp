@@ -8,7 +8,7 @@ namespace {
 struct DropCase {
     bool gem;
     int amount;
-    float pulseHalf;  ///< seconds of each half of the counter's pulse
+    float pulseHalf; ///< seconds of each half of the counter's pulse
 };
 }
 
@@ -25,7 +25,8 @@ TEST_P(DropFlight, CreditedOnArrival) {
     // Held: the drop removes itself from the scene when it lands.
     eng::RefPtr<eng::Node> drop(b->dropsInFlight.front().node);
     const eng::Vec2 target(b->winSize.width - 90, b->winSize.height - (c.gem ? 60 : 30));
-    auto* counter = b->getChildByTag<eng::LabelAtlas>(c.gem ? GameScene::kGemCountTag : GameScene::kCoinCountTag);
+    auto* counter =
+        b->getChildByTag<eng::LabelAtlas>(c.gem ? GameScene::kGemCountTag : GameScene::kCoinCountTag);
     ASSERT_TRUE(counter);
     steps(60);
     EXPECT_FLOAT_EQ(drop->getPositionX(), 100);
@@ -45,7 +46,8 @@ TEST_P(DropFlight, CreditedOnArrival) {
     EXPECT_FLOAT_EQ(counter->getScale(), 1.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, DropFlight, ::testing::Values(DropCase{false, 5, 0.1f}, DropCase{true, 3, 0.5f}));
+INSTANTIATE_TEST_SUITE_P(Kinds, DropFlight,
+                         ::testing::Values(DropCase{false, 5, 0.1f}, DropCase{true, 3, 0.5f}));
 
 // Restarting or leaving the battle mid-flight credits what was dropped, once.
 class DropCutShort : public FightTest, public ::testing::WithParamInterface<bool> {};
@@ -121,7 +123,7 @@ TEST_P(Revive, Answer) {
     steps(18);
     EXPECT_TRUE(m->dead);
     wall->hp = 10;
-    answer(true, '8');  // a second answer is not a second revive
+    answer(true, '8'); // a second answer is not a second revive
     steps(1);
     EXPECT_EQ(wall->hp, 10);
 }
@@ -137,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(Answers, Revive,
 // (bosses) and starts again from 0.
 TEST_F(FightTest, KillCountersFlushToTheTasks) {
     GameScene* b = battleAt(5);
-    for (bool boss : {false, false, true, false}) placeMonster(0, 240, 400, boss)->beAttack(21, 9999999, 1.0f);
+    for (bool boss : {false, false, true, false})
+        placeMonster(0, 240, 400, boss)->beAttack(21, 9999999, 1.0f);
     EXPECT_EQ(b->monsterKills, 3);
     EXPECT_EQ(b->bossKills, 1);
     b->flushKillCounters();

@@ -48,14 +48,14 @@ INSTANTIATE_TEST_SUITE_P(Levels, EnergyFill,
 
 TEST_F(FightTest, EnergyComesFromTheProfileAndTheBarAnimates) {
     storeEnergy(100);
-    GameScene* b = battleAt(1);  // increment 1.25, fort 0 holds 500
+    GameScene* b = battleAt(1); // increment 1.25, fort 0 holds 500
     EXPECT_FLOAT_EQ(b->energy, 101.25f);
     auto* bar = b->getChildByTag<eng::ProgressTimer>(GameScene::kEnergyBarTag);
     ASSERT_TRUE(bar);
     steps(11);
     EXPECT_LT(bar->getPercentage(), 20.0f);
     steps(1);
-    EXPECT_FLOAT_EQ(bar->getPercentage(), 20.2f);  // 101 of 500 after 0.2 s
+    EXPECT_FLOAT_EQ(bar->getPercentage(), 20.2f); // 101 of 500 after 0.2 s
 }
 
 // Full frame: the two frame images alternate every 0.1 s, forever.
@@ -82,9 +82,9 @@ struct ChargeCase {
     const char* name;
     bool fullBar;
     int gems;
-    bool laser;        ///< the laser fort comes
+    bool laser; ///< the laser fort comes
     int gemsAfter;
-    bool asksForGems;  ///< item '6' with the director paused
+    bool asksForGems; ///< item '6' with the director paused
 };
 
 class ChargePath : public FightTest, public ::testing::WithParamInterface<ChargeCase> {};
@@ -142,7 +142,7 @@ TEST_F(FightTest, ChargeIsRefusedUntilTheNormalFortIsBack) {
     b->chargeAll(nullptr);
     EXPECT_EQ(Helper::getGemNum(), 50);
     b->shoutJiguang(0);
-    steps(58);  // the beam ends: charge button back, normal fort coming
+    steps(58); // the beam ends: charge button back, normal fort coming
     ASSERT_TRUE(b->chargeButton->isVisible());
     EXPECT_FALSE(b->normalFortReady);
     b->chargeAll(nullptr);
@@ -168,10 +168,10 @@ TEST_F(FightTest, LaserFortFiresOnceAndTheNormalFortReturns) {
     EXPECT_FALSE(b->jiguangShoutOver);
     EXPECT_NEAR(laser->getRotation(), std::atan(60.0f / 370.0f) * 57.29578f, 1e-3);
     EXPECT_FLOAT_EQ(storedEnergy(), 0.0f);
-    EXPECT_FLOAT_EQ(b->energy, b->energyIncrement());  // one increment back after the shot
+    EXPECT_FLOAT_EQ(b->energy, b->energyIncrement()); // one increment back after the shot
     EXPECT_FALSE(b->energyFrameFlashing());
     eng::Vec2 again(100, 500);
-    b->controlfort(again);  // no second beam
+    b->controlfort(again); // no second beam
     EXPECT_NEAR(laser->getRotation(), std::atan(60.0f / 370.0f) * 57.29578f, 1e-3);
     steps(57);
     EXPECT_TRUE(b->getChildByTag(GameScene::kLaserFortTag));
@@ -194,7 +194,7 @@ TEST_F(FightTest, TutorialLevelChargesOnlyInTheLaserLesson) {
     setGems(20);
     GameScene* b = battleAt(0);
     b->tutorialStep = 8;
-    b->chargeAll(nullptr);  // no special boss yet
+    b->chargeAll(nullptr); // no special boss yet
     EXPECT_TRUE(b->normalFortReady);
     b->createSpecialBoss(-1);
     b->tutorialStep = 7;

@@ -10,11 +10,12 @@ namespace {
 // Level index 4 starts without notices: running at this step, wave 0 on the next.
 constexpr int kRunning = 210;
 constexpr int kWave0 = kRunning + 1;
-constexpr int kShown = kWave0 + 54;  // a delay-0 monster shows up one tick later
+constexpr int kShown = kWave0 + 54; // a delay-0 monster shows up one tick later
 
 GameOutcome play(const GameRun& game, const std::vector<Wave>& waves, const Timeline& t, int seed = 7) {
     game.overlayFile(waveTableName(4), waveTableCsv(waves));
-    return game.run(t.script(), "--no-render --seed " + std::to_string(seed) + " --level 4 " + game.overlay());
+    return game.run(t.script(),
+                    "--no-render --seed " + std::to_string(seed) + " --level 4 " + game.overlay());
 }
 
 int requests(const nlohmann::json& dump, int item) {
@@ -28,7 +29,8 @@ int requests(const nlohmann::json& dump, int item) {
 // beam straight up that strikes the column above the fort and spares the monster aside.
 TEST(FightE2e, ChargedLaserStrikesTheColumnItTouches) {
     GameRun game("fight_laser");
-    Wave field = {{.type = 0, .startX = 240, .startY = 420}, {.type = 0, .startX = 240, .startY = 560},
+    Wave field = {{.type = 0, .startX = 240, .startY = 420},
+                  {.type = 0, .startX = 240, .startY = 560},
                   {.type = 0, .startX = 400, .startY = 500, .stopX = 400}};
     Timeline t(game);
     t.cmd("set 68132 float 600");
@@ -42,7 +44,7 @@ TEST(FightE2e, ChargedLaserStrikesTheColumnItTouches) {
     EXPECT_FALSE(ready["chargeButtonVisible"]);
     const auto fired = game.dumpNamed("fired");
     ASSERT_EQ(fired["battle"]["monsters"].size(), 1u);
-    EXPECT_FLOAT_EQ(fired["battle"]["monsters"][0]["x"].get<float>(), 400.0f);  // the one aside
+    EXPECT_FLOAT_EQ(fired["battle"]["monsters"][0]["x"].get<float>(), 400.0f); // the one aside
     EXPECT_EQ(fired["battle"]["monsterKills"], 2);
     EXPECT_TRUE(fired["battle"]["laser"]["beam"]);
     EXPECT_FLOAT_EQ(fired["profile"]["68132"].get<float>(), 0.0f);
@@ -59,7 +61,7 @@ TEST(FightE2e, PropButtonsOnTheField) {
     GameRun game("fight_props");
     Wave ghost = {{.type = 16, .startX = 240, .startY = 560}};
     Timeline t(game);
-    t.cmd("set 65581 int 1363").cmd("set 54541 int 1363");  // two of each
+    t.cmd("set 65581 int 1363").cmd("set 54541 int 1363"); // two of each
     t.to(kWave0 + 1).cmd("tap 445 532").dumpAt(kWave0 + 2, "early");
     t.to(kShown + 1).cmd("tap 445 532").dumpAt(kShown + 2, "frozen");
     t.cmd("tap 445 460").dumpAt(kShown + 2 + 18, "first");
@@ -76,7 +78,7 @@ TEST(FightE2e, PropButtonsOnTheField) {
     EXPECT_TRUE(frozen["battle"]["monsters"][0]["frozen"]);
     EXPECT_EQ(requests(frozen, 'Q'), 1);
     const auto first = game.dumpNamed("first")["battle"];
-    ASSERT_EQ(first["monsters"].size(), 1u);  // its second life
+    ASSERT_EQ(first["monsters"].size(), 1u); // its second life
     EXPECT_TRUE(first["monsters"][0]["hidden"]);
     EXPECT_EQ(first["killallNum"], 1);
     const auto second = game.dumpNamed("second")["battle"];
@@ -92,8 +94,8 @@ TEST(FightE2e, VictoryPendingWhileTheLaserBeatsTheSpecialBoss) {
     Timeline t(game);
     t.cmd("set 68132 float 600").cmd("set 54541 int 1363");
     t.to(kShown + 1).cmd("tap 240 20");
-    t.to(kShown + 26).cmd("tap 445 460");      // the meteor lands 18 steps later
-    const int cleared = kShown + 26 + 19;      // the frame that finds the field empty
+    t.to(kShown + 26).cmd("tap 445 460"); // the meteor lands 18 steps later
+    const int cleared = kShown + 26 + 19; // the frame that finds the field empty
     t.dumpAt(cleared + 1, "boss").cmd("tap 74 370").dumpAt(cleared + 2, "beaten");
     t.dumpAt(cleared + 47, "waiting").dumpAt(cleared + 48, "result");
     auto r = play(game, {{{.type = 0, .startX = 240, .startY = 560}}}, t, 2);

@@ -142,10 +142,11 @@ TEST_P(BossBonus, LaserBeatsTheSpecialBoss) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rolls, BossBonus,
-                         ::testing::Values(BonusCase{0, 2, 20, 2}, BonusCase{49, 2, 20, 2}, BonusCase{50, 4, 50, 5},
-                                           BonusCase{89, 4, 50, 5}, BonusCase{90, 6, 100, 10},
-                                           BonusCase{96, 6, 100, 10}, BonusCase{97, 10, 200, 20},
-                                           BonusCase{98, 10, 200, 20}, BonusCase{99, 15, 500, 50}));
+                         ::testing::Values(BonusCase{0, 2, 20, 2}, BonusCase{49, 2, 20, 2},
+                                           BonusCase{50, 4, 50, 5}, BonusCase{89, 4, 50, 5},
+                                           BonusCase{90, 6, 100, 10}, BonusCase{96, 6, 100, 10},
+                                           BonusCase{97, 10, 200, 20}, BonusCase{98, 10, 200, 20},
+                                           BonusCase{99, 15, 500, 50}));
 
 TEST_F(FightTest, BeamThatMissesLeavesTheBossJumping) {
     GameScene* b = battleAt(1);
@@ -178,7 +179,7 @@ TEST_F(FightTest, LaserLessonAlwaysWinsItsBonusOnce) {
     EXPECT_EQ(b->gemsCollected, 1);
     EXPECT_FALSE(b->getChildByTag(GameScene::kSpecialBossTag));
     steps(76);
-    b->chargeAll(nullptr);  // the lesson is over with the boss gone
+    b->chargeAll(nullptr); // the lesson is over with the boss gone
     EXPECT_TRUE(b->normalFortReady);
     b->showJiguangPaotai();
     steps(12);

@@ -13,14 +13,17 @@ std::string countLabel(const eng::MenuItem* button) {
 
 int meteorsOn(const GameScene* b) {
     int n = 0;
-    for (const auto& c : b->getChildren()) n += c->getTag() == GameScene::kProjectileTag && c->getAnchorPoint().y == 0;
+    for (const auto& c : b->getChildren())
+        n += c->getTag() == GameScene::kProjectileTag && c->getAnchorPoint().y == 0;
     return n;
 }
 }
 
 class PropTest : public FightTest {
 protected:
-    void press(GameScene* b, Prop p) { p == Prop::Freeze ? b->frozenallCallback(nullptr) : b->killallCallback(nullptr); }
+    void press(GameScene* b, Prop p) {
+        p == Prop::Freeze ? b->frozenallCallback(nullptr) : b->killallCallback(nullptr);
+    }
     static int count(Prop p) { return p == Prop::Freeze ? Helper::getFrozenNum() : Helper::getKillallNum(); }
     /// Whether the prop's effect started on the field.
     static bool used(const GameScene* b, Prop p) {
@@ -35,7 +38,7 @@ struct UseCase {
     int count;
     bool used;
     int countAfter;
-    bool buys;  ///< item '7' with the director paused
+    bool buys; ///< item '7' with the director paused
 };
 
 class PropUse : public PropTest, public ::testing::WithParamInterface<UseCase> {};
@@ -50,7 +53,8 @@ TEST_P(PropUse, OnAnOrdinaryLevel) {
     press(b, c.prop);
     EXPECT_EQ(used(b, c.prop), c.used);
     EXPECT_EQ(count(c.prop), c.countAfter);
-    EXPECT_EQ(countLabel(c.prop == Prop::Freeze ? b->frozenButton : b->killallButton), std::to_string(c.countAfter));
+    EXPECT_EQ(countLabel(c.prop == Prop::Freeze ? b->frozenButton : b->killallButton),
+              std::to_string(c.countAfter));
     EXPECT_EQ(Helper::getTaskData("T4"), c.used ? 1 : 0);
     EXPECT_EQ(requestsOf('7'), c.buys ? 1 : 0);
     EXPECT_EQ(paused(), c.buys);
@@ -59,9 +63,7 @@ TEST_P(PropUse, OnAnOrdinaryLevel) {
         EXPECT_EQ(bridge.requests.back().a, 5);
         EXPECT_EQ(bridge.requests.back().b, c.prop == Prop::Kill ? 1 : 0);
     }
-    if (c.used && c.prop == Prop::Freeze) {
-        EXPECT_TRUE(m->frozen);
-    }
+    if (c.used && c.prop == Prop::Freeze) { EXPECT_TRUE(m->frozen); }
     if (c.used && c.prop == Prop::Kill) {
         steps(17);
         EXPECT_FALSE(m->dead);
@@ -115,12 +117,8 @@ TEST_P(PropTutorial, Gating) {
     const bool lesson = c.used && c.stepAfter != c.step;
     EXPECT_EQ(b->clipNode->isVisible(), !lesson);
     EXPECT_EQ(b->getChildByTag(GameScene::kHandTag)->isVisible(), !lesson);
-    if (lesson && c.prop == Prop::Freeze) {
-        EXPECT_FALSE(b->tutorialWaiting);
-    }
-    if (lesson && c.prop == Prop::Kill) {
-        EXPECT_TRUE(b->waveHold);
-    }
+    if (lesson && c.prop == Prop::Freeze) { EXPECT_FALSE(b->tutorialWaiting); }
+    if (lesson && c.prop == Prop::Kill) { EXPECT_TRUE(b->waveHold); }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -132,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TutorialCase{"KillAtTheFreezeStepEmptyBuys", Prop::Kill, 1, true, 0, false, 0, 1, true},
                       TutorialCase{"FreezeAtStepZeroEmptyBuys", Prop::Freeze, 0, false, 0, false, 0, 0, true},
                       TutorialCase{"FreezeAfterTheLessons", Prop::Freeze, 7, false, 2, true, 1, 7, false},
-                      TutorialCase{"KillAfterTheLessonsEmptyBuys", Prop::Kill, 3, false, 0, false, 0, 3, true}),
+                      TutorialCase{"KillAfterTheLessonsEmptyBuys", Prop::Kill, 3, false, 0, false, 0, 3,
+                                   true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The freeze comes back when the last ice animation (4 x 0.15 s) ends, or at once when
@@ -181,7 +180,7 @@ TEST_F(PropTest, MeteorsFallOnMonstersWithChargesLeft) {
     steps(1);
     EXPECT_EQ(meteorsOn(b), 0);
     EXPECT_TRUE(charged->dead);
-    EXPECT_TRUE(spent->dead);  // no meteor of its own, but the first blow reaches it
+    EXPECT_TRUE(spent->dead); // no meteor of its own, but the first blow reaches it
     EXPECT_FALSE(b->killallCanBeEffect);
     steps(65);
     EXPECT_FALSE(b->killallCanBeEffect);
@@ -241,7 +240,7 @@ TEST_F(PropTest, GhostFallsOnlyToTheSecondKillAll) {
     EXPECT_TRUE(ghost->hidden);
     EXPECT_EQ(ghost->meteorTargets, 1);
     EXPECT_EQ(b->monsters.size(), 1u);
-    steps(66);  // shown again and the prop back
+    steps(66); // shown again and the prop back
     ASSERT_TRUE(ghost->active && b->killallCanBeEffect);
     press(b, Prop::Kill);
     steps(18);

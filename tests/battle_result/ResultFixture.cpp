@@ -67,7 +67,9 @@ void ResultTest::setLives(int n) {
     Helper::saveCurTime(0);
 }
 
-int ResultTest::lives() const { return Helper::decode(eng::SettingsStore::getInstance()->getInt("17892", 0)); }
+int ResultTest::lives() const {
+    return Helper::decode(eng::SettingsStore::getInstance()->getInt("17892", 0));
+}
 
 int ResultTest::requestsOf(int item) const {
     int n = 0;

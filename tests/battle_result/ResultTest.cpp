@@ -34,8 +34,8 @@ int childCount(eng::Node* node) { return node ? static_cast<int>(node->getChildr
 } // namespace
 
 TEST(GameOverStars, FromAccuracyAndDurability) {
-    const StarCase cases[] = {{true, 0.85f, 0.7f, 2}, {true, 0.9f, 0.9f, 3}, {true, 0.95f, 0.5f, 1},
-                              {true, 0.0f, 1.0f, 1},  {true, 0.8f, 0.8f, 3}, {true, 0.6f, 0.6f, 2},
+    const StarCase cases[] = {{true, 0.85f, 0.7f, 2}, {true, 0.9f, 0.9f, 3},  {true, 0.95f, 0.5f, 1},
+                              {true, 0.0f, 1.0f, 1},  {true, 0.8f, 0.8f, 3},  {true, 0.6f, 0.6f, 2},
                               {true, 0.79f, 0.8f, 2}, {true, 0.59f, 1.0f, 1}, {false, 1.0f, 1.0f, 0}};
     for (const StarCase& c : cases) {
         EXPECT_EQ(GameOver::countStars(c.won, c.accuracy, c.durability), c.stars)
@@ -49,8 +49,8 @@ TEST_F(ResultTest, VictoryRecordsStarsUnlockLifeAndTasks) {
     struct Case {
         int shots, hits, wallHp, before, stored;
     };
-    const Case cases[] = {{10, 9, 100, 0, 3}, {20, 17, 70, 0, 2}, {0, 0, 100, 0, 1}, {10, 10, 100, 2, 3},
-                          {10, 1, 100, 3, 3}};
+    const Case cases[] = {
+        {10, 9, 100, 0, 3}, {20, 17, 70, 0, 2}, {0, 0, 100, 0, 1}, {10, 10, 100, 2, 3}, {10, 1, 100, 3, 3}};
     for (const Case& c : cases) {
         TearDown();
         SetUp();
@@ -99,7 +99,7 @@ TEST_F(ResultTest, DefeatRecordsNothingButTheKills) {
     EXPECT_TRUE(hasText(result(), "Go to shop"));
     EXPECT_FALSE(hasText(result(), "Accuracy"));
     EXPECT_FALSE(result()->getMenu()->getChildByTag(GameOver::kNextTag)->isVisible());
-    EXPECT_EQ(stepUntilMenu(), 132);  // title 1.7 s, star layer 0.5 s, no stars
+    EXPECT_EQ(stepUntilMenu(), 132); // title 1.7 s, star layer 0.5 s, no stars
     EXPECT_TRUE(result()->getChildByTag(GameOver::kStoreHandTag));
 }
 
@@ -116,7 +116,8 @@ TEST_F(ResultTest, OnlyTheFirstResultCounts) {
     EXPECT_EQ(Helper::getTaskData("T7"), 1);
     EXPECT_TRUE(result()->isVictory);
     int layers = 0;
-    for (const auto& child : battle->getChildren()) layers += child->getTag() == GameScene::kResultTag ? 1 : 0;
+    for (const auto& child : battle->getChildren())
+        layers += child->getTag() == GameScene::kResultTag ? 1 : 0;
     EXPECT_EQ(layers, 1);
 }
 
@@ -145,7 +146,7 @@ TEST_F(ResultTest, LastLevelHidesNext) {
 
 TEST_F(ResultTest, MissingWaveTableIsADefeat) {
     GameScene* battle = runningBattle(4);
-    battle->setWaves(61);  // there is no such table
+    battle->setWaves(61); // there is no such table
     battle->showGameOver(true);
     ASSERT_TRUE(result());
     EXPECT_FALSE(result()->isVictory);

@@ -47,8 +47,10 @@ INSTANTIATE_TEST_SUITE_P(
         EaseCase{"elasticOut03_half", [](auto a) { return EaseElasticOut::create(a, 0.3f); }, 30, 1.015625f},
         EaseCase{"elasticOut02_tenth", [](auto a) { return EaseElasticOut::create(a, 0.2f); }, 6, 1.5f},
         EaseCase{"elasticIn03_half", [](auto a) { return EaseElasticIn::create(a, 0.3f); }, 30, -0.015625f},
-        EaseCase{"elasticInOut03_quarter", [](auto a) { return EaseElasticInOut::create(a, 0.3f); }, 15, -0.0078125f},
-        EaseCase{"elasticInOut03_3quarters", [](auto a) { return EaseElasticInOut::create(a, 0.3f); }, 45, 1.0078125f},
+        EaseCase{"elasticInOut03_quarter", [](auto a) { return EaseElasticInOut::create(a, 0.3f); }, 15,
+                 -0.0078125f},
+        EaseCase{"elasticInOut03_3quarters", [](auto a) { return EaseElasticInOut::create(a, 0.3f); }, 45,
+                 1.0078125f},
         EaseCase{"inOut05_quarter", [](auto a) { return EaseInOut::create(a, 0.5f); }, 15, 0.35355339f},
         EaseCase{"inOut05_3quarters", [](auto a) { return EaseInOut::create(a, 0.5f); }, 45, 0.64644661f},
         EaseCase{"inOut2_quarter", [](auto a) { return EaseInOut::create(a, 2.0f); }, 15, 0.125f},
@@ -94,33 +96,68 @@ const BezierConfig kCurve{{0, 100}, {100, 100}, {100, 0}};
 INSTANTIATE_TEST_SUITE_P(
     Paths, PathTest,
     ::testing::Values(
-        PathCase{"jumpApex", [] { return JumpBy::create(1, {100, 0}, 50, 1); }, {0, 0}, 30, {50, 50}},
-        PathCase{"jumpTwoHopsApex", [] { return JumpBy::create(1, {100, 0}, 50, 2); }, {0, 0}, 15, {25, 50}},
-        PathCase{"jumpTwoHopsLanding", [] { return JumpBy::create(1, {100, 20}, 50, 2); }, {0, 0}, 30, {50, 10}},
-        PathCase{"jumpToEnd", [] { return JumpTo::create(0.4f, {30, 40}, 30, 1); }, {10, 10}, 24, {30, 40}},
+        PathCase{"jumpApex",
+                 [] {
+                     return JumpBy::create(1, {100, 0}, 50, 1);
+                 },
+                 {0, 0},
+                 30,
+                 {50, 50}},
+        PathCase{"jumpTwoHopsApex",
+                 [] {
+                     return JumpBy::create(1, {100, 0}, 50, 2);
+                 },
+                 {0, 0},
+                 15,
+                 {25, 50}},
+        PathCase{"jumpTwoHopsLanding",
+                 [] {
+                     return JumpBy::create(1, {100, 20}, 50, 2);
+                 },
+                 {0, 0},
+                 30,
+                 {50, 10}},
+        PathCase{"jumpToEnd",
+                 [] {
+                     return JumpTo::create(0.4f, {30, 40}, 30, 1);
+                 },
+                 {10, 10},
+                 24,
+                 {30, 40}},
         PathCase{"bezierByHalf", [] { return BezierBy::create(1, kCurve); }, {10, 10}, 30, {60, 85}},
         PathCase{"bezierByEnd", [] { return BezierBy::create(1, kCurve); }, {10, 10}, 60, {110, 10}},
         PathCase{"bezierToHalf", [] { return BezierTo::create(1, kCurve); }, {10, 10}, 30, {51.25f, 76.25f}},
         PathCase{"bezierToEnd", [] { return BezierTo::create(1, kCurve); }, {10, 10}, 60, {100, 0}},
-        PathCase{"repeatThrice", [] { return Repeat::create(MoveBy::create(0.5f, {10, 0}), 3); }, {0, 0}, 90, {30, 0}},
+        PathCase{"repeatThrice",
+                 [] {
+                     return Repeat::create(MoveBy::create(0.5f, {10, 0}), 3);
+                 },
+                 {0, 0},
+                 90,
+                 {30, 0}},
         PathCase{"repeatForeverOut",
                  [] {
                      return RepeatForever::create(
                          Sequence::create(MoveBy::create(0.25f, {10, 0}), MoveBy::create(0.25f, {-10, 0})));
                  },
-                 {0, 0}, 75, {10, 0}},
+                 {0, 0},
+                 75,
+                 {10, 0}},
         PathCase{"repeatForeverBack",
                  [] {
                      return RepeatForever::create(
                          Sequence::create(MoveBy::create(0.25f, {10, 0}), MoveBy::create(0.25f, {-10, 0})));
                  },
-                 {0, 0}, 600, {0, 0}}),
+                 {0, 0},
+                 600,
+                 {0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ActionKindsTest, RepeatFinishesOnTheStepOfItsTotalDuration) {
     auto n = onStage(*scene);
     int calls = 0;
-    n->runAction(Repeat::create(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++calls; })), 4));
+    n->runAction(
+        Repeat::create(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++calls; })), 4));
     steps(23);
     EXPECT_EQ(calls, 3);
     EXPECT_EQ(n->getNumberOfRunningActions(), 1);
@@ -148,7 +185,8 @@ TEST_F(ActionKindsTest, RepeatedCallbacksKeepTheirBeatWithoutDrift) {
 TEST_F(ActionKindsTest, ZeroLengthRepeatForeverRunsOncePerStep) {
     auto n = onStage(*scene);
     int calls = 0;
-    n->runAction(RepeatForever::create(Sequence::create(CallFunc::create([&] { ++calls; }), DelayTime::create(0))));
+    n->runAction(
+        RepeatForever::create(Sequence::create(CallFunc::create([&] { ++calls; }), DelayTime::create(0))));
     steps(5);
     EXPECT_EQ(calls, 5);
 }
@@ -250,7 +288,8 @@ TEST_F(ActionKindsTest, ShowHideAndCallFuncNInOneStep) {
 TEST_F(ActionKindsTest, RemoveSelfAfterAFadeReleasesTheNodeAtTheEndOfTheStep) {
     auto n = onStage(*scene);
     std::vector<std::string> log;
-    n->runAction(Sequence::create(FadeOut::create(0.1f), RemoveSelf::create(), CallFunc::create([&] { log.push_back("after"); })));
+    n->runAction(Sequence::create(FadeOut::create(0.1f), RemoveSelf::create(),
+                                  CallFunc::create([&] { log.push_back("after"); })));
     Node* raw = n.get();
     n.reset();
     steps(5);
@@ -294,8 +333,8 @@ TEST_F(ActionKindsTest, SpawnRunsTogetherAndEndsWithTheLongest) {
 TEST_F(ActionKindsTest, SequenceFromVectorSkipsNullsAndCallbacksRunExactlyOnce) {
     auto n = onStage(*scene);
     int a = 0, b = 0;
-    std::vector<RefPtr<FiniteTimeAction>> list{CallFunc::create([&] { ++a; }), nullptr, DelayTime::create(0.5f),
-                                               CallFunc::create([&] { ++b; })};
+    std::vector<RefPtr<FiniteTimeAction>> list{CallFunc::create([&] { ++a; }), nullptr,
+                                               DelayTime::create(0.5f), CallFunc::create([&] { ++b; })};
     auto seq = Sequence::create(list);
     EXPECT_FLOAT_EQ(seq->getDuration(), 0.5f);
     n->runAction(seq);
@@ -308,7 +347,8 @@ TEST_F(ActionKindsTest, NestedSequencesCarryLeftoverThroughRepeat) {
     auto n = onStage(*scene);
     // Four runs of 0.025 s, each starting with the leftover of the one before: 0.1 s in
     // all, which is 6 steps. Without the carry each run would take 2 steps (8 in all).
-    n->runAction(Repeat::create(Sequence::create(MoveBy::create(0.025f, {1, 0}), DelayTime::create(0.0f)), 4));
+    n->runAction(
+        Repeat::create(Sequence::create(MoveBy::create(0.025f, {1, 0}), DelayTime::create(0.0f)), 4));
     steps(5);
     EXPECT_EQ(n->getNumberOfRunningActions(), 1);
     steps(1);

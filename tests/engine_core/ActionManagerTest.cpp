@@ -23,8 +23,8 @@ TEST_F(ActionManagerTest, OrderSurvivesMassRemovalAndCompaction) {
     for (int i = 0; i < 300; ++i) {
         auto n = Node::create();
         scene->addChild(n);
-        n->runAction(RepeatForever::create(
-            Sequence::create(DelayTime::create(1.0f / 60), CallFunc::create([&order, i] { order.push_back(i); }))));
+        n->runAction(RepeatForever::create(Sequence::create(
+            DelayTime::create(1.0f / 60), CallFunc::create([&order, i] { order.push_back(i); }))));
         nodes.push_back(n);
     }
     steps(1);

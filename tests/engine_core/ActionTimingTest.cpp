@@ -39,8 +39,9 @@ TEST_P(ActionDurationTest, FinishesOnTheFirstStepReachingItsDuration) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Durations, ActionDurationTest,
-                         ::testing::Values(DurationCase{1.0f, 60}, DurationCase{0.5f, 30}, DurationCase{0.05f, 3},
-                                           DurationCase{0.9f, 54}, DurationCase{0.15f, 9}, DurationCase{0.02f, 2},
+                         ::testing::Values(DurationCase{1.0f, 60}, DurationCase{0.5f, 30},
+                                           DurationCase{0.05f, 3}, DurationCase{0.9f, 54},
+                                           DurationCase{0.15f, 9}, DurationCase{0.02f, 2},
                                            DurationCase{0.0f, 1}, DurationCase{3.0f, 180}));
 
 TEST_F(ActionTest, MoveToInterpolatesFromPositionAtStart) {
@@ -60,8 +61,8 @@ TEST_F(ActionTest, SequencePassesLeftoverOnAndRunsCallbacksOnceInTheFinishingSte
     scene->addChild(n);
     std::vector<unsigned long> calls;
     auto mark = [&] { calls.push_back(Director::getInstance()->getTotalSteps() + 1); };
-    n->runAction(Sequence::create(DelayTime::create(0.02f), CallFunc::create(mark), MoveBy::create(1.0f, {100, 0}),
-                                  CallFunc::create(mark)));
+    n->runAction(Sequence::create(DelayTime::create(0.02f), CallFunc::create(mark),
+                                  MoveBy::create(1.0f, {100, 0}), CallFunc::create(mark)));
     // 0.02 s ends on step 2 with 1/60 - 0.02/... leftover; the move gets it; total 1.02 s.
     EXPECT_EQ(stepsUntilDone(*n), 62);
     EXPECT_EQ(calls, (std::vector<unsigned long>{2, 62}));

@@ -90,8 +90,9 @@ TEST_P(DirectorViewportTest, ShowAllLetterboxesAndConvertsTouches) {
 INSTANTIATE_TEST_SUITE_P(
     Frames, DirectorViewportTest,
     ::testing::Values(ViewportCase{{480, 720}, {0, 0, 480, 720}, {0, 0}, {0, 720}},
-                      ViewportCase{{960, 720}, {240, 0, 480, 720}, {240, 720}, {0, 0}},    // bars left and right
-                      ViewportCase{{480, 1440}, {0, 360, 480, 720}, {240, 720}, {240, 360}}, // bars top and bottom
+                      ViewportCase{{960, 720}, {240, 0, 480, 720}, {240, 720}, {0, 0}}, // bars left and right
+                      ViewportCase{
+                          {480, 1440}, {0, 360, 480, 720}, {240, 720}, {240, 360}}, // bars top and bottom
                       ViewportCase{{240, 360}, {0, 0, 240, 360}, {120, 0}, {240, 720}}));
 
 TEST_F(DirectorTest, ResetDropsSceneAndServiceState) {

@@ -119,7 +119,7 @@ TEST_F(MenuTest, HitTestUsesTheItemsOwnTransform) {
     item->setScale(0.5f); // now 50 x 25 around (100, 100)
     td()->touchBegan(0, {130, 100});
     EXPECT_FALSE(td()->isClaimed(0));
-    item->setScale(0);    // an empty rectangle contains nothing, not even its origin
+    item->setScale(0); // an empty rectangle contains nothing, not even its origin
     td()->touchBegan(1, {100, 100});
     EXPECT_FALSE(td()->isClaimed(1));
     item->setScale(1);

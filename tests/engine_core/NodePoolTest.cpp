@@ -15,7 +15,8 @@ namespace {
 bool aligned(const void* p) { return reinterpret_cast<uintptr_t>(p) % NodePool::kAlignment == 0; }
 
 TEST(NodePoolTest, BlocksOfEverySizeAreAlignedAndWritable) {
-    for (size_t size : {size_t(1), size_t(64), size_t(65), size_t(320), size_t(1024), size_t(1025), size_t(5000)}) {
+    for (size_t size :
+         {size_t(1), size_t(64), size_t(65), size_t(320), size_t(1024), size_t(1025), size_t(5000)}) {
         std::vector<void*> blocks;
         for (int i = 0; i < 300; ++i) { // crosses a slab for the mid sizes
             void* b = NodePool::allocate(size);

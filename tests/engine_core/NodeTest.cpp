@@ -192,15 +192,28 @@ TEST_P(NodeTransformTest, MapsLocalPointToParent) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, NodeTransformTest,
     ::testing::Values(
-        TransformCase{"anchor centre", {100, 50}, {0.5f, 0.5f}, {20, 10}, false, 1, 1, 0, 0, {0, 0}, {90, 45}},
-        TransformCase{"ignore anchor", {100, 50}, {0.5f, 0.5f}, {20, 10}, true, 1, 1, 0, 0, {0, 0}, {100, 50}},
-        TransformCase{"scale about anchor", {100, 50}, {0.5f, 0.5f}, {20, 10}, false, 2, 3, 0, 0, {20, 10}, {120, 65}},
-        TransformCase{"ignore anchor scales about anchor", {0, 0}, {0.5f, 0.5f}, {20, 10}, true, 2, 2, 0, 0, {0, 0},
+        TransformCase{
+            "anchor centre", {100, 50}, {0.5f, 0.5f}, {20, 10}, false, 1, 1, 0, 0, {0, 0}, {90, 45}},
+        TransformCase{
+            "ignore anchor", {100, 50}, {0.5f, 0.5f}, {20, 10}, true, 1, 1, 0, 0, {0, 0}, {100, 50}},
+        TransformCase{
+            "scale about anchor", {100, 50}, {0.5f, 0.5f}, {20, 10}, false, 2, 3, 0, 0, {20, 10}, {120, 65}},
+        TransformCase{"ignore anchor scales about anchor",
+                      {0, 0},
+                      {0.5f, 0.5f},
+                      {20, 10},
+                      true,
+                      2,
+                      2,
+                      0,
+                      0,
+                      {0, 0},
                       {-10, -5}},
         TransformCase{"rotation clockwise", {0, 0}, {0, 0}, {10, 10}, false, 1, 1, 90, 0, {1, 0}, {0, -1}},
-        TransformCase{"mirror about vertical axis", {50, 0}, {0.5f, 0}, {20, 10}, false, 1, 1, 0, 180, {0, 0},
-                      {60, 0}},
-        TransformCase{"half turn is edge-on", {50, 0}, {0.5f, 0}, {20, 10}, false, 1, 1, 0, 90, {0, 0}, {50, 0}}),
+        TransformCase{
+            "mirror about vertical axis", {50, 0}, {0.5f, 0}, {20, 10}, false, 1, 1, 0, 180, {0, 0}, {60, 0}},
+        TransformCase{
+            "half turn is edge-on", {50, 0}, {0.5f, 0}, {20, 10}, false, 1, 1, 0, 90, {0, 0}, {50, 0}}),
     [](const auto& info) {
         std::string s = info.param.name;
         for (char& ch : s)

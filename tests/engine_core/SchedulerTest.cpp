@@ -25,18 +25,22 @@ TEST_P(SchedulerIntervalTest, FiresOnExactStepsWithPositiveDt) {
     scene->addChild(n);
     std::vector<int> fired;
     int step = 0;
-    n->schedule([&](float dt) {
-        EXPECT_GT(dt, 0.0f);
-        fired.push_back(step);
-    }, "t", c.interval);
-    for (step = 1; fired.size() < c.expectedSteps.size() && step < 1000; ++step) Director::getInstance()->step();
+    n->schedule(
+        [&](float dt) {
+            EXPECT_GT(dt, 0.0f);
+            fired.push_back(step);
+        },
+        "t", c.interval);
+    for (step = 1; fired.size() < c.expectedSteps.size() && step < 1000; ++step)
+        Director::getInstance()->step();
     EXPECT_EQ(fired, c.expectedSteps);
 }
 
 INSTANTIATE_TEST_SUITE_P(Intervals, SchedulerIntervalTest,
-                         ::testing::Values(IntervalCase{0.9f, {54, 108, 162}}, IntervalCase{0.05f, {3, 6, 9, 12}},
-                                           IntervalCase{1.0f, {60, 120}}, IntervalCase{0.1f, {6, 12, 18}},
-                                           IntervalCase{0.0f, {1, 2, 3}}, IntervalCase{0.02f, {2, 3, 4, 5, 6, 8}}));
+                         ::testing::Values(IntervalCase{0.9f, {54, 108, 162}},
+                                           IntervalCase{0.05f, {3, 6, 9, 12}}, IntervalCase{1.0f, {60, 120}},
+                                           IntervalCase{0.1f, {6, 12, 18}}, IntervalCase{0.0f, {1, 2, 3}},
+                                           IntervalCase{0.02f, {2, 3, 4, 5, 6, 8}}));
 
 TEST_F(SchedulerTest, DtIsTimeSinceLastCallAndRepeatAndDelayAreHonoured) {
     auto n = Node::create();
@@ -77,19 +81,23 @@ TEST_F(SchedulerTest, UnschedulingInsideCallbacksIsSafe) {
     auto n = Node::create();
     scene->addChild(n);
     int self = 0, other = 0, later = 0;
-    n->schedule([&](float) {
-        ++self;
-        n->unschedule("self");
-        n->unschedule("other");
-    }, "self", 0);
+    n->schedule(
+        [&](float) {
+            ++self;
+            n->unschedule("self");
+            n->unschedule("other");
+        },
+        "self", 0);
     n->schedule([&](float) { ++other; }, "other", 0);
     steps(3);
     EXPECT_EQ(self, 1);
     EXPECT_EQ(other, 0);
-    n->schedule([&](float) {
-        ++later;
-        n->unscheduleAllCallbacks();
-    }, "all", 0);
+    n->schedule(
+        [&](float) {
+            ++later;
+            n->unscheduleAllCallbacks();
+        },
+        "all", 0);
     n->scheduleUpdate();
     steps(3);
     EXPECT_EQ(later, 1);
@@ -102,10 +110,12 @@ TEST_F(SchedulerTest, TargetStaysAliveWhileItsCallbackRemovesIt) {
     Node* raw = n.get();
     n.reset(); // the scene holds the only reference
     bool ranToEnd = false;
-    raw->schedule([&, raw](float) {
-        raw->removeFromParent(true);
-        ranToEnd = raw->getParent() == nullptr && !raw->isRunning(); // raw still valid here
-    }, "gone", 0);
+    raw->schedule(
+        [&, raw](float) {
+            raw->removeFromParent(true);
+            ranToEnd = raw->getParent() == nullptr && !raw->isRunning(); // raw still valid here
+        },
+        "gone", 0);
     steps(2);
     EXPECT_TRUE(ranToEnd);
     EXPECT_EQ(scene->getChildrenCount(), 0u);
@@ -115,9 +125,12 @@ TEST_F(SchedulerTest, ScheduledInsideACallbackStartsNextStep) {
     auto n = Node::create();
     scene->addChild(n);
     std::vector<unsigned long> at;
-    n->scheduleOnce([&](float) {
-        n->schedule([&](float) { at.push_back(Director::getInstance()->getTotalSteps() + 1); }, "inner", 0);
-    }, 0.05f, "outer");
+    n->scheduleOnce(
+        [&](float) {
+            n->schedule([&](float) { at.push_back(Director::getInstance()->getTotalSteps() + 1); }, "inner",
+                        0);
+        },
+        0.05f, "outer");
     steps(5);
     EXPECT_EQ(at, (std::vector<unsigned long>{4, 5}));
 }

@@ -76,15 +76,16 @@ TEST_F(TouchTest, SwallowingClaimantHidesTheTouchAndAloneGetsTheRest) {
     layer("claimer", -5, true, true);
     layer("below", 0, true);
     tap();
-    EXPECT_EQ(j, (std::vector<std::string>{"first.began0", "claimer.began0", "claimer.moved", "claimer.ended"}));
+    EXPECT_EQ(j,
+              (std::vector<std::string>{"first.began0", "claimer.began0", "claimer.moved", "claimer.ended"}));
 }
 
 TEST_F(TouchTest, NonSwallowingClaimantLetsLaterHandlersClaimToo) {
     layer("top", -5, true, false);
     layer("below", 0, true);
     tap();
-    EXPECT_EQ(j, (std::vector<std::string>{"top.began0", "below.began0", "top.moved", "below.moved", "top.ended",
-                                           "below.ended"}));
+    EXPECT_EQ(j, (std::vector<std::string>{"top.began0", "below.began0", "top.moved", "below.moved",
+                                           "top.ended", "below.ended"}));
 }
 
 TEST_F(TouchTest, HandlerRemovedDuringDispatchGetsNothingFurther) {

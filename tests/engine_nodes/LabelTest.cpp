@@ -9,7 +9,8 @@ namespace {
 
 // Glyphs: 'A' advance 10, 'B' advance 12, ' ' advance 5, 'i' advance 4 and U+FF0C
 // (full-width comma) advance 16. Line height 20, base 16. Kerning A->B -2.
-const char* kFont = R"(info face="Test" size=20 bold=0 italic=0 charset="" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=1,1
+const char* kFont =
+    R"(info face="Test" size=20 bold=0 italic=0 charset="" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=1,1
 common lineHeight=20 base=16 scaleW=64 scaleH=64 pages=1 packed=0
 page id=0 file="font.png"
 chars count=5
@@ -62,7 +63,7 @@ TEST_F(LabelTest, GlyphPlacementKerningAndContentSize) {
     auto& a = l->glyphQuads()[0];
     auto& b = l->glyphQuads()[1];
     EXPECT_EQ(a.pos, Rect(1, 20 - 2 - 14, 9, 14)); // xoffset 1, yoffset 2 below the line top
-    EXPECT_EQ(b.pos.minX(), 10 - 2);                 // after A's advance, kerned
+    EXPECT_EQ(b.pos.minX(), 10 - 2);               // after A's advance, kerned
     EXPECT_EQ(l->getContentSize(), Size(10 - 2 + 12, 20));
     nlohmann::json j;
     l->dumpFields(j);
@@ -99,7 +100,9 @@ TEST_F(LabelTest, LineBreaksWrapAndAlignment) {
 }
 
 TEST_F(LabelTest, Utf8FullWidthCommaAndSetString) {
-    RefPtr<LabelBMFont> l = LabelBMFont::create("A\xEF\xBC\x8C" "B", "fonts/test.fnt");
+    RefPtr<LabelBMFont> l = LabelBMFont::create("A\xEF\xBC\x8C"
+                                                "B",
+                                                "fonts/test.fnt");
     ASSERT_TRUE(l);
     ASSERT_EQ(l->glyphQuads().size(), 3u);
     EXPECT_EQ(l->glyphQuads()[1].code, char32_t(0xFF0C));
@@ -164,7 +167,8 @@ TEST_F(LabelTest, MissingGlyphsAreSkippedAndLoggedOnce) {
     RefPtr<LabelBMFont> l = LabelBMFont::create("AzB", "fonts/test.fnt");
     ASSERT_TRUE(l);
     EXPECT_EQ(l->glyphQuads().size(), 2u);
-    EXPECT_EQ(l->getContentSize().width, 10 + 12); // 'z' takes no room; A-B kerning only applies to neighbours
+    EXPECT_EQ(l->getContentSize().width,
+              10 + 12); // 'z' takes no room; A-B kerning only applies to neighbours
     l->setString("zz");
     l->setString("z");
     EXPECT_EQ(logs.lines.size(), 1u);

@@ -47,7 +47,8 @@ TEST_F(MenuItemImageTest, AnimateLoopsInsideRepeatForever) {
     AnimationCache::getInstance()->addAnimation(Animation::create(frames, 0.05f), "blink");
     RefPtr<Sprite> s = Sprite::createWithSpriteFrame(frames[0]);
     scene->addChild(s);
-    s->runAction(RepeatForever::create(Animate::create(AnimationCache::getInstance()->getAnimation("blink"))));
+    s->runAction(
+        RepeatForever::create(Animate::create(AnimationCache::getInstance()->getAnimation("blink"))));
     // 0.05 s frames = 3 steps each; the cycle is 9 steps and repeats without a gap.
     std::vector<float> seen;
     for (int i = 0; i < 18; ++i) {

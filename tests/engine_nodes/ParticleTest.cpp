@@ -22,19 +22,38 @@ std::string plist(const std::map<std::string, std::string>& values) {
 }
 
 std::map<std::string, std::string> gravityEmitter() {
-    return {{"emitterType", "0"},         {"maxParticles", "10"},      {"duration", "0.5"},
-            {"particleLifespan", "1"},    {"particleLifespanVariance", "0"},
-            {"angle", "90"},              {"angleVariance", "0"},      {"speed", "60"},
-            {"speedVariance", "0"},       {"gravityx", "0"},           {"gravityy", "-120"},
-            {"radialAcceleration", "0"},  {"tangentialAcceleration", "0"},
-            {"sourcePositionx", "160"},   {"sourcePositiony", "240"},
-            {"sourcePositionVariancex", "0"}, {"sourcePositionVariancey", "0"},
-            {"startParticleSize", "32"},  {"startParticleSizeVariance", "0"},
-            {"finishParticleSize", "-1"}, {"rotationStart", "0"},      {"rotationEnd", "90"},
-            {"startColorRed", "1"},       {"startColorGreen", "0.5"},  {"startColorBlue", "0"},
-            {"startColorAlpha", "1"},     {"finishColorRed", "0"},     {"finishColorGreen", "0"},
-            {"finishColorBlue", "0"},     {"finishColorAlpha", "0"},
-            {"blendFuncSource", "770"},   {"blendFuncDestination", "1"},
+    return {{"emitterType", "0"},
+            {"maxParticles", "10"},
+            {"duration", "0.5"},
+            {"particleLifespan", "1"},
+            {"particleLifespanVariance", "0"},
+            {"angle", "90"},
+            {"angleVariance", "0"},
+            {"speed", "60"},
+            {"speedVariance", "0"},
+            {"gravityx", "0"},
+            {"gravityy", "-120"},
+            {"radialAcceleration", "0"},
+            {"tangentialAcceleration", "0"},
+            {"sourcePositionx", "160"},
+            {"sourcePositiony", "240"},
+            {"sourcePositionVariancex", "0"},
+            {"sourcePositionVariancey", "0"},
+            {"startParticleSize", "32"},
+            {"startParticleSizeVariance", "0"},
+            {"finishParticleSize", "-1"},
+            {"rotationStart", "0"},
+            {"rotationEnd", "90"},
+            {"startColorRed", "1"},
+            {"startColorGreen", "0.5"},
+            {"startColorBlue", "0"},
+            {"startColorAlpha", "1"},
+            {"finishColorRed", "0"},
+            {"finishColorGreen", "0"},
+            {"finishColorBlue", "0"},
+            {"finishColorAlpha", "0"},
+            {"blendFuncSource", "770"},
+            {"blendFuncDestination", "1"},
             {"textureFileName", "spark.png"}};
 }
 
@@ -191,13 +210,14 @@ TEST_F(ParticleTest, PositionTypes) {
         holder->addChild(p);
         steps(6);
         ASSERT_EQ(p->getParticleCount(), 1);
-        p->setPosition(130, 0);      // the emitter moves 30 right
+        p->setPosition(130, 0);     // the emitter moves 30 right
         holder->setPosition(0, 50); // its parent moves 50 up
         Vec2 local = p->particleNodePosition(p->particles()[0]);
         Vec2 want = type == ParticleSystem::PositionType::Free       ? Vec2(-30, -50)
                     : type == ParticleSystem::PositionType::Relative ? Vec2(-30, 0)
-                                                                    : Vec2(0, 0);
-        EXPECT_TRUE(near(local.x, want.x) && near(local.y, want.y)) << int(type) << ": " << local.x << "," << local.y;
+                                                                     : Vec2(0, 0);
+        EXPECT_TRUE(near(local.x, want.x) && near(local.y, want.y))
+            << int(type) << ": " << local.x << "," << local.y;
         holder->removeFromParent();
     }
 }

@@ -41,7 +41,7 @@ TEST_F(ShapesTest, NineSliceStretchesCentreRowAndColumn) {
     ASSERT_EQ(quads.size(), 9u);
     EXPECT_EQ(renderer.drawCalls(), 1);
     EXPECT_EQ(quads[8].bounds(), Rect(92, 55, 8, 5));
-    EXPECT_TRUE(near(quads[8].v[3].u, 1));      // top-right corner of the image
+    EXPECT_TRUE(near(quads[8].v[3].u, 1)); // top-right corner of the image
     EXPECT_TRUE(near(quads[8].v[3].v, 0));
     EXPECT_TRUE(near(quads[4].v[0].v, 25.f / 40)); // centre bottom edge
 }
@@ -69,11 +69,14 @@ protected:
 
 TEST_F(ProgressTest, BarFillsFromMidpointAlongRate) {
     RefPtr<ProgressTimer> p = make(ProgressTimer::Type::Bar);
-    struct Case { Vec2 mid, rate; Rect unit; } cases[] = {
-        {{0, 0}, {1, 0}, {0, 0, 0.25f, 1}},         // left to right
-        {{1, 0}, {1, 0}, {0.75f, 0, 0.25f, 1}},     // right to left
+    struct Case {
+        Vec2 mid, rate;
+        Rect unit;
+    } cases[] = {
+        {{0, 0}, {1, 0}, {0, 0, 0.25f, 1}},            // left to right
+        {{1, 0}, {1, 0}, {0.75f, 0, 0.25f, 1}},        // right to left
         {{0.5f, 0.5f}, {1, 0}, {0.375f, 0, 0.25f, 1}}, // from the middle outwards
-        {{0, 0}, {0, 1}, {0, 0, 1, 0.25f}},         // bottom to top
+        {{0, 0}, {0, 1}, {0, 0, 1, 0.25f}},            // bottom to top
     };
     p->setPercentage(25);
     for (auto& c : cases) {
@@ -183,7 +186,6 @@ TEST_F(ShapesTest, StencilMayBeAChildAndRunsActions) {
     EXPECT_TRUE(near(mask->getPositionX(), 30));
     clip2->removeFromParent();
     EXPECT_FALSE(mask->isRunning());
-
 }
 
 // Counts how often it is entered and left.

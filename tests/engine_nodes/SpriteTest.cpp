@@ -66,7 +66,9 @@ TEST_P(SheetFormats, FramesRectsRotationAndTrim) {
     EXPECT_EQ(s->getContentSize(), Size(30, 20));
     Vec2 pos[4], uv[4];
     s->localQuad(pos, uv);
-    struct Corner { Vec2 pos, sheet; } expect[4] = {
+    struct Corner {
+        Vec2 pos, sheet;
+    } expect[4] = {
         {{0, 0}, {40, 0}},    // bottom-left  <- sheet top-left of the region
         {{30, 0}, {40, 30}},  // bottom-right <- sheet bottom-left
         {{0, 20}, {60, 0}},   // top-left     <- sheet top-right

@@ -38,7 +38,8 @@ protected:
     TouchDispatcher* touches() { return Director::getInstance()->getTouchDispatcher(); }
     void drag(Vec2 from, Vec2 to, int moves = 4) {
         touches()->touchBegan(0, from);
-        for (int i = 1; i <= moves; ++i) touches()->touchMoved(0, from + (to - from) * (float(i) / float(moves)));
+        for (int i = 1; i <= moves; ++i)
+            touches()->touchMoved(0, from + (to - from) * (float(i) / float(moves)));
         touches()->touchEnded(0, to);
     }
     Rows rows;
@@ -79,7 +80,7 @@ TEST_F(TableViewTest, ScrollingReusesCellsAndClamps) {
     drag({50, 110}, {50, 30});
     drag({50, 110}, {50, 30});
     EXPECT_EQ(table->getContentOffset(), -300); // back to the top, clamped
-    EXPECT_EQ(rows.created, 4); // four cells show at once at most while dragging
+    EXPECT_EQ(rows.created, 4);                 // four cells show at once at most while dragging
 }
 
 TEST_F(TableViewTest, TapsHitCellsAndOutsideTouchesAreNotClaimed) {

@@ -24,7 +24,8 @@ void AppFixture::SetUp() {
     currentScene = 0;
     eng::HostBridge::setInstance(&host);
     PurchaseBridge::getInstance().reset();
-    host.setAnswerHandler([](int success, int item) { PurchaseBridge::getInstance().onAnswer(success, item); });
+    host.setAnswerHandler(
+        [](int success, int item) { PurchaseBridge::getInstance().onAnswer(success, item); });
 }
 
 void AppFixture::TearDown() {

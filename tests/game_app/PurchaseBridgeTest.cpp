@@ -36,21 +36,25 @@ TEST_P(PurchaseCredit, SuccessfulAnswerAddsExactlyTheItemsGoods) {
     EXPECT_EQ(after.lives - before.lives, c.gain.lives);
 }
 
-INSTANTIATE_TEST_SUITE_P(Items, PurchaseCredit,
-                         ::testing::Values(CreditCase{'4', {0, 0, 0, 0, 5}}, CreditCase{'5', {800, 0, 0, 0, 0}},
-                                           CreditCase{'6', {0, 80, 0, 0, 0}}, CreditCase{'7', {0, 0, 6, 6, 0}},
-                                           CreditCase{'8', {0, 0, 3, 3, 0}}, CreditCase{'9', {600, 60, 3, 3, 5}},
-                                           CreditCase{':', {500, 50, 0, 0, 5}}, CreditCase{';', {300, 30, 2, 2, 5}},
-                                           CreditCase{'Z', {20, 2, 1, 1, 1}},
-                                           // notices and unknown codes never credit, even on success
-                                           CreditCase{'P', {0, 0, 0, 0, 0}}, CreditCase{'Q', {0, 0, 0, 0, 0}},
-                                           CreditCase{8, {0, 0, 0, 0, 0}}, CreditCase{0, {0, 0, 0, 0, 0}},
-                                           CreditCase{255, {0, 0, 0, 0, 0}}, CreditCase{-3, {0, 0, 0, 0, 0}}));
+INSTANTIATE_TEST_SUITE_P(
+    Items, PurchaseCredit,
+    ::testing::Values(CreditCase{'4', {0, 0, 0, 0, 5}}, CreditCase{'5', {800, 0, 0, 0, 0}},
+                      CreditCase{'6', {0, 80, 0, 0, 0}}, CreditCase{'7', {0, 0, 6, 6, 0}},
+                      CreditCase{'8', {0, 0, 3, 3, 0}}, CreditCase{'9', {600, 60, 3, 3, 5}},
+                      CreditCase{':', {500, 50, 0, 0, 5}}, CreditCase{';', {300, 30, 2, 2, 5}},
+                      CreditCase{'Z', {20, 2, 1, 1, 1}},
+                      // notices and unknown codes never credit, even on success
+                      CreditCase{'P', {0, 0, 0, 0, 0}}, CreditCase{'Q', {0, 0, 0, 0, 0}},
+                      CreditCase{8, {0, 0, 0, 0, 0}}, CreditCase{0, {0, 0, 0, 0, 0}},
+                      CreditCase{255, {0, 0, 0, 0, 0}}, CreditCase{-3, {0, 0, 0, 0, 0}}));
 
 TEST_F(AppFixture, FailedAnswerCreditsNothingButReachesTheReceiver) {
     currentScene = 3;
     int calls = 0, seenSuccess = -1;
-    PurchaseBridge::getInstance().setReceiver(3, [&](int success, int) { ++calls; seenSuccess = success; });
+    PurchaseBridge::getInstance().setReceiver(3, [&](int success, int) {
+        ++calls;
+        seenSuccess = success;
+    });
     int coins = Helper::getCoinNum();
     host.postAnswer(0, '5');
     step();

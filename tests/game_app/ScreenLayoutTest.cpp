@@ -20,9 +20,10 @@ TEST_P(ScreenLayoutTest, DesignSizeAndOffsets) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, ScreenLayoutTest,
-                         ::testing::Values(LayoutCase{480, 800, 480, 800, 0, 40},     // tall: first branch
-                                           LayoutCase{1080, 1920, 480, 852, 0, 66},   // height capped
-                                           LayoutCase{768, 1024, 540, 720, 30, 0},    // wide: second branch
-                                           LayoutCase{600, 600, 567, 720, 43, 0},     // width capped, 43.5 truncated
-                                           LayoutCase{480, 720, 480, 720, 0, 0},      // exactly 1.5: first branch
-                                           LayoutCase{0, 720, 480, 720, 0, 0}));      // degenerate frame
+                         ::testing::Values(LayoutCase{480, 800, 480, 800, 0, 40},   // tall: first branch
+                                           LayoutCase{1080, 1920, 480, 852, 0, 66}, // height capped
+                                           LayoutCase{768, 1024, 540, 720, 30, 0},  // wide: second branch
+                                           LayoutCase{600, 600, 567, 720, 43,
+                                                      0}, // width capped, 43.5 truncated
+                                           LayoutCase{480, 720, 480, 720, 0, 0}, // exactly 1.5: first branch
+                                           LayoutCase{0, 720, 480, 720, 0, 0})); // degenerate frame

@@ -29,7 +29,8 @@ TEST(tokenizeStr, PiecesBetweenDelimiters) {
         {"a:b", "", {"a:b"}}, // an empty delimiter must not loop
         {"", "", {}},
     };
-    for (const auto& c : cases) EXPECT_EQ(swCsvMgr::tokenizeStr(c.text, c.delim), c.want) << '"' << c.text << '"';
+    for (const auto& c : cases)
+        EXPECT_EQ(swCsvMgr::tokenizeStr(c.text, c.delim), c.want) << '"' << c.text << '"';
 }
 
 TEST(SplitString, KeepsEmptyPiecesEvenAtTheEnd) {
@@ -51,9 +52,19 @@ TEST(StringToInt, LenientRule) {
         const char* text;
         int want;
     } cases[] = {
-        {"42", 42},         {"  17", 17},   {"\t-5x", -5}, {"+8", 8},       {"", 0},
-        {"abc", 0},         {"-", 0},       {"12ab3", 12}, {" 8|0", 8},     {"- 3", 0},
-        {"99999999999", INT_MAX},          {"-99999999999", INT_MIN},       {"007", 7},
+        {"42", 42},
+        {"  17", 17},
+        {"\t-5x", -5},
+        {"+8", 8},
+        {"", 0},
+        {"abc", 0},
+        {"-", 0},
+        {"12ab3", 12},
+        {" 8|0", 8},
+        {"- 3", 0},
+        {"99999999999", INT_MAX},
+        {"-99999999999", INT_MIN},
+        {"007", 7},
     };
     for (const auto& c : cases) EXPECT_EQ(StringToInt(c.text), c.want) << '"' << c.text << '"';
     EXPECT_EQ(StringToLongLong("-1"), -1);
@@ -99,7 +110,8 @@ protected:
 } // namespace
 
 TEST_F(CsvTest, ParsesEveryColumnOfARow) {
-    CsvLevel* t = load("csvlevel0", std::string(kHeader) + "0,7,8,1|4,9|9,2,0|3,100|200,900|910,120|300,250|250,5|5,0|1\n");
+    CsvLevel* t = load("csvlevel0", std::string(kHeader) +
+                                        "0,7,8,1|4,9|9,2,0|3,100|200,900|910,120|300,250|250,5|5,0|1\n");
     ASSERT_NE(t, nullptr);
     ASSERT_EQ(t->GetAll().size(), 1u);
     const csvlevel_s* r = t->GetByID(0);
@@ -142,9 +154,7 @@ TEST_F(CsvTest, LineEndingsAndTerminators) {
         ASSERT_EQ(t->GetAll().size(), c.waves) << c.what;
         ASSERT_NE(t->GetByID(0), nullptr) << c.what;
         EXPECT_EQ(t->GetByID(0)->monster_types, (Ints{1})) << c.what;
-        if (c.waves > 1) {
-            EXPECT_EQ(t->GetByID(1)->monster_types, (Ints{2})) << c.what;
-        }
+        if (c.waves > 1) { EXPECT_EQ(t->GetByID(1)->monster_types, (Ints{2})) << c.what; }
     }
 }
 
@@ -177,8 +187,8 @@ TEST_F(CsvTest, LongLinesSplitAt1023BytesWithoutAPhantomRow) {
 }
 
 TEST_F(CsvTest, DuplicatesKeepTheFirstRowAndRowsMayComeInAnyOrder) {
-    CsvLevel* t = load("dups", std::string(kHeader) + "2,0,0,8,0,1,0,1,1,1,1,0,0\n" + "0,0,0,5,0,1,0,1,1,1,1,0,0\n" +
-                                   "2,0,0,9,0,1,0,1,1,1,1,0,0\n");
+    CsvLevel* t = load("dups", std::string(kHeader) + "2,0,0,8,0,1,0,1,1,1,1,0,0\n" +
+                                   "0,0,0,5,0,1,0,1,1,1,1,0,0\n" + "2,0,0,9,0,1,0,1,1,1,1,0,0\n");
     ASSERT_EQ(t->GetAll().size(), 2u);
     EXPECT_EQ(t->GetByID(2)->monster_types, (Ints{8}));
     EXPECT_EQ(t->GetByID(0)->monster_types, (Ints{5}));
@@ -186,10 +196,10 @@ TEST_F(CsvTest, DuplicatesKeepTheFirstRowAndRowsMayComeInAnyOrder) {
 }
 
 TEST_F(CsvTest, BrokenRowsArePaddedAndCountsLoweredWithOneLogLine) {
-    CsvLevel* t = load("broken", std::string(kHeader) +
-                                     "0,0,0,1|2|3,0,3\n" +                           // 6 fields only
-                                     "1,0,0,1|2|3,0,5,0|0|0,1|2|3,1|2|3,1|2,1|2|3,0,0|0|0\n" + // lists too short
-                                     "2,0,0,1,0,-4,0,1,1,1,1,0,0\n");                 // negative count
+    CsvLevel* t =
+        load("broken", std::string(kHeader) + "0,0,0,1|2|3,0,3\n" +                  // 6 fields only
+                           "1,0,0,1|2|3,0,5,0|0|0,1|2|3,1|2|3,1|2,1|2|3,0,0|0|0\n" + // lists too short
+                           "2,0,0,1,0,-4,0,1,1,1,1,0,0\n");                          // negative count
     ASSERT_EQ(t->GetAll().size(), 3u);
     const csvlevel_s* r0 = t->GetByID(0);
     EXPECT_EQ(r0->monster_count, 1); // padded lists hold one 0 each
@@ -199,8 +209,8 @@ TEST_F(CsvTest, BrokenRowsArePaddedAndCountsLoweredWithOneLogLine) {
     EXPECT_EQ(t->GetByID(2)->monster_count, 0);
     for (const auto& [id, row] : t->GetAll()) {
         size_t n = static_cast<size_t>(row->monster_count);
-        for (const auto* list : {&row->monster_types, &row->show_delays, &row->start_x, &row->start_y, &row->stop_x,
-                                 &row->stop_y, &row->boss_flags})
+        for (const auto* list : {&row->monster_types, &row->show_delays, &row->start_x, &row->start_y,
+                                 &row->stop_x, &row->stop_y, &row->boss_flags})
             EXPECT_GE(list->size(), n) << "wave " << id;
     }
     ASSERT_EQ(logLines.size(), 1u);

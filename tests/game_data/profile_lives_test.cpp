@@ -84,10 +84,10 @@ TEST_F(LivesTest, UnreadableClockTextIsReadLeniently) {
         const char* text;
         const char* lives;
     } cases[] = {
-        {"garbage", "5"},                       // no digits: a fresh clock, refilled as at first run
+        {"garbage", "5"}, // no digits: a fresh clock, refilled as at first run
         {"", "5"},
-        {"-99999999999999999999999999", "5"},  // saturated, no overflow
-        {"99999999999999999999999", "1"},      // far in the future grants nothing
+        {"-99999999999999999999999999", "5"}, // saturated, no overflow
+        {"99999999999999999999999", "1"},     // far in the future grants nothing
     };
     for (const auto& c : cases) {
         setLives(1);

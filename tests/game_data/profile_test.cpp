@@ -12,7 +12,8 @@ std::string readAs(eng::SettingsStore& s, const ProfileKey& k) {
     case ProfileKey::Type::Int: return std::to_string(s.getInt(k.key, INT_MIN));
     case ProfileKey::Type::EncodedInt: return std::to_string(Helper::decode(s.getInt(k.key, INT_MIN)));
     case ProfileKey::Type::Bool: return s.has(k.key) ? (s.getBool(k.key, false) ? "true" : "false") : "?";
-    case ProfileKey::Type::Float: return s.has(k.key) ? std::to_string(static_cast<int>(s.getFloat(k.key, -1))) : "?";
+    case ProfileKey::Type::Float:
+        return s.has(k.key) ? std::to_string(static_cast<int>(s.getFloat(k.key, -1))) : "?";
     case ProfileKey::Type::Text: return s.getString(k.key, "?");
     }
     return "?";
@@ -109,9 +110,9 @@ TEST_F(ProfileTest, FirstOfDayAcrossYearsAndAClockSetBack) {
         int64_t now;
         bool first;
     } steps[] = {
-        {utc(2026, 12, 31, 10), true},  {utc(2026, 12, 31, 23, 59, 59), false}, {utc(2027, 1, 1, 0), true},
-        {utc(2027, 1, 1, 18), false},   {utc(2026, 12, 31, 12), false},         // clock set back
-        {utc(2027, 1, 1, 20), false},   {utc(2027, 1, 2, 0, 0, 1), true},       {utc(2027, 1, 2, 9), false},
+        {utc(2026, 12, 31, 10), true}, {utc(2026, 12, 31, 23, 59, 59), false}, {utc(2027, 1, 1, 0), true},
+        {utc(2027, 1, 1, 18), false},  {utc(2026, 12, 31, 12), false}, // clock set back
+        {utc(2027, 1, 1, 20), false},  {utc(2027, 1, 2, 0, 0, 1), true},       {utc(2027, 1, 2, 9), false},
         {utc(2028, 1, 1, 0), true},
     };
     for (const auto& s : steps) {
@@ -141,7 +142,10 @@ TEST_F(ProfileTest, RestTimeUntilMidnight) {
     struct Case {
         int h, m, s;
         const char* want;
-    } cases[] = {{23, 59, 30, "00:00:30"}, {0, 0, 0, "24:00:00"}, {12, 34, 56, "11:25:04"}, {23, 59, 59, "00:00:01"},
+    } cases[] = {{23, 59, 30, "00:00:30"},
+                 {0, 0, 0, "24:00:00"},
+                 {12, 34, 56, "11:25:04"},
+                 {23, 59, 59, "00:00:01"},
                  {0, 0, 1, "23:59:59"}};
     for (const auto& c : cases) {
         setNow(utc(2026, 8, 1, c.h, c.m, c.s));

@@ -11,14 +11,15 @@ TEST(MonsterStats, TierFollowsTheLevelNumberThresholds) {
     struct Case {
         int type, levelIndex, tier;
     } cases[] = {
-        {0, 0, 0}, {0, 1, 1}, {0, 2, 2}, {0, 59, 2},   // type 0: 1 / 2 / 3
-        {4, 0, 0}, {4, 1, 1}, {4, 2, 2},               // type 4: 2 / 2 / 3, straight to tier 1
-        {8, 3, 0}, {8, 4, 1}, {8, 5, 1}, {8, 6, 2},    // type 8: 3 / 5 / 7
+        {0, 0, 0},   {0, 1, 1},   {0, 2, 2},   {0, 59, 2}, // type 0: 1 / 2 / 3
+        {4, 0, 0},   {4, 1, 1},   {4, 2, 2},               // type 4: 2 / 2 / 3, straight to tier 1
+        {8, 3, 0},   {8, 4, 1},   {8, 5, 1},   {8, 6, 2},  // type 8: 3 / 5 / 7
         {19, 38, 0}, {19, 39, 1}, {19, 42, 1}, {19, 43, 2},
-        {1, 0, 0}, {1, 2, 0}, {5, 2, 0},               // summoned with the summoner's tier 0-2
+        {1, 0, 0},   {1, 2, 0},   {5, 2, 0}, // summoned with the summoner's tier 0-2
     };
     for (const auto& c : cases)
-        EXPECT_EQ(MonsterStats::chooseTier(c.type, c.levelIndex), c.tier) << "type " << c.type << " index " << c.levelIndex;
+        EXPECT_EQ(MonsterStats::chooseTier(c.type, c.levelIndex), c.tier)
+            << "type " << c.type << " index " << c.levelIndex;
 }
 
 TEST(MonsterStats, FillsTheRecordFromTheTierRow) {
@@ -89,8 +90,8 @@ TEST(FruitStats, FillsTheRecordForTypeAndLevel) {
     struct Case {
         int type, level, power, price, cooldown, spareLevel, spareType;
     } cases[] = {
-        {0, 0, 10, 0, 0, 0, 0},         {0, 2, 30, 80, 0, 20, 0},       {7, 1, 1070, 640, 20, 195, 12},
-        {14, 0, 60, 100, 20, 170, 10},  {14, 1, 850, 400, 20, 190, 10}, {19, 2, 2000, 1440, 20, 300, 24},
+        {0, 0, 10, 0, 0, 0, 0},        {0, 2, 30, 80, 0, 20, 0},       {7, 1, 1070, 640, 20, 195, 12},
+        {14, 0, 60, 100, 20, 170, 10}, {14, 1, 850, 400, 20, 190, 10}, {19, 2, 2000, 1440, 20, 300, 24},
     };
     for (const auto& c : cases) {
         f_level f;
@@ -112,7 +113,8 @@ TEST(FruitStats, NamesAndSkillTextsAreVerbatim) {
     EXPECT_STREQ(FruitStats::name(11), "Invicible Mango");
     EXPECT_STREQ(FruitStats::name(16), "Chestnut Boy");
     EXPECT_STREQ(FruitStats::skillLabel(11), "Destruction, seckilling");
-    EXPECT_STREQ(FruitStats::skillDescription(9), "Explosion and burned for \n3s,cause 20% damdage \nevery sec");
+    EXPECT_STREQ(FruitStats::skillDescription(9),
+                 "Explosion and burned for \n3s,cause 20% damdage \nevery sec");
     EXPECT_STREQ(FruitStats::skillDescription(12), "Poisoned for 3s and cause \n60% damage every sec");
     EXPECT_STREQ(FruitStats::kindWord(17), "peal");
     for (int t = 0; t < 4; ++t) EXPECT_EQ(FruitStats::cooldown(t), 0) << t;

@@ -26,12 +26,20 @@ protected:
         switch (id) {
         case 0: return "T0";
         case 1: return "T1";
-        case 2: case 10: return "T2";
-        case 3: case 11: case 22: return "T3";
-        case 4: case 12: case 23: return "T4";
-        case 5: case 13: return "T5";
-        case 15: case 21: return "T6";
-        case 14: case 24: return "T7";
+        case 2:
+        case 10: return "T2";
+        case 3:
+        case 11:
+        case 22: return "T3";
+        case 4:
+        case 12:
+        case 23: return "T4";
+        case 5:
+        case 13: return "T5";
+        case 15:
+        case 21: return "T6";
+        case 14:
+        case 24: return "T7";
         case 20: return "T8";
         }
         return "?";
@@ -45,10 +53,10 @@ TEST_F(TasksTest, AdmissionRules) {
         std::vector<int> chosen;
         bool admitted;
     } cases[] = {
-        {3, {}, true},          {3, {3}, false},      {11, {3}, false},   {11, {4}, true},     {22, {3}, false},
-        {22, {11}, false},      {22, {4, 12}, true},  {23, {12}, false},  {21, {15}, false},   {21, {14}, true},
-        {24, {14}, false},      {13, {5}, false},     {12, {4}, false},   {10, {2}, false},    {10, {}, true},
-        {0, {}, true},          {2, {}, true},        {20, {}, true},     {6, {}, false},      {-1, {}, false},
+        {3, {}, true},     {3, {3}, false},     {11, {3}, false},  {11, {4}, true},   {22, {3}, false},
+        {22, {11}, false}, {22, {4, 12}, true}, {23, {12}, false}, {21, {15}, false}, {21, {14}, true},
+        {24, {14}, false}, {13, {5}, false},    {12, {4}, false},  {10, {2}, false},  {10, {}, true},
+        {0, {}, true},     {2, {}, true},       {20, {}, true},    {6, {}, false},    {-1, {}, false},
     };
     for (auto& c : cases) EXPECT_EQ(Helper::checkcanin(c.id, c.chosen), c.admitted) << "id " << c.id;
 

@@ -16,7 +16,8 @@ constexpr int kTick = 54; // one show-up tick of 0.9 s
 
 GameOutcome play(const GameRun& game, int level, const std::vector<Wave>& waves, const Timeline& t) {
     game.overlayFile(waveTableName(level), waveTableCsv(waves));
-    return game.run(t.script(), "--no-render --seed 7 --level " + std::to_string(level) + " " + game.overlay());
+    return game.run(t.script(),
+                    "--no-render --seed 7 --level " + std::to_string(level) + " " + game.overlay());
 }
 
 const nlohmann::json& battleOf(const nlohmann::json& dump) { return dump["battle"]; }
@@ -40,10 +41,13 @@ TEST(BattleE2e, MonsterWithDelayDAppearsAfterDPlusOneTicks) {
     GameRun game("battle_delay");
     const int delays[] = {0, 2, 3};
     Wave wave;
-    for (int i = 0; i < 3; ++i) wave.push_back({.type = 0, .delay = delays[i], .startX = 100 + 140 * i, .startY = 650});
+    for (int i = 0; i < 3; ++i)
+        wave.push_back({.type = 0, .delay = delays[i], .startX = 100 + 140 * i, .startY = 650});
     Timeline t(game);
     t.dumpAt(kRunning, "running").dumpAt(kWave0, "wave0");
-    for (int d : delays) t.dumpAt(kWave0 + kTick * (d + 1) - 1, "before" + std::to_string(d)).dumpAt(kWave0 + kTick * (d + 1), "at" + std::to_string(d));
+    for (int d : delays)
+        t.dumpAt(kWave0 + kTick * (d + 1) - 1, "before" + std::to_string(d))
+            .dumpAt(kWave0 + kTick * (d + 1), "at" + std::to_string(d));
     auto r = play(game, 4, {wave}, t);
     ASSERT_EQ(r.status, 0) << r.output;
 

@@ -54,7 +54,7 @@ std::string playTheFirstLevel() {
     std::string s = "wait 2\n";
     for (int i = 0; i < 20; ++i) s += "tap 240 526\nwait 0.25\n";
     s += "wait 1.5\ntap 442 532\nwait 1.5\ntap 442 460\nwait 2\n"; // freeze-all, kill-all
-    s += "tap 240 400\ntap 30 650\nwait 1.6\npurchase decline\n";   // coins, gems; the starter pack
+    s += "tap 240 400\ntap 30 650\nwait 1.6\npurchase decline\n";  // coins, gems; the starter pack
     for (int i = 0; i < 20; ++i)
         for (int x : {100, 240, 380, 170}) s += "tap " + std::to_string(x) + " 200\nwait 0.25\n";
     s += "tap 240 20\nwait 0.6\ntap 100 500\nwait 0.1\n"; // the laser fort beats the special boss
@@ -68,15 +68,15 @@ std::string playTheFirstLevel() {
 TEST(Journey, FromTheLogoToTheFirstLevelWonAndBackOnTheMap) {
     GameRun game("journey");
     Timeline t(game);
-    t.dumpAt(100, "menu").cmd("tap 240 220");                      // start
-    t.dumpAt(131, "map").cmd("purchase decline");                  // the login gift offer
-    t.to(141).cmd("tap 157 175");                                  // level 1, where the avatar stands
+    t.dumpAt(100, "menu").cmd("tap 240 220");     // start
+    t.dumpAt(131, "map").cmd("purchase decline"); // the login gift offer
+    t.to(141).cmd("tap 157 175");                 // level 1, where the avatar stands
     t.dumpAt(240, "battle");
     std::string script = t.script() + playTheFirstLevel();
     script += game.dumpLine("won") + "wait 4\n" + game.dumpLine("result");
-    script += "tap 283 180\nwait 1.5\ntap 290 180\n";  // the store lesson: open, upgrade
-    script += "tap 425 572\nwait 0.5\n";               // close the store
-    script += "tap 95 180\nwait 1\n";                  // main: back to the map
+    script += "tap 283 180\nwait 1.5\ntap 290 180\n"; // the store lesson: open, upgrade
+    script += "tap 425 572\nwait 0.5\n";              // close the store
+    script += "tap 95 180\nwait 1\n";                 // main: back to the map
     auto r = game.run(script, "--no-render --seed 7");
     ASSERT_EQ(r.status, 0) << r.output;
 

@@ -6,7 +6,8 @@ namespace {
 const nlohmann::json* spriteWithTexture(const nlohmann::json& node, const std::string& suffix) {
     if (node.value("type", "") == "Sprite") {
         std::string texture = node.value("texture", "");
-        if (texture.size() >= suffix.size() && texture.compare(texture.size() - suffix.size(), suffix.size(), suffix) == 0)
+        if (texture.size() >= suffix.size() &&
+            texture.compare(texture.size() - suffix.size(), suffix.size(), suffix) == 0)
             return &node;
     }
     if (node.contains("children"))

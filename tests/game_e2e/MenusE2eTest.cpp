@@ -112,11 +112,14 @@ TEST(MenusE2e, StartOpensTheMapWithLevelOneUnlockedAndBossLocks) {
         SCOPED_TRACE(i);
         const json* button = withTag(*layer, "Sprite", i);
         ASSERT_TRUE(button);
-        const std::string want = i == 0 ? "Level/Level_Btn_0.png" : i % 3 == 2 ? "Level/boss_unlock.png" : "Level/Level_BTN_Lock.png";
+        const std::string want = i == 0       ? "Level/Level_Btn_0.png"
+                                 : i % 3 == 2 ? "Level/boss_unlock.png"
+                                              : "Level/Level_BTN_Lock.png";
         EXPECT_EQ((*button).value("texture", ""), want);
     }
     int dim = 0;
-    for (const auto& c : (*withTag(*layer, "Sprite", 0))["children"]) dim += c.value("texture", "") == "Level/Level_Star_Dim.png";
+    for (const auto& c : (*withTag(*layer, "Sprite", 0))["children"])
+        dim += c.value("texture", "") == "Level/Level_Star_Dim.png";
     EXPECT_EQ(dim, 3);
 }
 
@@ -155,9 +158,7 @@ TEST(MenusE2e, ATouchThatMovesUnderThirtyPointsIsATap) {
         ASSERT_EQ(r.status, 0) << r.output;
         const auto after = game.dumpNamed("after");
         EXPECT_EQ(after["profile"]["17892"], encoded(drag < 30 ? 4 : 5));
-        if (drag > 30) {
-            EXPECT_FLOAT_EQ(mapY(after), -100.0f);
-        }
+        if (drag > 30) { EXPECT_FLOAT_EQ(mapY(after), -100.0f); }
     }
 }
 
@@ -170,7 +171,9 @@ TEST(MenusE2e, TwoTapsOnAnotherLevelStartItAndSpendALife) {
     t.to(100).cmd(kStart).to(kMapUp).cmd("purchase decline");
     t.to(kMapUp + 10).cmd("tap 156 277").dumpAt(kMapUp + 70, "moved"); // level 2
     // The second tap jumps the avatar again (0.65 s) before the life goes.
-    t.cmd("tap 156 277").dumpAt(kMapUp + 70 + 45, "spent").dumpAt(kMapUp + 70 + 45 + 30 + kLoading + 5, "battle");
+    t.cmd("tap 156 277")
+        .dumpAt(kMapUp + 70 + 45, "spent")
+        .dumpAt(kMapUp + 70 + 45 + 30 + kLoading + 5, "battle");
     auto r = game.run(t.script(), kOptions);
     ASSERT_EQ(r.status, 0) << r.output;
 
@@ -237,8 +240,10 @@ TEST(MenusE2e, TheTaskDialogShowsProgressAndPaysItsRewardOnce) {
         GameRun game("menus_tasks");
         Timeline t(game);
         t.cmd("set 31354 string 0|1|2|3|4|5");
-        const char* counters[6][2] = {{"T0", "1"}, {"T1", "1"}, {"T2", "3"}, {"T3", "5"}, {"T4", "5"}, {"T5", "3"}};
-        for (int i = 0; i < c.done; ++i) t.cmd(std::string("set ") + counters[i][0] + " int " + counters[i][1]);
+        const char* counters[6][2] = {{"T0", "1"}, {"T1", "1"}, {"T2", "3"},
+                                      {"T3", "5"}, {"T4", "5"}, {"T5", "3"}};
+        for (int i = 0; i < c.done; ++i)
+            t.cmd(std::string("set ") + counters[i][0] + " int " + counters[i][1]);
         t.to(100).cmd("tap 380 88").dumpAt(161, "open");
         if (c.done == 6) t.cmd("tap 240 210").dumpAt(163, "paid").cmd("tap 240 210");
         t.dumpAt(170, "end");
@@ -246,7 +251,8 @@ TEST(MenusE2e, TheTaskDialogShowsProgressAndPaysItsRewardOnce) {
         ASSERT_EQ(r.status, 0) << r.output;
 
         const auto open = game.dumpNamed("open");
-        const json* dialog = find(open["scene"], [](const json& n) { return n.value("type", "") == "DailyTask"; });
+        const json* dialog =
+            find(open["scene"], [](const json& n) { return n.value("type", "") == "DailyTask"; });
         ASSERT_TRUE(dialog);
         EXPECT_TRUE(withText(*dialog, c.count));
         EXPECT_TRUE(withText(*dialog, c.button));
@@ -295,7 +301,8 @@ TEST(MenusE2e, TheBackKeyOnTheMenuTellsTheHostAndEndsTheGame) {
         EXPECT_EQ(req["b"], 0);
     }
     EXPECT_FALSE(told["globals"]["paused"]);
-    for (const auto& line : game.dumpNamed("closing")["log"]) EXPECT_EQ(line.get<std::string>().find("GAME END"), std::string::npos);
+    for (const auto& line : game.dumpNamed("closing")["log"])
+        EXPECT_EQ(line.get<std::string>().find("GAME END"), std::string::npos);
     EXPECT_NE(r.output.find("==== GAME END===="), std::string::npos);
     EXPECT_EQ(r.dump["globals"]["steps"], 130); // no step after the end, 0.5 s after the key
 }

@@ -57,7 +57,8 @@ bool hasTexture(const json& node, const std::string& suffix) {
     bool found = false;
     walk(node, [&](const json& n) {
         const std::string t = n.value("texture", "");
-        if (t.size() >= suffix.size() && t.compare(t.size() - suffix.size(), suffix.size(), suffix) == 0) found = true;
+        if (t.size() >= suffix.size() && t.compare(t.size() - suffix.size(), suffix.size(), suffix) == 0)
+            found = true;
     });
     return found;
 }
@@ -98,7 +99,8 @@ TEST(StoreE2E, AFreshProfileSeesTheCherryInTheCentreAndFourLockedFruits) {
     }
     const json* panel = childWithTag(fruits, 11);
     ASSERT_NE(panel, nullptr);
-    for (const char* text : {"Cherry Boy", "1star", "2star", "Ascend", "40"}) EXPECT_TRUE(hasText(*panel, text)) << text;
+    for (const char* text : {"Cherry Boy", "1star", "2star", "Ascend", "40"})
+        EXPECT_TRUE(hasText(*panel, text)) << text;
     EXPECT_TRUE(hasTexture(*panel, "coin.png"));
     EXPECT_FALSE(hasTexture(*panel, "gem.png"));
 }
@@ -111,7 +113,8 @@ TEST(StoreE2E, EvolutionCostsFortyFiveGems) {
     for (Case c : {Case{44, false}, Case{45, true}}) {
         SCOPED_TRACE(c.gems);
         GameRun game("store_evolve");
-        auto r = game.run("set 98721 string 0|2\n" + setGems(c.gems) + kOpenStore + "tap 240 180\nframes 2\n");
+        auto r =
+            game.run("set 98721 string 0|2\n" + setGems(c.gems) + kOpenStore + "tap 240 180\nframes 2\n");
         ASSERT_EQ(r.status, 0) << r.output;
         EXPECT_EQ(requests(r, '6'), c.evolves ? 0 : 1);
         EXPECT_EQ(r.dump["profile"]["98721"], c.evolves ? "1|0," : "0|2");
@@ -138,7 +141,8 @@ TEST(StoreE2E, ALevelUpOfSlotTwoKeepsTheDefaultStringsBlanks) {
 
 TEST(StoreE2E, DraggingTwoHundredPointsLeftSelectsSlotTwoAndATapStepsLeft) {
     GameRun game("store_drag");
-    const std::string drag = std::string(kOpenStore) + "down 300 455\nmove 200 455\nmove 100 455\nup 100 455\nwait 0.3\n";
+    const std::string drag =
+        std::string(kOpenStore) + "down 300 455\nmove 200 455\nmove 100 455\nup 100 455\nwait 0.3\n";
     auto dragged = game.run(drag);
     ASSERT_EQ(dragged.status, 0) << dragged.output;
     const json& fruits = tab(dragged, "StoreFruits");
@@ -183,7 +187,8 @@ TEST(StoreE2E, WallAtLevelTwoNeedsThreeHundredGems) {
     for (Case c : {Case{299, false}, Case{300, true}}) {
         SCOPED_TRACE(c.gems);
         GameRun game("store_wall");
-        auto r = game.run("set DEF int 2\n" + setGems(c.gems) + kOpenStore + tapTab(2) + "tap 240 180\nwait 1.2\n");
+        auto r = game.run("set DEF int 2\n" + setGems(c.gems) + kOpenStore + tapTab(2) +
+                          "tap 240 180\nwait 1.2\n");
         ASSERT_EQ(r.status, 0) << r.output;
         EXPECT_EQ(requests(r, '6'), c.upgrades ? 0 : 1);
         EXPECT_EQ(profileInt(r, "DEF", 0), c.upgrades ? 3 : 2);
@@ -248,8 +253,8 @@ TEST(StoreE2E, TabButtonsReturnToTheirPlacesAfterTheLastTabAndBack) {
 
 TEST(StoreE2E, TheNextBattleFightsWithWhatTheStoreSold) {
     GameRun game("store_journey");
-    auto r = game.run(setGems(100) + setCoins(40) + kOpenStore + tapTab(1) + "tap 240 180\nwait 1.1\n" + tapTab(2) +
-                      "tap 240 180\nwait 1.1\n" + tapTab(0) +
+    auto r = game.run(setGems(100) + setCoins(40) + kOpenStore + tapTab(1) + "tap 240 180\nwait 1.1\n" +
+                      tapTab(2) + "tap 240 180\nwait 1.1\n" + tapTab(0) +
                       "tap 240 180\nwait 0.3\ntap 425 572\nwait 0.5\ntap 157 175\nwait 2.5\n");
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.dump["profile"]["98721"], "0|1,");

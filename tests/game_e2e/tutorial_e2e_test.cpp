@@ -92,7 +92,12 @@ TEST(TutorialE2E, TheFirstLevelTeachesStepByStepAndIgnoresTapsOffTheLesson) {
         for (int x : {100, 240, 380, 170}) c.line("tap " + std::to_string(x) + " 200").line("wait 0.25");
     }
     c.check("laser").line("tap 240 400").check("laser_off");
-    c.line("tap 240 20").line("wait 0.6").check("laser_ready").line("tap 100 500").line("wait 0.1").check("bonus");
+    c.line("tap 240 20")
+        .line("wait 0.6")
+        .check("laser_ready")
+        .line("tap 100 500")
+        .line("wait 0.1")
+        .check("bonus");
     // The rest of the waves, aimed between the result's buttons (86 x 84 at y 180) so
     // that taps after the victory press none of them.
     for (int i = 0; i < 30; ++i) {
@@ -111,7 +116,8 @@ TEST(TutorialE2E, TheFirstLevelTeachesStepByStepAndIgnoresTapsOffTheLesson) {
     ASSERT_TRUE(shoot.contains("battle")) << r.output;
     EXPECT_EQ(tutorialOf(shoot)["step"], 0);
     EXPECT_TRUE(tutorialOf(shoot)["waiting"]);
-    EXPECT_EQ(tutorialOf(shoot)["label"]["text"], "Tap the screen to shoot fruit, defeat \nmonster and protect fruit land!");
+    EXPECT_EQ(tutorialOf(shoot)["label"]["text"],
+              "Tap the screen to shoot fruit, defeat \nmonster and protect fruit land!");
     EXPECT_EQ(tutorialOf(shoot)["spotlight"]["touchRect"], nlohmann::json({200, 486, 80, 80}));
     EXPECT_TRUE(tutorialOf(shoot)["hand"]["visible"]);
     const auto shootOff = c["shoot_off"];
@@ -152,7 +158,8 @@ TEST(TutorialE2E, TheFirstLevelTeachesStepByStepAndIgnoresTapsOffTheLesson) {
     EXPECT_TRUE(coins["battle"]["monsters"].empty());
     EXPECT_EQ(field(coins, "waveIndex"), 1);
     EXPECT_EQ(field(coins, "coinsCollected"), 4); // one coin from each monster of the lesson
-    EXPECT_EQ(tutorialOf(coins)["label"]["text"], "Chance to get lots of coin and \ndiamond after defeating monster.");
+    EXPECT_EQ(tutorialOf(coins)["label"]["text"],
+              "Chance to get lots of coin and \ndiamond after defeating monster.");
     EXPECT_EQ(tutorialOf(coins)["hint"]["text"], "Tap to continue");
     EXPECT_EQ(tutorialOf(coins)["spotlight"]["touchRect"][2], 0);
     EXPECT_EQ(coins["profile"]["65581"], 1 * 3 + 1357); // both props were free
@@ -160,7 +167,8 @@ TEST(TutorialE2E, TheFirstLevelTeachesStepByStepAndIgnoresTapsOffTheLesson) {
     const auto gems = c["gems"];
     EXPECT_EQ(tutorialOf(gems)["step"], 4);
     EXPECT_EQ(tutorialOf(gems)["label"]["text"],
-              "Coin and diamond can be used \nto buy props\xEF\xBC\x8Cstrengthen fruit \nand upgrade weapon and city wall.");
+              "Coin and diamond can be used \nto buy props\xEF\xBC\x8Cstrengthen fruit \nand upgrade weapon "
+              "and city wall.");
     EXPECT_EQ(field(gems, "shotCount"), field(coins, "shotCount"));
     const auto fight = c["fight"];
     EXPECT_EQ(tutorialOf(fight)["step"], 7);
@@ -205,7 +213,8 @@ TEST(TutorialE2E, TheFirstLevelTeachesStepByStepAndIgnoresTapsOffTheLesson) {
     const auto result = c["result"];
     ASSERT_NE(nodeWithTag(result["scene"], 700), nullptr);
     EXPECT_EQ(tutorialOf(result)["step"], 5);
-    EXPECT_EQ(tutorialOf(result)["label"]["text"], "Fruit, weapon and city wall \ncan be upgraded in the shop");
+    EXPECT_EQ(tutorialOf(result)["label"]["text"],
+              "Fruit, weapon and city wall \ncan be upgraded in the shop");
     EXPECT_EQ(tutorialOf(result)["spotlight"]["touchRect"], nlohmann::json({243, 140, 80, 80}));
     EXPECT_TRUE(tutorialOf(result)["hand"]["visible"]);
     EXPECT_EQ(hostItems(result).back(), ':');
@@ -239,13 +248,22 @@ TEST(TutorialE2E, LevelIndexOneAnnouncesItsFruitAndMonsterThenPointsAtTheFruitUn
     Checkpoints first(game);
     // The battle starts about 0.5 s into the run (through the loading scene).
     first.line("set 22321 string " + levelListUnlockedTo(1))
-        .line("wait 1.5").check("resting")
-        .line("wait 2.5").check("banners")
-        .line("wait 3").check("running")
-        .line("wait 3").check("pointer")
-        .line("wait 1").line("tap 240 400").line("tap 100 300").check("held")
-        .line("tap 325 95").check("released")
-        .line("wait 1").check("after");
+        .line("wait 1.5")
+        .check("resting")
+        .line("wait 2.5")
+        .check("banners")
+        .line("wait 3")
+        .check("running")
+        .line("wait 3")
+        .check("pointer")
+        .line("wait 1")
+        .line("tap 240 400")
+        .line("tap 100 300")
+        .check("held")
+        .line("tap 325 95")
+        .check("released")
+        .line("wait 1")
+        .check("after");
     auto r = first.run("--no-render --level 1");
     ASSERT_EQ(r.status, 0) << r.output;
 

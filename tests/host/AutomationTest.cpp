@@ -50,9 +50,8 @@ Pixels readPng(const std::string& path) {
 class AutomationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("vorelund_auto_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() / ("vorelund_auto_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -66,9 +65,11 @@ protected:
         std::ofstream(path("script.txt")) << body;
         // SDL unloads Mesa's driver at exit with a few bytes the driver never frees; leak
         // checking stays on for every headless run.
-        std::string mode = windowed_ ? "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LSAN_OPTIONS=detect_leaks=0 " : "";
-        std::string cmd = mode + std::string(VORELUND_EXE) + (windowed_ ? "" : " --headless") + " --demo --data " + path("data") + " --script " +
-                          path("script.txt") + " " + extraArgs + " > " + path("out.txt") + " 2>&1";
+        std::string mode =
+            windowed_ ? "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LSAN_OPTIONS=detect_leaks=0 " : "";
+        std::string cmd = mode + std::string(VORELUND_EXE) + (windowed_ ? "" : " --headless") +
+                          " --demo --data " + path("data") + " --script " + path("script.txt") + " " +
+                          extraArgs + " > " + path("out.txt") + " 2>&1";
         Outcome r;
         int raw = std::system(cmd.c_str());
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -103,15 +104,15 @@ const nlohmann::json* findType(const nlohmann::json& node, const std::string& ty
 // Button centres of the demo scene (world points): 460, 350, 240 from the top down.
 struct TapCase {
     const char* script;
-    const char* expectLine;  ///< must be logged (null: no button line at all)
+    const char* expectLine; ///< must be logged (null: no button line at all)
 };
 
 TEST_F(AutomationTest, TappingAMenuItemRunsItsCallback) {
     const TapCase cases[] = {
         {"tap 240 460", "demo: item 1 activated"},
         {"frames 3\ntap 150 350", "demo: item 2 activated"},
-        {"tap 240 40", nullptr},                     // on the backdrop
-        {"down 240 460\nmove 240 300\nup 240 200", nullptr},  // dragged off the item
+        {"tap 240 40", nullptr},                             // on the backdrop
+        {"down 240 460\nmove 240 300\nup 240 200", nullptr}, // dragged off the item
         {"down 240 460\nmove 250 470\nup 250 470", "demo: item 1 activated"},
     };
     for (const TapCase& c : cases) {
@@ -122,22 +123,20 @@ TEST_F(AutomationTest, TappingAMenuItemRunsItsCallback) {
         for (const auto& line : r.dump["log"])
             activations += line.get<std::string>().find("activated") != std::string::npos;
         EXPECT_EQ(activations, c.expectLine ? 1 : 0) << c.script;
-        if (c.expectLine) {
-            EXPECT_TRUE(logHas(r, c.expectLine)) << c.script << "\n" << r.dump["log"];
-        }
+        if (c.expectLine) { EXPECT_TRUE(logHas(r, c.expectLine)) << c.script << "\n" << r.dump["log"]; }
     }
 }
 
 TEST_F(AutomationTest, DraggingTheTableScrollsIt) {
     struct Case {
         const char* script;
-        float offsetChange;          ///< container moved up by this much (clamped at the bottom)
-        const char* touched;         ///< row line expected, or null
+        float offsetChange;  ///< container moved up by this much (clamped at the bottom)
+        const char* touched; ///< row line expected, or null
     };
     const Case cases[] = {
         {"", 0, nullptr},
         {"down 240 60\nmove 240 100\nmove 240 140\nup 240 140", 80, nullptr},
-        {"down 240 60\nmove 240 400\nmove 240 700\nup 240 700", 310, nullptr},  // 12 rows of 40 in a 170 view
+        {"down 240 60\nmove 240 400\nmove 240 700\nup 240 700", 310, nullptr}, // 12 rows of 40 in a 170 view
         {"tap 240 170", 0, "demo: row 1 touched"},
         {"down 240 60\nmove 240 140\nup 240 140\nframes 1\ntap 240 170", 80, "demo: row 3 touched"},
     };
@@ -152,11 +151,10 @@ TEST_F(AutomationTest, DraggingTheTableScrollsIt) {
         if (c.script[0] == '\0') base = offset;
         EXPECT_NEAR(offset - base, c.offsetChange, 0.5) << c.script;
         bool anyRow = false;
-        for (const auto& line : r.dump["log"]) anyRow |= line.get<std::string>().find("row") != std::string::npos;
+        for (const auto& line : r.dump["log"])
+            anyRow |= line.get<std::string>().find("row") != std::string::npos;
         EXPECT_EQ(anyRow, c.touched != nullptr) << c.script;
-        if (c.touched) {
-            EXPECT_TRUE(logHas(r, c.touched)) << c.script << "\n" << r.dump["log"];
-        }
+        if (c.touched) { EXPECT_TRUE(logHas(r, c.touched)) << c.script << "\n" << r.dump["log"]; }
     }
 }
 
@@ -226,8 +224,8 @@ TEST_F(AutomationTest, WindowShowsPurchasePromptOverTheGame) {
     EXPECT_FALSE(logHas(r, "demo: item 1 activated"));
     Pixels px = readPng(path("prompt.png"));
     ASSERT_EQ(px.width, 480);
-    EXPECT_EQ(px.at(100, 300), (std::array<int, 4>{60, 170, 90, 255}));  // the Buy button
-    EXPECT_EQ(px.at(40, 470), (std::array<int, 4>{40, 48, 80, 255}));    // the panel
+    EXPECT_EQ(px.at(100, 300), (std::array<int, 4>{60, 170, 90, 255})); // the Buy button
+    EXPECT_EQ(px.at(40, 470), (std::array<int, 4>{40, 48, 80, 255}));   // the panel
 }
 
 TEST_F(AutomationTest, PurchasePolicyAnswersWithoutAsking) {
@@ -275,9 +273,9 @@ TEST_F(AutomationTest, ScreenshotIncludesLetterboxBars) {
     Pixels px = readPng(path("tall.png"));
     ASSERT_EQ(px.width, 1080);
     ASSERT_EQ(px.height, 1920);
-    EXPECT_EQ(px.at(540, 10), (std::array<int, 4>{0, 0, 0, 255}));    // bottom bar
-    EXPECT_EQ(px.at(540, 1910), (std::array<int, 4>{0, 0, 0, 255}));  // top bar
-    EXPECT_NE(px.at(20, 160), (std::array<int, 4>{0, 0, 0, 255}));     // design area
+    EXPECT_EQ(px.at(540, 10), (std::array<int, 4>{0, 0, 0, 255}));   // bottom bar
+    EXPECT_EQ(px.at(540, 1910), (std::array<int, 4>{0, 0, 0, 255})); // top bar
+    EXPECT_NE(px.at(20, 160), (std::array<int, 4>{0, 0, 0, 255}));   // design area
     // Scaled by 2.25 and raised by the 150 px bar: design (125, 460) lands at (281, 1185).
     EXPECT_EQ(px.at(281, 150 + 1035), (std::array<int, 4>{230, 120, 40, 255}));
 }

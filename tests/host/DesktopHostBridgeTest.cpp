@@ -19,7 +19,7 @@ TEST(DesktopHostBridgeTest, ManualRequestsWaitAndAnswerOldestFirst) {
     Answers a;
     a.attach(bridge);
     EXPECT_TRUE(bridge.send({'6', 0, 0}));
-    EXPECT_TRUE(bridge.send({'P', 3, 0}));  // a notice: never pending
+    EXPECT_TRUE(bridge.send({'P', 3, 0})); // a notice: never pending
     EXPECT_TRUE(bridge.send({'9', 1, 12}));
     bridge.drainAnswers();
     EXPECT_TRUE(a.got.empty());
@@ -28,7 +28,7 @@ TEST(DesktopHostBridgeTest, ManualRequestsWaitAndAnswerOldestFirst) {
     EXPECT_TRUE(bridge.answerOldest(false));
     EXPECT_TRUE(bridge.answerOldest(true));
     EXPECT_FALSE(bridge.answerOldest(true));
-    EXPECT_TRUE(a.got.empty());  // answers arrive on the next drain, as from the Android export
+    EXPECT_TRUE(a.got.empty()); // answers arrive on the next drain, as from the Android export
     bridge.drainAnswers();
     EXPECT_EQ(a.got, (std::vector<std::pair<int, int>>{{0, '6'}, {1, '9'}}));
     nlohmann::json j = bridge.toJson();

@@ -19,7 +19,9 @@ TEST_F(DumpRegistryTest, SectionsAreEvaluatedAtCollectTime) {
 }
 
 TEST_F(DumpRegistryTest, ContributorsToOneSectionMergeInOrder) {
-    DumpRegistry::add("globals", [] { return nlohmann::json{{"designSize", {480, 720}}, {"whichScene", 0}}; });
+    DumpRegistry::add("globals", [] {
+        return nlohmann::json{{"designSize", {480, 720}}, {"whichScene", 0}};
+    });
     DumpRegistry::add("globals", [] { return nlohmann::json{{"whichScene", 3}, {"firstIn", true}}; });
     DumpRegistry::add("log", [] { return nlohmann::json::array({"a", "b"}); });
     nlohmann::json out = DumpRegistry::collect();

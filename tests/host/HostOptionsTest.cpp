@@ -19,8 +19,9 @@ TEST(HostOptionsTest, DefaultsAndEveryOption) {
     EXPECT_FALSE(d.headless);
     EXPECT_EQ(d.purchases, PurchasePolicy::Manual);
 
-    HostOptions o = parseOk({"--size", "1080x1920", "--data", "/tmp/d", "--assets", "/a", "--seed", "42", "--time",
-                             "1700000000", "--level", "12", "--purchases", "accept", "--headless", "--script", "s.txt", "--demo"});
+    HostOptions o = parseOk({"--size", "1080x1920", "--data", "/tmp/d", "--assets", "/a", "--seed", "42",
+                             "--time", "1700000000", "--level", "12", "--purchases", "accept", "--headless",
+                             "--script", "s.txt", "--demo"});
     EXPECT_EQ(o.width, 1080);
     EXPECT_EQ(o.height, 1920);
     EXPECT_EQ(o.dataDir, "/tmp/d");
@@ -42,8 +43,8 @@ TEST(HostOptionsTest, NoRenderImpliesHeadless) {
 
 TEST(HostOptionsTest, BadArgumentsAreRejected) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--size", "480"}, {"--size", "0x10"}, {"--size", "axb"}, {"--seed"}, {"--seed", "x"},
-        {"--level", "-1"}, {"--purchases", "maybe"}, {"--frobnicate"}, {"--headless"},
+        {"--size", "480"}, {"--size", "0x10"},       {"--size", "axb"}, {"--seed"},     {"--seed", "x"},
+        {"--level", "-1"}, {"--purchases", "maybe"}, {"--frobnicate"},  {"--headless"},
     };
     for (const auto& args : cases) {
         HostOptions o;

@@ -79,8 +79,8 @@ TEST(ScriptParserTest, WaitRoundsToWholeSteps) {
         const char* text;
         long steps;
     };
-    const Case cases[] = {{"wait 0", 0}, {"wait 1", 60}, {"wait 0.9", 54}, {"wait 0.05", 3}, {"wait 2.5", 150},
-                          {"wait 0.01", 1}};
+    const Case cases[] = {{"wait 0", 0},    {"wait 1", 60},    {"wait 0.9", 54},
+                          {"wait 0.05", 3}, {"wait 2.5", 150}, {"wait 0.01", 1}};
     for (const Case& c : cases) {
         ScriptParser::Result r = ScriptParser::parse(c.text);
         ASSERT_TRUE(r.ok) << c.text << ": " << r.error;

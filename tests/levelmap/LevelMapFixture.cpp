@@ -51,13 +51,15 @@ void LevelMapTest::SetUp() {
     }
     eng::HostBridge::setInstance(&host);
     PurchaseBridge::getInstance().reset();
-    host.setAnswerHandler([](int success, int item) { PurchaseBridge::getInstance().onAnswer(success, item); });
+    host.setAnswerHandler(
+        [](int success, int item) { PurchaseBridge::getInstance().onAnswer(success, item); });
     GameLoading::setRoute(3, [] { return LevelMap::scene(); });
     fingerPtr = &finger_;
 }
 
 void LevelMapTest::TearDown() {
-    for (int tag : {LevelMap::kTagStore, LevelMap::kTagTask, LevelMap::kTagAtlas}) LevelMap::setDialogFactory(tag, {});
+    for (int tag : {LevelMap::kTagStore, LevelMap::kTagTask, LevelMap::kTagAtlas})
+        LevelMap::setDialogFactory(tag, {});
     map = nullptr;
     scene.reset();
     eng::Director::reset();
@@ -92,7 +94,9 @@ void LevelMapTest::drag(eng::Vec2 by) {
     eng::Director::getInstance()->getTouchDispatcher()->touchMoved(0, *fingerPtr);
 }
 
-void LevelMapTest::release() { eng::Director::getInstance()->getTouchDispatcher()->touchEnded(0, *fingerPtr); }
+void LevelMapTest::release() {
+    eng::Director::getInstance()->getTouchDispatcher()->touchEnded(0, *fingerPtr);
+}
 
 void LevelMapTest::tap(eng::Vec2 at, eng::Vec2 by) {
     press(at);

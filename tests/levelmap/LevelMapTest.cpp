@@ -33,7 +33,7 @@ TEST_F(LevelMapTest, FreshProfileShowsLevelOneAndBossLocks) {
         eng::Sprite* button = map->getLevelButton(i);
         ASSERT_NE(button, nullptr) << i;
         const std::string picture = button->textureFileName();
-        const char* expected = i == 0 ? "Level/Level_Btn_0.png"
+        const char* expected = i == 0         ? "Level/Level_Btn_0.png"
                                : (i % 3 == 2) ? "Level/boss_unlock.png"
                                               : "Level/Level_BTN_Lock.png";
         EXPECT_TRUE(endsWith(picture, expected)) << i << " " << picture;
@@ -57,8 +57,11 @@ TEST_F(LevelMapTest, UnlockedBossShowsItsGuardAndStars) {
         int index;
         const char* picture;
         int guard;
-    } cases[] = {{2, "Level/level_boss0.png", 0},  {5, "Level/level_boss0.png", 4}, {8, "Level/level_boss1.png", 8},
-                 {29, "Level/level_boss2.png", 17}, {59, "Level/level_boss4.png", 19}};
+    } cases[] = {{2, "Level/level_boss0.png", 0},
+                 {5, "Level/level_boss0.png", 4},
+                 {8, "Level/level_boss1.png", 8},
+                 {29, "Level/level_boss2.png", 17},
+                 {59, "Level/level_boss4.png", 19}};
     for (const auto& c : cases) {
         eng::Sprite* button = map->getLevelButton(c.index);
         EXPECT_TRUE(endsWith(button->textureFileName(), c.picture)) << c.index;
@@ -132,7 +135,7 @@ TEST_F(LevelMapTest, TapRuleIsUnderThirtyPoints) {
 
 TEST_F(LevelMapTest, TapsBetweenButtonsAndOnLockedLevelsDoNothing) {
     ASSERT_NE(openMap(), nullptr);
-    tap(levelPoint(1)); // locked
+    tap(levelPoint(1));                     // locked
     tap(levelPoint(0) + eng::Vec2{0, 300}); // empty map
     steps(kJumpSteps + kFlightSteps + 2);
     EXPECT_EQ(Helper::getCurrentLevel(), 0);

@@ -19,7 +19,21 @@ constexpr int kColumns = 13;
 // Level index at which each monster type is introduced (its new-monster notice).
 constexpr int kFirstLevel[20] = {0, 7, 17, 27, 1, 9, 19, 29, 2, 11, 21, 31, 3, 13, 23, 33, 5, 15, 25, 35};
 
-enum Column { kWave, kResA, kResB, kTypes, kResList, kCount, kDelays, kStartX, kStartY, kStopX, kStopY, kResC, kBoss };
+enum Column {
+    kWave,
+    kResA,
+    kResB,
+    kTypes,
+    kResList,
+    kCount,
+    kDelays,
+    kStartX,
+    kStartY,
+    kStopX,
+    kStopY,
+    kResC,
+    kBoss
+};
 
 struct Row {
     std::vector<std::string> fields;
@@ -51,7 +65,8 @@ bool toInt(const std::string& text, int& value) {
 
 Table readTable(int level) {
     Table table;
-    std::ifstream in(std::string(VORELUND_LEVEL_DIR) + "/csvlevel" + std::to_string(level) + ".csv", std::ios::binary);
+    std::ifstream in(std::string(VORELUND_LEVEL_DIR) + "/csvlevel" + std::to_string(level) + ".csv",
+                     std::ios::binary);
     if (!in) return table;
     table.opened = true;
     std::string line;
@@ -107,7 +122,8 @@ std::string fileBytes(const std::string& path) {
 
 TEST_P(LevelTable, ShipsByteForByteInTheAssetTree) {
     const std::string name = "/csvlevel" + std::to_string(GetParam()) + ".csv";
-    EXPECT_EQ(fileBytes(std::string(VORELUND_LEVEL_COPY_DIR) + name), fileBytes(std::string(VORELUND_LEVEL_DIR) + name));
+    EXPECT_EQ(fileBytes(std::string(VORELUND_LEVEL_COPY_DIR) + name),
+              fileBytes(std::string(VORELUND_LEVEL_DIR) + name));
 }
 
 TEST_P(LevelTable, HasTwoHeadersAndThirteenFieldsPerRow) {
@@ -117,8 +133,9 @@ TEST_P(LevelTable, HasTwoHeadersAndThirteenFieldsPerRow) {
     for (size_t r = 0; r < table.rows.size(); ++r) {
         const Row& row = table.rows[r];
         ASSERT_EQ(row.fields.size(), static_cast<size_t>(kColumns)) << "row " << r;
-        EXPECT_LT(row.fields.size() + std::accumulate(row.fields.begin(), row.fields.end(), size_t{0},
-                                                      [](size_t n, const std::string& f) { return n + f.size(); }),
+        EXPECT_LT(row.fields.size() +
+                      std::accumulate(row.fields.begin(), row.fields.end(), size_t{0},
+                                      [](size_t n, const std::string& f) { return n + f.size(); }),
                   1023u)
             << "row " << r << " would be split by the line reader";
         for (const auto& list : row.lists)
@@ -148,7 +165,8 @@ TEST_P(LevelTable, TypesAreUnlockedAndPointsLieOnTheField) {
             const int type = row.lists[kTypes][i];
             ASSERT_GE(type, 0);
             ASSERT_LT(type, 20);
-            EXPECT_LE(kFirstLevel[type], level) << "type " << type << " in wave " << r << " before its notice";
+            EXPECT_LE(kFirstLevel[type], level)
+                << "type " << type << " in wave " << r << " before its notice";
             if (i >= row.lists[kStopY].size()) continue;
             EXPECT_GE(row.lists[kDelays][i], 0);
             EXPECT_LE(row.lists[kDelays][i], 40);
@@ -191,7 +209,8 @@ TEST_P(LevelTable, ShowDelaysStaggerEachWave) {
         ASSERT_EQ(table.rows[r].lists.size(), static_cast<size_t>(kColumns));
         std::map<int, int> perTick;
         for (int delay : table.rows[r].lists[kDelays]) ++perTick[delay];
-        for (const auto& [tick, count] : perTick) EXPECT_LE(count, 2) << "wave " << r << ": " << count << " monsters at tick " << tick;
+        for (const auto& [tick, count] : perTick)
+            EXPECT_LE(count, 2) << "wave " << r << ": " << count << " monsters at tick " << tick;
         EXPECT_LE(perTick.begin()->first, 1) << "wave " << r << " leaves the field empty too long";
     }
 }
@@ -263,7 +282,9 @@ TEST(LevelProgression, EveryMonsterTypeIsShownInItsNoticeLevel) {
         const Table t = readTable(kFirstLevel[type]);
         int seen = 0;
         for (const Row& row : t.rows)
-            if (row.lists.size() > kTypes) seen += static_cast<int>(std::count(row.lists[kTypes].begin(), row.lists[kTypes].end(), type));
+            if (row.lists.size() > kTypes)
+                seen +=
+                    static_cast<int>(std::count(row.lists[kTypes].begin(), row.lists[kTypes].end(), type));
         EXPECT_GE(seen, 2) << "type " << type << " in level " << kFirstLevel[type];
     }
 }

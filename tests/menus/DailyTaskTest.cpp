@@ -16,7 +16,8 @@ protected:
     void setTasks(int done) {
         auto* store = eng::SettingsStore::getInstance();
         store->setString("31354", "0|1|2|3|4|5");
-        const std::pair<const char*, int> targets[] = {{"T0", 1}, {"T1", 1}, {"T2", 3}, {"T3", 5}, {"T4", 5}, {"T5", 3}};
+        const std::pair<const char*, int> targets[] = {{"T0", 1}, {"T1", 1}, {"T2", 3},
+                                                       {"T3", 5}, {"T4", 5}, {"T5", 3}};
         for (int i = 0; i < 6; ++i) store->setInt(targets[i].first, i < done ? targets[i].second : 0);
     }
     DailyTask* openTasks() {
@@ -30,7 +31,8 @@ protected:
         return task;
     }
     static std::string buttonText(DailyTask* task) {
-        auto* label = dynamic_cast<eng::LabelBMFont*>(task->getPlayButton()->getNormalImage()->getChildByTag(0));
+        auto* label =
+            dynamic_cast<eng::LabelBMFont*>(task->getPlayButton()->getNormalImage()->getChildByTag(0));
         return label ? label->getString() : std::string();
     }
     static std::string countdown(DailyTask* task) {
@@ -125,7 +127,8 @@ TEST_F(TaskTest, BarFillsInSixths) {
         ASSERT_NE(task, nullptr);
         ASSERT_NE(task->getProgressBar(), nullptr);
         EXPECT_GT(task->getBarWidth(), 0);
-        EXPECT_NEAR(task->getProgressBar()->getTextureRect().size.width, task->getBarWidth() * done / 6, 1e-3);
+        EXPECT_NEAR(task->getProgressBar()->getTextureRect().size.width, task->getBarWidth() * done / 6,
+                    1e-3);
     }
 }
 

@@ -78,7 +78,8 @@ TEST_F(HelpTest, EveryClosePathLeavesTheMenuUsable) {
         eng::Vec2 point;
         int clicks;
     };
-    const Case cases[] = {{"ok", false, {240, 185}, 1}, {"close", false, {425, 572}, 1}, {"back key", true, {}, 0}};
+    const Case cases[] = {
+        {"ok", false, {240, 185}, 1}, {"close", false, {425, 572}, 1}, {"back key", true, {}, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();

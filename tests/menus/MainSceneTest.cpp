@@ -11,7 +11,8 @@
 
 namespace {
 bool logged(const std::vector<std::string>& lines, const std::string& text) {
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(text) != std::string::npos; });
 }
 } // namespace
 
@@ -167,8 +168,9 @@ TEST_F(MenuTest, HeroBlinksThroughThreePicturesTwice) {
     const struct {
         int advanced;
         const char* picture;
-    } table[] = {{8, "main/head0.png"},  {9, "main/head1.png"},  {17, "main/head1.png"}, {18, "main/head2.png"},
-                 {27, "main/head0.png"}, {36, "main/head1.png"}, {45, "main/head2.png"}};
+    } table[] = {{8, "main/head0.png"},  {9, "main/head1.png"},  {17, "main/head1.png"},
+                 {18, "main/head2.png"}, {27, "main/head0.png"}, {36, "main/head1.png"},
+                 {45, "main/head2.png"}};
     int done = 1;
     for (const auto& row : table) {
         steps(row.advanced - done);

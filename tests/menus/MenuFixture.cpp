@@ -91,4 +91,6 @@ int MenuTest::clicks() const {
     return n;
 }
 
-bool MenuTest::storedBool(const char* key) const { return eng::SettingsStore::getInstance()->getBool(key, true); }
+bool MenuTest::storedBool(const char* key) const {
+    return eng::SettingsStore::getInstance()->getBool(key, true);
+}

@@ -25,12 +25,13 @@ TEST(NullAudio, RecordsEveryCallInOrderAndTracksTheMusic) {
     EXPECT_EQ(audio.currentMusic(), "");
     audio.end();
 
-    const char* ops[] = {"preloadEffect",  "playBackgroundMusic",   "playEffect",          "playEffect",
+    const char* ops[] = {"preloadEffect",        "playBackgroundMusic",   "playEffect",          "playEffect",
                          "pauseBackgroundMusic", "resumeBackgroundMusic", "stopBackgroundMusic", "end"};
     ASSERT_EQ(audio.calls().size(), std::size(ops));
     for (size_t i = 0; i < std::size(ops); ++i) EXPECT_EQ(audio.calls()[i].op, ops[i]) << i;
     EXPECT_TRUE(audio.calls()[1].loop);
-    EXPECT_EQ(audio.effectsPlayed(), (std::vector<std::string>{"audio/sound/click.ogg", "audio/sound/tomato.ogg"}));
+    EXPECT_EQ(audio.effectsPlayed(),
+              (std::vector<std::string>{"audio/sound/click.ogg", "audio/sound/tomato.ogg"}));
 }
 
 TEST(NullAudio, ResumeWithoutMusicPlaysNothing) {

@@ -40,27 +40,42 @@ TEST(SettingsBatch, KeepsAllOrNoneOfItsSetsAcrossKill9) {
         int gems, level; // what the reopened store holds (-1: absent)
     };
     const Case cases[] = {
-        {"killed inside the batch", [](SettingsStore& s) {
+        {"killed inside the batch",
+         [](SettingsStore& s) {
              SettingsStore::Batch b(&s);
              s.setInt("gems", 70);
              s.setInt("level", 1);
              kill(getpid(), SIGKILL);
-         }, 100, 0},
-        {"killed after the batch", [](SettingsStore& s) {
-             { SettingsStore::Batch b(&s); s.setInt("gems", 70); s.setInt("level", 1); }
-         }, 70, 1},
-        {"killed after an inner batch ended, inside the outer", [](SettingsStore& s) {
+         },
+         100, 0},
+        {"killed after the batch",
+         [](SettingsStore& s) {
+             {
+                 SettingsStore::Batch b(&s);
+                 s.setInt("gems", 70);
+                 s.setInt("level", 1);
+             }
+         },
+         70, 1},
+        {"killed after an inner batch ended, inside the outer",
+         [](SettingsStore& s) {
              SettingsStore::Batch outer(&s);
-             { SettingsStore::Batch inner(&s); s.setInt("gems", 70); }
+             {
+                 SettingsStore::Batch inner(&s);
+                 s.setInt("gems", 70);
+             }
              s.setInt("level", 1);
              kill(getpid(), SIGKILL);
-         }, 100, 0},
-        {"a set outside any batch is its own write", [](SettingsStore& s) {
+         },
+         100, 0},
+        {"a set outside any batch is its own write",
+         [](SettingsStore& s) {
              s.setInt("gems", 70);
              SettingsStore::Batch b(&s);
              s.setInt("level", 1);
              kill(getpid(), SIGKILL);
-         }, 70, 0},
+         },
+         70, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -71,8 +71,8 @@ TEST_P(SettingsDurability, AcknowledgedWritesSurviveKill9) {
         auto store = SqliteSettingsStore::open(path);
         int counter = store->getInt("counter", -1);
         SCOPED_TRACE("round " + std::to_string(round) + ", acked " + std::to_string(acked));
-        EXPECT_GE(counter, acked);      // nothing acknowledged is lost
-        EXPECT_LE(counter, acked + 1);  // at most the write in flight got through
+        EXPECT_GE(counter, acked);     // nothing acknowledged is lost
+        EXPECT_LE(counter, acked + 1); // at most the write in flight got through
         int shadow = std::stoi(store->getString("shadow", "-1"));
         EXPECT_TRUE(shadow == counter || shadow == counter - 1) << shadow;
         lastAck = acked;

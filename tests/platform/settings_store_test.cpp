@@ -61,7 +61,10 @@ TEST_P(SettingsStoreTest, EveryTypeRoundTrips) {
         store->setFloat("f", v);
         EXPECT_EQ(store->getFloat("f", 9.f), v); // exact, not approximate
     }
-    for (std::string v : {"", "0|0", "4|0, 8|0, 12|0, 16|0", "it's \"quoted\"", "props\xEF\xBC\x8C" "x", "1|1|0|"}) {
+    for (std::string v : {"", "0|0", "4|0, 8|0, 12|0, 16|0", "it's \"quoted\"",
+                          "props\xEF\xBC\x8C"
+                          "x",
+                          "1|1|0|"}) {
         store->setString("s", v);
         EXPECT_EQ(store->getString("s", "default"), v);
     }
@@ -119,8 +122,9 @@ TEST_P(SettingsStoreTest, RemoveAndClear) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, SettingsStoreTest,
-    ::testing::Values(StoreKind{"memory", [](const TempDir&) { return std::make_unique<eng::MemorySettingsStore>(); }},
-                      StoreKind{"sqlite", [](const TempDir& d) { return SqliteSettingsStore::open(d.file("s.sqlite")); }}),
+    ::testing::Values(
+        StoreKind{"memory", [](const TempDir&) { return std::make_unique<eng::MemorySettingsStore>(); }},
+        StoreKind{"sqlite", [](const TempDir& d) { return SqliteSettingsStore::open(d.file("s.sqlite")); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SqliteSettingsStore, ValuesSurviveReopenAndTheFileIsWalMode) {

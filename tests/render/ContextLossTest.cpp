@@ -52,7 +52,8 @@ protected:
         Image img = solidImage(4, 4, c);
         std::vector<uint8_t> png = ImageDecoder::encodePng(4, 4, img.pixels.data());
         fs::path p = dir_ / name;
-        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+        std::ofstream(p, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
         return p.string();
     }
     void place(RefPtr<Sprite> s, float x, float y) {
@@ -83,8 +84,9 @@ TEST_F(ContextLossTest, EveryKindOfTextureComesBack) {
     const Rgba red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255}, grey{128, 128, 128, 255};
     place(Sprite::create(writePng("file.png", green)), 100, 100);
     place(Sprite::createWithTexture(Texture2D::createWithImage(solidImage(4, 4, red))), 200, 100);
-    place(Sprite::createWithTexture(TextureCache::getInstance()->addImage(solidImage(4, 4, blue), "embedded:1")), 300,
-          100);
+    place(Sprite::createWithTexture(
+              TextureCache::getInstance()->addImage(solidImage(4, 4, blue), "embedded:1")),
+          300, 100);
     // A memory texture nobody draws before the loss: it uploads for the first time after.
     auto late = Texture2D::createWithImage(solidImage(4, 4, grey));
     struct Probe {

@@ -8,15 +8,15 @@ namespace {
 using GLES2RendererTest = RenderFixture;
 
 struct TintCase {
-    Rgba tint;    ///< premultiplied vertex colour
-    Rgba centre;  ///< over the black clear
+    Rgba tint;   ///< premultiplied vertex colour
+    Rgba centre; ///< over the black clear
 };
 
 TEST_F(GLES2RendererTest, TintedQuadCentreColour) {
     const TintCase cases[] = {
         {{255, 255, 255, 255}, {255, 255, 255, 255}},
         {{255, 128, 0, 255}, {255, 128, 0, 255}},
-        {{128, 64, 0, 128}, {128, 64, 0, 255}},  // half opacity over black
+        {{128, 64, 0, 128}, {128, 64, 0, 255}}, // half opacity over black
         {{0, 0, 0, 0}, {0, 0, 0, 255}},
     };
     for (const TintCase& c : cases) {
@@ -39,7 +39,9 @@ TEST_F(GLES2RendererTest, TextureTimesVertexColourBlendsPremultiplied) {
 
 TEST_F(GLES2RendererTest, TextureRowsRunTopToBottomAndReadbackIsTopDown) {
     // Top row red, bottom row blue; v = 0 is the first row handed over.
-    TextureId tex = texture(1, 2, [](int, int y) { return y == 0 ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 255, 255}; });
+    TextureId tex = texture(1, 2, [](int, int y) {
+        return y == 0 ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 255, 255};
+    });
     Image img = render([&] { quad(0, 0, 480, 720, {255, 255, 255, 255}, tex); });
     expectNear(atPoint(img, 240, 700), {255, 0, 0, 255});
     expectNear(atPoint(img, 240, 20), {0, 0, 255, 255});
@@ -51,17 +53,19 @@ TEST_F(GLES2RendererTest, TextureRowsRunTopToBottomAndReadbackIsTopDown) {
 TEST_F(GLES2RendererTest, RotatedFrameFromSheetMapsCornersThroughUVs) {
     // A 2 x 4 sheet whose frame is stored turned 90 degrees clockwise: the frame's top
     // (red) lies along the sheet's right column. Corner UVs undo the turn.
-    TextureId sheet = texture(2, 4, [](int x, int) { return x == 1 ? Rgba{255, 0, 0, 255} : Rgba{0, 255, 0, 255}; });
+    TextureId sheet = texture(2, 4, [](int x, int) {
+        return x == 1 ? Rgba{255, 0, 0, 255} : Rgba{0, 255, 0, 255};
+    });
     Image img = render([&] {
         Vertex* v = renderer_->reserveQuads(sheet, BlendFunc::premultiplied(), 1);
-        const float x0 = 140, y0 = 260, x1 = 340, y1 = 360;  // 2:1 on screen, 1:2 in the sheet
-        v[0] = {x0, y0, 255, 255, 255, 255, 0, 0};      // bottom-left  <- sheet top-left
-        v[1] = {x1, y0, 255, 255, 255, 255, 0, 1};            // bottom-right <- sheet bottom-left
-        v[2] = {x0, y1, 255, 255, 255, 255, 1, 0};            // top-left     <- sheet top-right
-        v[3] = {x1, y1, 255, 255, 255, 255, 1, 1};            // top-right    <- sheet bottom-right
+        const float x0 = 140, y0 = 260, x1 = 340, y1 = 360; // 2:1 on screen, 1:2 in the sheet
+        v[0] = {x0, y0, 255, 255, 255, 255, 0, 0};          // bottom-left  <- sheet top-left
+        v[1] = {x1, y0, 255, 255, 255, 255, 0, 1};          // bottom-right <- sheet bottom-left
+        v[2] = {x0, y1, 255, 255, 255, 255, 1, 0};          // top-left     <- sheet top-right
+        v[3] = {x1, y1, 255, 255, 255, 255, 1, 1};          // top-right    <- sheet bottom-right
     });
-    expectNear(atPoint(img, 240, 350), {255, 0, 0, 255});  // frame top row
-    expectNear(atPoint(img, 240, 270), {0, 255, 0, 255});  // frame bottom row
+    expectNear(atPoint(img, 240, 350), {255, 0, 0, 255}); // frame top row
+    expectNear(atPoint(img, 240, 270), {0, 255, 0, 255}); // frame bottom row
 }
 
 TEST_F(GLES2RendererTest, TriangleFanCoversQuarterForRadialProgress) {
@@ -77,19 +81,21 @@ TEST_F(GLES2RendererTest, TriangleFanCoversQuarterForRadialProgress) {
     std::vector<uint16_t> idx;
     for (int i = 1; i <= steps; ++i) idx.insert(idx.end(), {0, uint16_t(i), uint16_t(i + 1)});
     Image img = render([&] {
-        renderer_->drawTriangles(kWhiteTexture, BlendFunc::premultiplied(), v.data(), int(v.size()), idx.data(),
-                                 int(idx.size()));
+        renderer_->drawTriangles(kWhiteTexture, BlendFunc::premultiplied(), v.data(), int(v.size()),
+                                 idx.data(), int(idx.size()));
     });
-    expectNear(atPoint(img, 290, 410), {255, 255, 255, 255});  // upper right: filled
+    expectNear(atPoint(img, 290, 410), {255, 255, 255, 255}); // upper right: filled
     for (auto [x, y] : {std::pair{190.f, 410.f}, {190.f, 310.f}, {290.f, 310.f}})
         expectNear(atPoint(img, x, y), {0, 0, 0, 255});
 }
 
 TEST_F(GLES2RendererTest, BadTriangleIndicesAreSkipped) {
-    Vertex v[3] = {{0, 0, 255, 255, 255, 255, 0, 0}, {480, 0, 255, 255, 255, 255, 0, 0},
+    Vertex v[3] = {{0, 0, 255, 255, 255, 255, 0, 0},
+                   {480, 0, 255, 255, 255, 255, 0, 0},
                    {0, 720, 255, 255, 255, 255, 0, 0}};
     const uint16_t idx[3] = {0, 1, 7};
-    Image img = render([&] { renderer_->drawTriangles(kWhiteTexture, BlendFunc::premultiplied(), v, 3, idx, 3); });
+    Image img =
+        render([&] { renderer_->drawTriangles(kWhiteTexture, BlendFunc::premultiplied(), v, 3, idx, 3); });
     expectNear(atPoint(img, 50, 50), {0, 0, 0, 255});
     EXPECT_EQ(renderer_->drawCallsLastFrame(), 0);
 }
@@ -111,16 +117,33 @@ TEST_F(BatchingTest, DrawCallsFollowTextureBlendAndStencilChanges) {
     const Rgba w{255, 255, 255, 255};
     const Case cases[] = {
         {"empty frame", 0, [] {}},
-        {"same texture", 1, [&] { for (int i = 0; i < 50; ++i) quad(float(i), 0, 5, 5, w, a); }},
-        {"alternating textures", 4, [&] { quad(0, 0, 5, 5, w, a); quad(0, 0, 5, 5, w, b); quad(0, 0, 5, 5, w, a); quad(0, 0, 5, 5, w, b); }},
-        {"blend change", 2, [&] { quad(0, 0, 5, 5, w, a); quad(0, 0, 5, 5, w, a, BlendFunc::additive()); }},
-        {"quads then triangles", 2, [&] {
+        {"same texture", 1,
+         [&] {
+             for (int i = 0; i < 50; ++i) quad(float(i), 0, 5, 5, w, a);
+         }},
+        {"alternating textures", 4,
+         [&] {
              quad(0, 0, 5, 5, w, a);
-             Vertex v[3] = {{0, 0, 255, 255, 255, 255, 0, 0}, {5, 0, 255, 255, 255, 255, 0, 0}, {0, 5, 255, 255, 255, 255, 0, 0}};
+             quad(0, 0, 5, 5, w, b);
+             quad(0, 0, 5, 5, w, a);
+             quad(0, 0, 5, 5, w, b);
+         }},
+        {"blend change", 2,
+         [&] {
+             quad(0, 0, 5, 5, w, a);
+             quad(0, 0, 5, 5, w, a, BlendFunc::additive());
+         }},
+        {"quads then triangles", 2,
+         [&] {
+             quad(0, 0, 5, 5, w, a);
+             Vertex v[3] = {{0, 0, 255, 255, 255, 255, 0, 0},
+                            {5, 0, 255, 255, 255, 255, 0, 0},
+                            {0, 5, 255, 255, 255, 255, 0, 0}};
              const uint16_t idx[3] = {0, 1, 2};
              r().drawTriangles(a, BlendFunc::premultiplied(), v, 3, idx, 3);
          }},
-        {"stencil splits", 3, [&] {
+        {"stencil splits", 3,
+         [&] {
              quad(0, 0, 5, 5, w, a);
              r().beginStencil(1);
              quad(0, 0, 5, 5, w, a);
@@ -128,7 +151,8 @@ TEST_F(BatchingTest, DrawCallsFollowTextureBlendAndStencilChanges) {
              r().endClip();
              quad(0, 0, 5, 5, w, a);
          }},
-        {"more quads than 16-bit indices reach", 2, [&] { r().reserveQuads(a, BlendFunc::premultiplied(), 20000); }},
+        {"more quads than 16-bit indices reach", 2,
+         [&] { r().reserveQuads(a, BlendFunc::premultiplied(), 20000); }},
     };
     for (const Case& c : cases) {
         render(c.body);
@@ -158,7 +182,8 @@ TEST_F(BatchingTest, SingleQuadRunsSurviveGrowthAndMixedCalls) {
         }
         quad(300, 300, 40, 40, w, a); // and single quads go on after it
         quad(300, 400, 40, 40, w, b);
-        Vertex tri[3] = {{0, 500, 255, 255, 255, 255, 0, 0}, {60, 500, 255, 255, 255, 255, 0, 0},
+        Vertex tri[3] = {{0, 500, 255, 255, 255, 255, 0, 0},
+                         {60, 500, 255, 255, 255, 255, 0, 0},
                          {0, 560, 255, 255, 255, 255, 0, 0}};
         const uint16_t idx[3] = {0, 1, 2};
         r().drawTriangles(b, BlendFunc::premultiplied(), tri, 3, idx, 3);
@@ -193,13 +218,13 @@ TEST_F(GLES2RendererTest, ManyQuadsInOneBatchAllLand) {
 
 struct LetterboxCase {
     int w, h;
-    int barLeft, barBottom;  ///< size of the bars in pixels
+    int barLeft, barBottom; ///< size of the bars in pixels
 };
 
 TEST_F(GLES2RendererTest, LetterboxBarsAreBlack) {
     const LetterboxCase cases[] = {
-        {1080, 1920, 0, 150},  // taller than 2:3: bars above and below
-        {768, 1024, 43, 0},    // wider than 2:3: bars left and right
+        {1080, 1920, 0, 150}, // taller than 2:3: bars above and below
+        {768, 1024, 43, 0},   // wider than 2:3: bars left and right
         {480, 720, 0, 0},
     };
     for (const LetterboxCase& c : cases) {

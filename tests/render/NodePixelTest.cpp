@@ -45,8 +45,7 @@ protected:
         return renderer_->readPixels();
     }
     /// A texture node can take, filled by `fill(x, y)` (y = 0 the top row), premultiplied.
-    template <class F>
-    static RefPtr<Texture2D> image(int w, int h, F fill, bool linear = false) {
+    template <class F> static RefPtr<Texture2D> image(int w, int h, F fill, bool linear = false) {
         Image img;
         img.width = w;
         img.height = h;
@@ -55,7 +54,10 @@ protected:
             for (int x = 0; x < w; ++x) {
                 Rgba c = fill(x, y);
                 uint8_t* o = &img.pixels[(size_t(y) * size_t(w) + size_t(x)) * 4];
-                o[0] = uint8_t(c.r); o[1] = uint8_t(c.g); o[2] = uint8_t(c.b); o[3] = uint8_t(c.a);
+                o[0] = uint8_t(c.r);
+                o[1] = uint8_t(c.g);
+                o[2] = uint8_t(c.b);
+                o[3] = uint8_t(c.a);
             }
         auto tex = Texture2D::createWithImage(std::move(img));
         tex->setAntiAlias(linear);
@@ -79,7 +81,7 @@ TEST_F(NodePixelTest, TintedSpriteCentreColour) {
     const TintCase cases[] = {
         {{200, 200, 200, 255}, {255, 128, 0}, 255, {200, 100, 0, 255}},
         {{255, 255, 255, 255}, {0, 255, 255}, 255, {0, 255, 255, 255}},
-        {{200, 200, 200, 255}, {255, 128, 0}, 128, {100, 50, 0, 255}},  // half opacity over black
+        {{200, 200, 200, 255}, {255, 128, 0}, 128, {100, 50, 0, 255}}, // half opacity over black
     };
     for (const TintCase& c : cases) {
         auto sprite = Sprite::createWithTexture(solid(16, 16, c.texel));
@@ -90,7 +92,7 @@ TEST_F(NodePixelTest, TintedSpriteCentreColour) {
         scene_->addChild(sprite);
         Image img = frame();
         expectNear(atPoint(img, 240, 360), c.centre);
-        expectNear(atPoint(img, 240, 300), kBlack);  // outside the 64 x 64 sprite
+        expectNear(atPoint(img, 240, 300), kBlack); // outside the 64 x 64 sprite
         sprite->removeFromParent();
     }
 }
@@ -114,7 +116,7 @@ TEST_F(NodePixelTest, RotatedFrameFromSheetDrawsUpright) {
     // region's right column. Everything else is magenta, which must never show.
     const int ox = 4, oy = 2, w = 16, h = 8;
     auto sheet = image(24, 24, [&](int sx, int sy) {
-        int x = sy - oy, y = ox + h - 1 - sx;  // inverse of the sheet mapping
+        int x = sy - oy, y = ox + h - 1 - sx; // inverse of the sheet mapping
         if (x >= 0 && x < w && y >= 0 && y < h) return upright(x, y);
         return Rgba{255, 0, 255, 255};
     });
@@ -124,7 +126,7 @@ TEST_F(NodePixelTest, RotatedFrameFromSheetDrawsUpright) {
     ASSERT_TRUE(sprite);
     EXPECT_EQ(sprite->getContentSize(), Size(16, 8));
     sprite->setPosition(240, 360);
-    sprite->setScale(10);  // 160 x 80 on screen: x 160..320, y 320..400
+    sprite->setScale(10); // 160 x 80 on screen: x 160..320, y 320..400
     scene_->addChild(sprite);
     Image img = this->frame();
     expectNear(atPoint(img, 280, 390), kRed);
@@ -163,10 +165,12 @@ TEST_F(NodePixelTest, InvertedClippingHoleShowsWhatIsBelow) {
 
 TEST_F(NodePixelTest, ClippingAlphaThresholdUsesStencilTexels) {
     // Stencil sprite: left half opaque, right half 20% alpha.
-    auto mask = image(2, 1, [](int x, int) { return x == 0 ? Rgba{255, 255, 255, 255} : Rgba{51, 51, 51, 51}; });
+    auto mask = image(2, 1, [](int x, int) {
+        return x == 0 ? Rgba{255, 255, 255, 255} : Rgba{51, 51, 51, 51};
+    });
     auto stencil = Sprite::createWithTexture(mask);
     stencil->setPosition(240, 360);
-    stencil->setScale(100, 100);  // x 140..340
+    stencil->setScale(100, 100); // x 140..340
     auto clip = ClippingNode::create(stencil);
     clip->setAlphaThreshold(0.5f);
     clip->addChild(LayerColor::create({0, 255, 0, 255}));
@@ -202,27 +206,32 @@ TEST_F(NodePixelTest, BitmapFontGlyphsLandWhereExpected) {
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 16; ++x) {
             uint8_t* o = &px[size_t(y * 16 + x) * 4];
-            o[0] = x < 8 ? 255 : 0; o[1] = x < 8 ? 0 : 255; o[2] = 0; o[3] = 255;
+            o[0] = x < 8 ? 255 : 0;
+            o[1] = x < 8 ? 0 : 255;
+            o[2] = 0;
+            o[3] = 255;
         }
     std::vector<uint8_t> png = ImageDecoder::encodePng(16, 8, px.data());
-    std::ofstream(dir / "t.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-    std::ofstream(dir / "t.fnt") << "info face=\"t\" size=8\n"
-                                    "common lineHeight=8 base=8 scaleW=16 scaleH=8 pages=1\n"
-                                    "page id=0 file=\"t.png\"\n"
-                                    "chars count=2\n"
-                                    "char id=65 x=0 y=0 width=8 height=8 xoffset=0 yoffset=0 xadvance=8 page=0\n"
-                                    "char id=66 x=8 y=0 width=8 height=8 xoffset=0 yoffset=0 xadvance=8 page=0\n";
+    std::ofstream(dir / "t.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    std::ofstream(dir / "t.fnt")
+        << "info face=\"t\" size=8\n"
+           "common lineHeight=8 base=8 scaleW=16 scaleH=8 pages=1\n"
+           "page id=0 file=\"t.png\"\n"
+           "chars count=2\n"
+           "char id=65 x=0 y=0 width=8 height=8 xoffset=0 yoffset=0 xadvance=8 page=0\n"
+           "char id=66 x=8 y=0 width=8 height=8 xoffset=0 yoffset=0 xadvance=8 page=0\n";
     auto label = LabelBMFont::create("ABBA", (dir / "t.fnt").string());
     ASSERT_TRUE(label);
     label->setAnchorPoint({0, 0});
     label->setPosition(40, 300);
-    label->setScale(10);  // glyph i covers x 40 + 80 i .. 120 + 80 i, y 300..380
+    label->setScale(10); // glyph i covers x 40 + 80 i .. 120 + 80 i, y 300..380
     scene_->addChild(label);
     Image img = frame();
     const Rgba expected[4] = {kRed, kGreen, kGreen, kRed};
     for (int i = 0; i < 4; ++i) expectNear(atPoint(img, 80 + 80 * float(i), 340), expected[i]);
-    expectNear(atPoint(img, 380, 340), kBlack);  // past the last glyph
-    expectNear(atPoint(img, 80, 390), kBlack);   // above the line
+    expectNear(atPoint(img, 380, 340), kBlack); // past the last glyph
+    expectNear(atPoint(img, 80, 390), kBlack);  // above the line
     fs::remove_all(dir);
 }
 

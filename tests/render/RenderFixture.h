@@ -63,8 +63,7 @@ protected:
     void fullQuad(Rgba c) { quad(0, 0, frame_.designWidth, frame_.designHeight, c); }
 
     /// Draws `body` as one frame and reads the surface back.
-    template <class F>
-    Image render(F body) {
+    template <class F> Image render(F body) {
         renderer_->beginFrame(frame_);
         body();
         renderer_->endFrame();
@@ -78,7 +77,8 @@ protected:
     }
     /// Pixel under a design point (the viewport maps design points to pixels).
     Rgba atPoint(const Image& img, float x, float y) const {
-        float sx = frame_.viewport.width / frame_.designWidth, sy = frame_.viewport.height / frame_.designHeight;
+        float sx = frame_.viewport.width / frame_.designWidth,
+              sy = frame_.viewport.height / frame_.designHeight;
         return at(img, frame_.viewport.x + int(x * sx), frame_.viewport.y + int(y * sy));
     }
 
@@ -90,14 +90,16 @@ protected:
     }
 
     /// w x h RGBA texture filled by `fill(x, y)` (y = 0 is the top row).
-    template <class F>
-    TextureId texture(int w, int h, F fill, bool linear = false) {
+    template <class F> TextureId texture(int w, int h, F fill, bool linear = false) {
         std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 Rgba c = fill(x, y);
                 uint8_t* o = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
-                o[0] = uint8_t(c.r); o[1] = uint8_t(c.g); o[2] = uint8_t(c.b); o[3] = uint8_t(c.a);
+                o[0] = uint8_t(c.r);
+                o[1] = uint8_t(c.g);
+                o[2] = uint8_t(c.b);
+                o[3] = uint8_t(c.a);
             }
         return renderer_->createTexture(w, h, px.data(), linear);
     }

@@ -66,7 +66,8 @@ protected:
         RenderFixture::TearDown();
     }
     RefPtr<SkeletonAnimation> place(const Column& c, const char* animation, int column, int row) {
-        auto s = SkeletonAnimation::create(std::string(c.file) + ".json", std::string(c.file) + ".atlas", 1.0f);
+        auto s =
+            SkeletonAnimation::create(std::string(c.file) + ".json", std::string(c.file) + ".atlas", 1.0f);
         if (!s || !s->isLoaded()) return nullptr;
         // Setup bounds centred across the cell, standing 20 above the row's floor.
         const Rect b = s->getSkeletonBounds();

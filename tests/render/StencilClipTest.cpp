@@ -29,14 +29,16 @@ TEST_F(StencilClipTest, InvertedClipLeavesHoleShowingWhatIsBelow) {
         fullQuad(kBlue);
         renderer_->endClip();
     });
-    expectNear(atPoint(img, 240, 360), kRed);   // the hole
+    expectNear(atPoint(img, 240, 360), kRed); // the hole
     expectNear(atPoint(img, 50, 50), kBlue);
     expectNear(atPoint(img, 450, 700), kBlue);
 }
 
 TEST_F(StencilClipTest, AlphaThresholdDiscardsTransparentStencilTexels) {
     // Left half opaque, right half 25% alpha: threshold 0.5 keeps only the left half.
-    TextureId mask = texture(2, 1, [](int x, int) { return x == 0 ? Rgba{255, 255, 255, 255} : Rgba{64, 64, 64, 64}; });
+    TextureId mask = texture(2, 1, [](int x, int) {
+        return x == 0 ? Rgba{255, 255, 255, 255} : Rgba{64, 64, 64, 64};
+    });
     struct Case {
         float threshold;
         Rgba left, right;
@@ -79,13 +81,13 @@ TEST_F(StencilClipTest, NestedClipsIntersectAndUnwind) {
         renderer_->beginClippedContent(true);
         fullQuad(kBlue);
         renderer_->endClip();
-        quad(0, 0, 480, 40, kGreen);  // back under the outer clip only
+        quad(0, 0, 480, 40, kGreen); // back under the outer clip only
         renderer_->endClip();
-        quad(0, 700, 480, 20, kGreen);  // unclipped
+        quad(0, 700, 480, 20, kGreen); // unclipped
     });
-    expectNear(atPoint(img, 100, 500), kBlue);   // outer in, inner out
-    expectNear(atPoint(img, 200, 360), kRed);    // the inner hole
-    expectNear(atPoint(img, 300, 360), kRed);    // outside the outer clip
+    expectNear(atPoint(img, 100, 500), kBlue); // outer in, inner out
+    expectNear(atPoint(img, 200, 360), kRed);  // the inner hole
+    expectNear(atPoint(img, 300, 360), kRed);  // outside the outer clip
     expectNear(atPoint(img, 300, 500), kRed);
     expectNear(atPoint(img, 100, 20), kGreen);
     expectNear(atPoint(img, 400, 20), kRed);
@@ -105,7 +107,7 @@ TEST_F(StencilClipTest, SecondClipInFrameStartsFromCleanStencil) {
         fullQuad(kBlue);
         renderer_->endClip();
     });
-    expectNear(atPoint(img, 50, 50), kRed);  // the first mark does not leak into the second clip
+    expectNear(atPoint(img, 50, 50), kRed); // the first mark does not leak into the second clip
     expectNear(atPoint(img, 350, 350), kBlue);
 }
 

@@ -41,7 +41,8 @@ protected:
     int count(const std::string& suffix) const {
         int n = 0;
         for (const auto& s : notices)
-            if (s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0) ++n;
+            if (s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0)
+                ++n;
         return n;
     }
 
@@ -62,8 +63,8 @@ TEST_F(SkeletonState, LoopingAnimationCompletesOncePerLoop) {
     run(1);
     EXPECT_EQ(notices.back(), "60: complete turn 1");
     run(180);
-    EXPECT_EQ(notices, Strings({"0: start turn", "60: complete turn 1", "120: complete turn 2", "180: complete turn 3",
-                                "240: complete turn 4"}));
+    EXPECT_EQ(notices, Strings({"0: start turn", "60: complete turn 1", "120: complete turn 2",
+                                "180: complete turn 3", "240: complete turn 4"}));
 }
 
 TEST_F(SkeletonState, NonLoopingAnimationCompletesOnceAndHoldsItsLastPose) {
@@ -85,7 +86,7 @@ TEST_F(SkeletonState, OneLargeStepCountsEveryLoopItCovers) {
 }
 
 TEST_F(SkeletonState, QueuedAnimationStartsWhenTheCurrentCompletes) {
-    state.setAnimation("hop", false);            // 0.5 s
+    state.setAnimation("hop", false); // 0.5 s
     auto walk = state.addAnimation("walk", true, 0);
     ASSERT_TRUE(walk);
     EXPECT_EQ(state.queuedCount(), 1u);
@@ -93,7 +94,8 @@ TEST_F(SkeletonState, QueuedAnimationStartsWhenTheCurrentCompletes) {
     EXPECT_EQ(state.getCurrent()->name(), "hop");
     run(1);
     EXPECT_EQ(state.getCurrent()->name(), "walk");
-    EXPECT_EQ(notices, Strings({"0: start hop", "30: complete hop 1", "30: end hop", "30: start walk", "30: event step 0 "}));
+    EXPECT_EQ(notices, Strings({"0: start hop", "30: complete hop 1", "30: end hop", "30: start walk",
+                                "30: event step 0 "}));
     // Walk's own clock starts at the hop's end: half a loop later its second step key fires.
     run(30);
     EXPECT_EQ(notices.back(), "60: event step 0 ");
@@ -144,11 +146,15 @@ TEST_F(SkeletonState, EventFiresOnceAtItsTime) {
 }
 
 TEST_F(SkeletonState, LargeStepsStillFireEachPassOfAKey) {
-    const struct { float dt; int steps; int hits; } table[] = {
-        {0.3f, 1, 1},   // jumps over the 0.25 key
-        {0.45f, 1, 1},  // over both keys: one of each
-        {1.3f, 1, 3},   // 0.25, 0.75, 1.25
-        {0.2f, 5, 2},   // 0.25 and 0.75 among 1 s of steps
+    const struct {
+        float dt;
+        int steps;
+        int hits;
+    } table[] = {
+        {0.3f, 1, 1},  // jumps over the 0.25 key
+        {0.45f, 1, 1}, // over both keys: one of each
+        {1.3f, 1, 3},  // 0.25, 0.75, 1.25
+        {0.2f, 5, 2},  // 0.25 and 0.75 among 1 s of steps
     };
     for (const auto& row : table) {
         notices.clear();

@@ -36,8 +36,9 @@ TEST(SkeletonAtlas, ReadsPagesAndRegions) {
 }
 
 TEST(SkeletonAtlas, SeveralPagesNearestFilterAndNewerFields) {
-    const char* text = "\npage1.png\nsize: 64, 64\nfilter: Nearest, Nearest\nrepeat: xy\na\n  bounds: 1, 2, 3, 4\n"
-                       "  offsets: 1, 1, 5, 6\n  index: 2\n\npage2.png\nsize: 32,32\nb\n  xy: 0, 0\n  size: 32, 32\n";
+    const char* text =
+        "\npage1.png\nsize: 64, 64\nfilter: Nearest, Nearest\nrepeat: xy\na\n  bounds: 1, 2, 3, 4\n"
+        "  offsets: 1, 1, 5, 6\n  index: 2\n\npage2.png\nsize: 32,32\nb\n  xy: 0, 0\n  size: 32, 32\n";
     Atlas atlas;
     std::string error;
     ASSERT_TRUE(atlas.parse(text, &error)) << error;

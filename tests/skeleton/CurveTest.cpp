@@ -18,8 +18,8 @@ struct Handles {
 } // namespace
 
 TEST(SkeletonCurve, BezierFollowsTheParametricCurve) {
-    const Handles table[] = {{0.25f, 0.1f, 0.25f, 1}, {0, 0, 1, 1}, {0.42f, 0, 0.58f, 1}, {0.9f, -0.4f, 0.1f, 1.5f},
-                             {0, 1, 0, 1}, {1, 0, 1, 0}};
+    const Handles table[] = {{0.25f, 0.1f, 0.25f, 1},   {0, 0, 1, 1}, {0.42f, 0, 0.58f, 1},
+                             {0.9f, -0.4f, 0.1f, 1.5f}, {0, 1, 0, 1}, {1, 0, 1, 0}};
     for (const auto& h : table) {
         Curve c = Curve::bezier(h.cx1, h.cy1, h.cx2, h.cy2);
         for (double s = 0.05; s < 1; s += 0.1) {

@@ -75,9 +75,9 @@ INSTANTIATE_TEST_SUITE_P(Skeletons, GeneratedSkeletons,
                                            "monster/boar0", "monster/boar1", "monster/boar2", "monster/boar3",
                                            "monster/octopus0", "monster/octopus1", "monster/octopus2",
                                            "monster/octopus3", "monster/bug0", "monster/bug1", "monster/bug2",
-                                           "monster/bug3", "monster/ghost0", "monster/ghost1", "monster/ghost2",
-                                           "monster/ghost3", "fruits/cherry", "fruits/chestnut", "fruits/lily",
-                                           "fruits/mango", "fruits/peal"),
+                                           "monster/bug3", "monster/ghost0", "monster/ghost1",
+                                           "monster/ghost2", "monster/ghost3", "fruits/cherry",
+                                           "fruits/chestnut", "fruits/lily", "fruits/mango", "fruits/peal"),
                          [](const auto& info) {
                              std::string n = info.param;
                              return n.substr(n.find('/') + 1);
@@ -91,7 +91,8 @@ using MonsterLook = GeneratedSkeletons;
 // keys none and keeps the stage look (tests/assets_units).
 TEST_P(MonsterLook, AnimationsLeakNothingIntoTheNext) {
     const std::string base = GetParam();
-    auto asset = skel::SkeletonCache::getInstance()->load("monster/" + base + ".json", "monster/" + base + ".atlas", 1.0f);
+    auto asset = skel::SkeletonCache::getInstance()->load("monster/" + base + ".json",
+                                                          "monster/" + base + ".atlas", 1.0f);
     ASSERT_TRUE(asset && asset->data);
     const auto& data = asset->data;
     auto look = [](const skel::Skeleton& sk) {
@@ -123,9 +124,9 @@ TEST_P(MonsterLook, AnimationsLeakNothingIntoTheNext) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Monsters, MonsterLook,
-                         ::testing::Values("ball0", "ball1", "ball2", "ball3", "boar0", "boar1", "boar2", "boar3",
-                                           "octopus0", "octopus1", "octopus2", "octopus3", "bug0", "bug1", "bug2",
-                                           "bug3", "ghost0", "ghost1", "ghost2", "ghost3"));
+                         ::testing::Values("ball0", "ball1", "ball2", "ball3", "boar0", "boar1", "boar2",
+                                           "boar3", "octopus0", "octopus1", "octopus2", "octopus3", "bug0",
+                                           "bug1", "bug2", "bug3", "ghost0", "ghost1", "ghost2", "ghost3"));
 
 using RangedAttack = GeneratedSkeletons;
 

@@ -53,7 +53,9 @@ protected:
         RenderContext ctx{renderer};
         root->visit(ctx, AffineTransform::identity(), true);
     }
-    static float bodyRotation(const SkeletonAnimation& s) { return s.getSkeleton()->bones[1].worldRotationX(); }
+    static float bodyRotation(const SkeletonAnimation& s) {
+        return s.getSkeleton()->bones[1].worldRotationX();
+    }
 
     LogCapture logs;
     TempDir dir;
@@ -113,7 +115,7 @@ TEST_F(SkeletonNode, FilesAreReadAgainOnceNoNodeUsesThem) {
 TEST_F(SkeletonNode, AHoldKeepsSkeletonsParsedUntilReleased) {
     auto* cache = skel::SkeletonCache::getInstance();
     const long before = cache->readCount();
-    auto early = make();  // loaded before the hold began
+    auto early = make(); // loaded before the hold began
     skel::SkeletonHold hold;
     make().reset();
     early.reset();
@@ -188,7 +190,8 @@ TEST_F(SkeletonNode, DrawsRegionsWithTheWorldTransformTintAndBlend) {
     const auto& body = quads[0];
     EXPECT_EQ(body.blend, BlendFunc::premultiplied());
     EXPECT_NE(body.texture, kWhiteTexture);
-    EXPECT_TRUE(near(body.v[0].x, 110 - 20) && near(body.v[0].y, 70 + 10)) << body.v[0].x << "," << body.v[0].y;
+    EXPECT_TRUE(near(body.v[0].x, 110 - 20) && near(body.v[0].y, 70 + 10))
+        << body.v[0].x << "," << body.v[0].y;
     EXPECT_TRUE(near(body.v[3].x, 110 + 20) && near(body.v[3].y, 70 + 70));
     // Tint 100 at half opacity, premultiplied.
     EXPECT_NEAR(body.v[0].a, 128, 1);
@@ -208,8 +211,10 @@ TEST_F(SkeletonNode, DrawsRegionsWithTheWorldTransformTintAndBlend) {
 TEST_F(SkeletonNode, TintChangesReachTheAttachments) {
     auto s = make();
     scene->addChild(s);
-    const struct { Color3B color; uint8_t opacity; } table[] = {{{255, 255, 255}, 255}, {{100, 100, 100}, 255},
-                                                                {{255, 0, 128}, 64}};
+    const struct {
+        Color3B color;
+        uint8_t opacity;
+    } table[] = {{{255, 255, 255}, 255}, {{100, 100, 100}, 255}, {{255, 0, 128}, 64}};
     for (const auto& row : table) {
         s->setColor(row.color);
         s->setOpacity(row.opacity);
@@ -253,7 +258,7 @@ TEST_F(SkeletonNode, AnimatedAttachmentsAndDrawOrderShowInTheDrawing) {
     ASSERT_EQ(quads.size(), 2u);
     EXPECT_TRUE(near(quads[0].bounds().size.width, 20));  // arm2 first
     EXPECT_TRUE(near(quads[1].bounds().size.height, 60)); // body last
-    steps(15); // no arm attachment
+    steps(15);                                            // no arm attachment
     draw(scene);
     EXPECT_EQ(renderer.quads().size(), 1u);
 }
@@ -263,18 +268,20 @@ TEST_F(SkeletonNode, ListenersThroughTheNode) {
     scene->addChild(s);
     std::vector<std::string> seen;
     s->setStartListener([&](int track) { seen.push_back("start " + std::to_string(track)); });
-    s->setCompleteListener([&](int track, int loops) { seen.push_back("complete " + std::to_string(track) + " " + std::to_string(loops)); });
+    s->setCompleteListener([&](int track, int loops) {
+        seen.push_back("complete " + std::to_string(track) + " " + std::to_string(loops));
+    });
     s->setEventListener([&](int, const SpineEvent& e) {
-        seen.push_back("event " + e.name + " " + std::to_string(e.intValue) + " " + std::to_string(e.floatValue).substr(0, 3) +
-                       " " + e.stringValue);
+        seen.push_back("event " + e.name + " " + std::to_string(e.intValue) + " " +
+                       std::to_string(e.floatValue).substr(0, 3) + " " + e.stringValue);
     });
     s->setEndListener([&](int) { seen.push_back("end"); });
     auto entry = s->setAnimation(0, "attack", false);
     s->setTrackCompleteListener(entry, [&](int, int) { seen.push_back("entry complete"); });
     s->addAnimation(0, "turn", true);
     steps(30);
-    EXPECT_EQ(seen, (std::vector<std::string>{"start 0", "event hit 3 0.5 bang", "event hit 7 0.5 late", "entry complete",
-                                              "complete 0 1", "end", "start 0"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"start 0", "event hit 3 0.5 bang", "event hit 7 0.5 late",
+                                              "entry complete", "complete 0 1", "end", "start 0"}));
     EXPECT_EQ(s->getCurrentAnimationName(), "turn");
 }
 
@@ -327,7 +334,11 @@ TEST_F(SkeletonNode, BadFilesGiveANodeThatDrawsNothing) {
     dir.write("bad/nobones.json", "{\"slots\": []}");
     dir.write("bad/broken.atlas", "\n\n");
     dir.write("bad/nopng.atlas", "nothere.png\nsize: 4,4\nbody\n  xy: 0,0\n  size: 4,4\n");
-    const struct { const char* json; const char* atlas; bool loads; } table[] = {
+    const struct {
+        const char* json;
+        const char* atlas;
+        bool loads;
+    } table[] = {
         {"monster/missing.json", "monster/fixture.atlas", false},
         {"monster/fixture.json", "monster/missing.atlas", false},
         {"bad/broken.json", "monster/fixture.atlas", false},

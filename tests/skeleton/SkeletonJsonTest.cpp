@@ -72,7 +72,8 @@ TEST(SkeletonJson, AnimationsKeepKeysCurvesAndDurations) {
 }
 
 TEST(SkeletonJson, OlderCurveArraysAndSkinObjects) {
-    const char* text = R"({"bones": [{"name": "root"}], "slots": [{"name": "s", "bone": "root", "attachment": "a"}],
+    const char* text =
+        R"({"bones": [{"name": "root"}], "slots": [{"name": "s", "bone": "root", "attachment": "a"}],
       "skins": {"default": {"s": {"a": {"width": 4, "height": 4}}}, "other": {}},
       "animations": {"x": {"bones": {"root": {"rotate": [{"time": 0, "angle": 0, "curve": [0.1, 0.2, 0.3, 0.4]},
                                                           {"time": 2, "angle": 10}]}}}}})";
@@ -102,9 +103,9 @@ TEST(SkeletonJson, UnsupportedContentIsSkippedWithANote) {
     ASSERT_TRUE(data) << error;
     EXPECT_EQ(data->slots[0].attachment, -1);
     EXPECT_TRUE(data->animations[0].events.empty());
-    for (const char* what : {"mesh attachments", "ik constraints", "transform mode sideways", "timelines of unknown bones",
-                             "slot timeline twoColor", "deform timelines", "keys of unknown events",
-                             "skin entries of unknown slots"})
+    for (const char* what : {"mesh attachments", "ik constraints", "transform mode sideways",
+                             "timelines of unknown bones", "slot timeline twoColor", "deform timelines",
+                             "keys of unknown events", "skin entries of unknown slots"})
         EXPECT_NE(notes.find(what), std::string::npos) << what << " in " << notes;
 }
 
@@ -143,6 +144,6 @@ TEST(SkeletonJson, WrongValueTypesFallBackToDefaults) {
     ASSERT_EQ(data->animations.size(), 1u);
     ASSERT_EQ(data->animations[0].boneTimelines.size(), 1u);
     EXPECT_FLOAT_EQ(data->animations[0].boneTimelines[0].values[0], 1); // scale default
-    EXPECT_TRUE(data->animations[0].drawOrder.orders[0].empty());      // offset out of range
+    EXPECT_TRUE(data->animations[0].drawOrder.orders[0].empty());       // offset out of range
     EXPECT_NE(notes.find("invalid draw-order keys"), std::string::npos) << notes;
 }

@@ -79,7 +79,10 @@ TEST(SkeletonPose, RotationTakesTheShortWay) {
 
 TEST(SkeletonPose, SteppedKeysHoldUntilTheNextKey) {
     auto data = fixtures::skeletonData();
-    const struct { int steps; double x; } table[] = {{0, 0}, {1, 0}, {29, 0}, {30, 30}, {45, 30}};
+    const struct {
+        int steps;
+        double x;
+    } table[] = {{0, 0}, {1, 0}, {29, 0}, {30, 30}, {45, 30}};
     for (auto row : table) {
         Skeleton s = posedAt(data, "hop", row.steps);
         EXPECT_NEAR(s.bones[0].worldX, row.x, 1e-4) << row.steps;
@@ -118,8 +121,12 @@ TEST(SkeletonPose, LoopWrapsTheTime) {
 
 TEST(SkeletonPose, SlotTimelinesAndDrawOrder) {
     auto data = fixtures::skeletonData();
-    const struct { int steps; const char* attachment; float green; std::vector<int> order; } table[] = {
-        {15, "arm", 1, {0, 1, 2}}, {30, "arm2", 1, {1, 2, 0}}, {45, nullptr, 1, {1, 2, 0}}};
+    const struct {
+        int steps;
+        const char* attachment;
+        float green;
+        std::vector<int> order;
+    } table[] = {{15, "arm", 1, {0, 1, 2}}, {30, "arm2", 1, {1, 2, 0}}, {45, nullptr, 1, {1, 2, 0}}};
     for (const auto& row : table) {
         Skeleton s = posedAt(data, "swap", row.steps);
         const Slot& arm = s.slots[1];
@@ -200,7 +207,8 @@ TEST(SkeletonPose, TransformModesInheritPartsOfTheParent) {
         std::string text = R"({"bones": [{"name": "root"},
             {"name": "parent", "parent": "root", "rotation": 90, "scaleX": 2, "scaleY": )" +
                            std::to_string(row.parentScaleY) + R"(},
-            {"name": "child", "parent": "parent", "x": 10, "transform": ")" + row.mode + R"("}]})";
+            {"name": "child", "parent": "parent", "x": 10, "transform": ")" +
+                           row.mode + R"("}]})";
         std::string error;
         auto data = SkeletonJson::parse(text, nullptr, 1, &error);
         ASSERT_TRUE(data) << error;

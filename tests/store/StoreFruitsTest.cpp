@@ -107,11 +107,13 @@ TEST_F(StoreTest, FruitKindsUnlockWithTheLevelsAndNameTheLevelThatUnlocksThem) {
         int unlockedIndex;
         int available; // slots 0 .. available-1
     };
-    for (Case c : {Case{0, 1}, Case{1, 2}, Case{2, 2}, Case{3, 3}, Case{6, 3}, Case{7, 4}, Case{10, 4}, Case{11, 5}}) {
+    for (Case c :
+         {Case{0, 1}, Case{1, 2}, Case{2, 2}, Case{3, 3}, Case{6, 3}, Case{7, 4}, Case{10, 4}, Case{11, 5}}) {
         Helper::dataInit();
         unlockThrough(c.unlockedIndex);
         for (int slot = 0; slot < 5; ++slot)
-            EXPECT_EQ(StoreFruits::isSlotAvailable(slot), slot < c.available) << c.unlockedIndex << " slot " << slot;
+            EXPECT_EQ(StoreFruits::isSlotAvailable(slot), slot < c.available)
+                << c.unlockedIndex << " slot " << slot;
     }
     const int numbers[5] = {0, 2, 4, 8, 12};
     for (int slot = 1; slot < 5; ++slot) EXPECT_EQ(StoreFruits::unlockLevelNumber(slot), numbers[slot]);
@@ -164,16 +166,24 @@ TEST_P(FruitUpgrade, WritesTheFruitStringAndSpends) {
 
 INSTANTIATE_TEST_SUITE_P(
     StoreFruits, FruitUpgrade,
-    ::testing::Values(
-        UpgradeCase{"CherryAscends", "0|1", "4|0, 8|0, 12|0, 16|0", 0, 80, 0, "0|2,", "4|0, 8|0, 12|0, 16|0", 0, 0, 0},
-        UpgradeCase{"CherryShortOfGems", "0|2", "4|0, 8|0, 12|0, 16|0", 0, 0, 44, "0|2", "4|0, 8|0, 12|0, 16|0", 0, 44, '6'},
-        UpgradeCase{"CherryEvolves", "0|2", "4|0, 8|0, 12|0, 16|0", 0, 0, 45, "1|0,", "4|0, 8|0, 12|0, 16|0", 0, 0, 0},
-        UpgradeCase{"SlotTwoKeepsTheBlanks", "0|0", "4|0, 8|0, 12|0, 16|0", 2, 80, 0, "0|0", "4|0, 8|1, 12|0, 16|0,", 0, 0, 0},
-        UpgradeCase{"StageUpWritesTheNewType", "0|0", "4|0, 8|2, 12|0, 16|0", 2, 0, 40, "0|0", "4|0,9|0, 12|0, 16|0,", 0, 0, 0},
-        UpgradeCase{"ShortTextGetsDefaults", "0|0", "4|0", 3, 100, 0, "0|0", "4|0, 8|0, 12|1,", 0, 0, 0},
-        UpgradeCase{"EmptyCherryReadsAsDefault", "", "4|0, 8|0, 12|0, 16|0", 0, 40, 0, "0|1,", "4|0, 8|0, 12|0, 16|0", 0, 0, 0},
-        UpgradeCase{"LastKindAscendsToItsTop", "0|0", "4|0, 8|0, 12|0, 19|1", 4, 1500, 0, "0|0", "4|0, 8|0, 12|0, 19|2,", 60, 0, 0},
-        UpgradeCase{"ShortOfCoins", "0|0", "4|0, 8|0, 12|0, 16|0", 1, 59, 0, "0|0", "4|0, 8|0, 12|0, 16|0", 59, 0, '5'}),
+    ::testing::Values(UpgradeCase{"CherryAscends", "0|1", "4|0, 8|0, 12|0, 16|0", 0, 80, 0, "0|2,",
+                                  "4|0, 8|0, 12|0, 16|0", 0, 0, 0},
+                      UpgradeCase{"CherryShortOfGems", "0|2", "4|0, 8|0, 12|0, 16|0", 0, 0, 44, "0|2",
+                                  "4|0, 8|0, 12|0, 16|0", 0, 44, '6'},
+                      UpgradeCase{"CherryEvolves", "0|2", "4|0, 8|0, 12|0, 16|0", 0, 0, 45, "1|0,",
+                                  "4|0, 8|0, 12|0, 16|0", 0, 0, 0},
+                      UpgradeCase{"SlotTwoKeepsTheBlanks", "0|0", "4|0, 8|0, 12|0, 16|0", 2, 80, 0, "0|0",
+                                  "4|0, 8|1, 12|0, 16|0,", 0, 0, 0},
+                      UpgradeCase{"StageUpWritesTheNewType", "0|0", "4|0, 8|2, 12|0, 16|0", 2, 0, 40, "0|0",
+                                  "4|0,9|0, 12|0, 16|0,", 0, 0, 0},
+                      UpgradeCase{"ShortTextGetsDefaults", "0|0", "4|0", 3, 100, 0, "0|0", "4|0, 8|0, 12|1,",
+                                  0, 0, 0},
+                      UpgradeCase{"EmptyCherryReadsAsDefault", "", "4|0, 8|0, 12|0, 16|0", 0, 40, 0, "0|1,",
+                                  "4|0, 8|0, 12|0, 16|0", 0, 0, 0},
+                      UpgradeCase{"LastKindAscendsToItsTop", "0|0", "4|0, 8|0, 12|0, 19|1", 4, 1500, 0, "0|0",
+                                  "4|0, 8|0, 12|0, 19|2,", 60, 0, 0},
+                      UpgradeCase{"ShortOfCoins", "0|0", "4|0, 8|0, 12|0, 16|0", 1, 59, 0, "0|0",
+                                  "4|0, 8|0, 12|0, 16|0", 59, 0, '5'}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StoreTest, EvolutionPlaysTheParticleAndShowsTheNewStageWithPoppingValues) {
@@ -193,7 +203,8 @@ TEST_F(StoreTest, EvolutionPlaysTheParticleAndShowsTheNewStageWithPoppingValues)
     EXPECT_EQ(fruit->levelData.level, 0);
     EXPECT_EQ(fruit->levelData.power, 50);
     eng::Node* panel = panelOf(tab);
-    for (const char* text : {"Cherry Brother", "1star", "50", "70", "Ascend", "180"}) EXPECT_TRUE(hasText(panel, text)) << text;
+    for (const char* text : {"Cherry Brother", "1star", "50", "70", "Ascend", "180"})
+        EXPECT_TRUE(hasText(panel, text)) << text;
     EXPECT_EQ(fruit->skeleton->getCurrentAnimationName(), "cherry2_waiting");
     EXPECT_EQ(withTexture(panel, "common/star.png"), 1);
     auto* power = labelAt(panel, 227, 298);
@@ -212,8 +223,9 @@ TEST_F(StoreTest, EvolutionNudgesSomeNewPictures) {
         int slot;
         float dx, dy;
     };
-    for (Case c : {Case{"1|2", "4|0, 8|0, 12|0, 16|0", 0, -5, 0}, Case{"0|0", "4|0, 9|2, 12|0, 16|0", 2, 0, 0},
-                   Case{"0|0", "4|0, 8|0, 14|2, 16|0", 3, 0, 20}, Case{"0|0", "4|0, 8|0, 12|0, 18|2", 4, 0, 20}}) {
+    for (Case c :
+         {Case{"1|2", "4|0, 8|0, 12|0, 16|0", 0, -5, 0}, Case{"0|0", "4|0, 9|2, 12|0, 16|0", 2, 0, 0},
+          Case{"0|0", "4|0, 8|0, 14|2, 16|0", 3, 0, 20}, Case{"0|0", "4|0, 8|0, 12|0, 18|2", 4, 0, 20}}) {
         SCOPED_TRACE(c.slot);
         profile().setString("98721", c.basic);
         profile().setString("93175", c.others);
@@ -243,10 +255,10 @@ TEST_F(StoreTest, PanelShowsNextValuesOnlyBelowLevelTwoAndEvolvedSkillsOnlyAtIt)
         bool nextShown;
         const char* evolved; // "" for an empty evolved skill
     };
-    for (Case c : {Case{"4|0, 10|2, 12|0, 16|0", 2, true, false, "Destruction, seckilling"},
-                   Case{"4|0, 10|1, 12|0, 16|0", 2, true, true, ""},
-                   Case{"4|0, 8|0, 12|0, 19|2", 4, false, false, ""},
-                   Case{"4|0, 8|0, 12|0, 18|2", 4, true, false, "Run-through,vertigo,critical strike"}}) {
+    for (Case c :
+         {Case{"4|0, 10|2, 12|0, 16|0", 2, true, false, "Destruction, seckilling"},
+          Case{"4|0, 10|1, 12|0, 16|0", 2, true, true, ""}, Case{"4|0, 8|0, 12|0, 19|2", 4, false, false, ""},
+          Case{"4|0, 8|0, 12|0, 18|2", 4, true, false, "Run-through,vertigo,critical strike"}}) {
         profile().setString("93175", c.others);
         StoreFruits* tab = fruitTab(store ? store : openStore());
         ASSERT_NE(tab, nullptr);

@@ -48,7 +48,7 @@ TEST_F(BattleTest, StoreOverTheBattleRefreshesItsCountersAndLeavesNoVeil) {
     EXPECT_EQ(Helper::getCoinNum(), 0);
     EXPECT_EQ(counter(battle, GameScene::kCoinCountTag), "0");
 
-    tap(325 + 10, 590);     // the props tab
+    tap(325 + 10, 590);                     // the props tab
     tap(66 + 290, 160 + 360 - 3 * 90 + 43); // three kill-all props for 30 gems
     EXPECT_EQ(Helper::getGemNum(), 0);
     EXPECT_EQ(Helper::getKillallNum(), killall + 3);

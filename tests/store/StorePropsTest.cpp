@@ -77,7 +77,8 @@ TEST_F(StoreTest, EachOfferBuysItsOwnKindAndQuantity) {
     for (int cell = 0; cell < 4; ++cell) {
         SCOPED_TRACE(cell);
         const StoreProps::Offer& offer = StoreProps::kOffers[cell];
-        const int gems = Helper::getGemNum(), frozen = Helper::getFrozenNum(), killall = Helper::getKillallNum();
+        const int gems = Helper::getGemNum(), frozen = Helper::getFrozenNum(),
+                  killall = Helper::getKillallNum();
         tab->getTable()->setContentOffset(tab->getTable()->minOffset());
         eng::Node* button = buyButton(tab, cell);
         ASSERT_NE(button, nullptr);

@@ -49,9 +49,11 @@ TEST_F(NewItems, EachLevelShowsItsOwnCardsOnce) {
         const char* fruitKey;
         const char* monsterKey;
     } cases[] = {
-        {0, -1, -1, nullptr, nullptr},     {1, 4, 4, "F1UNLOCK", "M4UNLOCK"}, {2, -1, 8, nullptr, "M8UNLOCK"},  {3, 8, 12, "F2UNLOCK", "M12UNLOCK"},
-        {4, -1, -1, nullptr, nullptr},     {7, 12, 1, "F3UNLOCK", "M1UNLOCK"}, {11, 16, 9, "F4UNLOCK", "M9UNLOCK"},
-        {35, -1, 19, nullptr, "M19UNLOCK"}, {36, -1, -1, nullptr, nullptr},
+        {0, -1, -1, nullptr, nullptr},       {1, 4, 4, "F1UNLOCK", "M4UNLOCK"},
+        {2, -1, 8, nullptr, "M8UNLOCK"},     {3, 8, 12, "F2UNLOCK", "M12UNLOCK"},
+        {4, -1, -1, nullptr, nullptr},       {7, 12, 1, "F3UNLOCK", "M1UNLOCK"},
+        {11, 16, 9, "F4UNLOCK", "M9UNLOCK"}, {35, -1, 19, nullptr, "M19UNLOCK"},
+        {36, -1, -1, nullptr, nullptr},
     };
     GameScene* battle = start(4, 0);
     ASSERT_TRUE(cards(battle).empty());
@@ -72,12 +74,8 @@ TEST_F(NewItems, EachLevelShowsItsOwnCardsOnce) {
         EXPECT_EQ(monsterType, c.monster);
         EXPECT_EQ(battle->fruitTutorialPending, c.fruit >= 0);
         auto* store = eng::SettingsStore::getInstance();
-        if (c.fruitKey) {
-            EXPECT_TRUE(store->getBool(c.fruitKey, false));
-        }
-        if (c.monsterKey) {
-            EXPECT_TRUE(store->getBool(c.monsterKey, false));
-        }
+        if (c.fruitKey) { EXPECT_TRUE(store->getBool(c.fruitKey, false)); }
+        if (c.monsterKey) { EXPECT_TRUE(store->getBool(c.monsterKey, false)); }
         // The keys are set: the same level shows nothing the next time.
         for (auto* card : cards(battle)) card->removeFromParent();
         battle->fruitTutorialPending = false;

@@ -22,7 +22,8 @@ class TutorialSteps : public BattleTest {
 protected:
     /// Level 0 with two monsters per wave standing in the middle of the field.
     GameScene* startTutorial() {
-        std::vector<FixtureMonster> wave = {FixtureMonster{0, 0, 200, 700, 200, 500}, FixtureMonster{0, 0, 280, 700, 280, 500}};
+        std::vector<FixtureMonster> wave = {FixtureMonster{0, 0, 200, 700, 200, 500},
+                                            FixtureMonster{0, 0, 280, 700, 280, 500}};
         writeLevel(0, {wave, wave, wave, wave, wave});
         GameScene* battle = startBattle(0);
         steps(1);
@@ -135,8 +136,8 @@ TEST_F(TutorialSteps, CoinStepsHoldTheWavesAndAnyTapMovesOnTwice) {
     const int shots = battle->shotCount;
     tap(240, 500);
     EXPECT_EQ(battle->tutorialStep, 4);
-    EXPECT_EQ(labelText(battle),
-              "Coin and diamond can be used \nto buy props\xEF\xBC\x8Cstrengthen fruit \nand upgrade weapon and city wall.");
+    EXPECT_EQ(labelText(battle), "Coin and diamond can be used \nto buy props\xEF\xBC\x8Cstrengthen fruit "
+                                 "\nand upgrade weapon and city wall.");
     EXPECT_TRUE(battle->waveHold);
     EXPECT_TRUE(battle->getChildByTag(GameScene::kHintTag));
 
@@ -214,9 +215,7 @@ TEST_F(TutorialSteps, StoreLessonIsSkippedOnceTheBasicFruitWasUpgraded) {
         battle->checkStoreTutorial();
         EXPECT_EQ(battle->tutorialStep, c.lesson ? 5 : 7);
         EXPECT_EQ(battle->clipNode->isVisible(), c.lesson);
-        if (i + 1 < std::size(cases)) {
-            EXPECT_EQ(store->getBool("TOTURIALSTOREOVER", false), !c.lesson);
-        }
+        if (i + 1 < std::size(cases)) { EXPECT_EQ(store->getBool("TOTURIALSTOREOVER", false), !c.lesson); }
     }
 }
 

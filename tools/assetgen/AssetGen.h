@@ -21,5 +21,5 @@ std::filesystem::path prepare(const Context& ctx, const std::string& relative);
 
 } // namespace assetgen
 
-#define ASSETGEN_MODULE(name, fn) \
+#define ASSETGEN_MODULE(name, fn)                                                                            \
     [[maybe_unused]] static const bool assetgen_registered_##name = ::assetgen::registerModule(#name, fn)

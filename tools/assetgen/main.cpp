@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
             ++failures;
             continue;
         }
-        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         std::printf("assetgen: %-12s %7.0f ms\n", m.name.c_str(), ms);
     }
     return failures ? 1 : 0;

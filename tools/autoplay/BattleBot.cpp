@@ -97,7 +97,8 @@ void BattleBot::observe(GameScene& battle) {
     for (auto it = tracks_.begin(); it != tracks_.end();) {
         it = it->second.seenFrame == frame_ ? std::next(it) : tracks_.erase(it);
     }
-    std::erase_if(pending_, [this](const Pending& p) { return p.hitFrame < frame_ || !tracks_.count(p.target); });
+    std::erase_if(pending_,
+                  [this](const Pending& p) { return p.hitFrame < frame_ || !tracks_.count(p.target); });
 }
 
 // A tutorial hand points at what the lesson wants touched: a button or a rack fruit
@@ -113,7 +114,8 @@ bool BattleBot::followTutorial(GameScene& battle) {
     eng::Vec2 point{battle.winSize.width / 2, battle.winSize.height / 2};
     if (pointing) {
         point = worldOf(hand);
-        std::vector<const eng::Node*> targets = {battle.frozenButton, battle.killallButton, battle.chargeButton};
+        std::vector<const eng::Node*> targets = {battle.frozenButton, battle.killallButton,
+                                                 battle.chargeButton};
         for (const auto& f : battle.rightFruits) targets.push_back(f.get());
         const eng::Node* nearest = nullptr;
         float best = 70.0f;
@@ -128,7 +130,7 @@ bool BattleBot::followTutorial(GameScene& battle) {
         if (nearest) {
             point = worldOf(nearest);
         } else if (battle.inGaming && battle.tutorialStep == 0) {
-            return false;  // the shooting lesson: shoot the monster in the spotlight
+            return false; // the shooting lesson: shoot the monster in the spotlight
         }
     }
     if (frame_ < nextTutorialTap_) return true;
@@ -170,7 +172,8 @@ bool BattleBot::useProps(GameScene& battle) {
         nextPropTap_ = frame_ + 60;
         return true;
     }
-    if ((critical || danger) && battle.frozenButton && battle.frozenCanBeEffect && Helper::getFrozenNum() > 0) {
+    if ((critical || danger) && battle.frozenButton && battle.frozenCanBeEffect &&
+        Helper::getFrozenNum() > 0) {
         tap(worldOf(battle.frozenButton));
         ++counters_.freezeUses;
         nextPropTap_ = frame_ + 60;
@@ -222,7 +225,8 @@ bool BattleBot::useLaser(GameScene& battle) {
     }
     if (!battle.jiguangReady) {
         const bool full = fort->chargeMax > 0 && fort->charge >= fort->chargeMax;
-        if (!full || !battle.normalFortReady || !battle.chargeButton || !battle.chargeButton->isVisible()) return false;
+        if (!full || !battle.normalFortReady || !battle.chargeButton || !battle.chargeButton->isVisible())
+            return false;
         if (laser) return false;
         const bool danger = wallRatio(battle) < 0.7f && arrivedCount(battle) > 0;
         if (!sheep && !bestBoss && !(danger && best >= 1)) return false;
@@ -253,14 +257,16 @@ bool BattleBot::loadSpecial(GameScene& battle) {
     if (frame_ < nextSpecialTap_ || !battle.normalFortReady || battle.jiguangReady) return false;
     const auto* loaded = battle.getChildByTag<Fruit>(GameScene::kLoadedFruitTag);
     if (!loaded || !loaded->ready) return false;
-    if (!battle.leftFruits.empty() && battle.leftFruits.front() && loaded->type != battle.leftFruits.front()->type)
-        return false;  // a special fruit is already loaded
+    if (!battle.leftFruits.empty() && battle.leftFruits.front() &&
+        loaded->type != battle.leftFruits.front()->type)
+        return false; // a special fruit is already loaded
     // Special fruits are kept for what the basic fruit cannot stop in time: a monster
     // of many basic hits, or one already at the wall.
     bool worthIt = false;
     for (const auto& m : battle.monsters) {
         if (!m || !shootable(*m) || m->getPositionY() > 650) continue;
-        worthIt = worthIt || m->arrived || m->isBoss || m->levelData.hp > 8 * std::max(1, loaded->levelData.power);
+        worthIt =
+            worthIt || m->arrived || m->isBoss || m->levelData.hp > 8 * std::max(1, loaded->levelData.power);
     }
     if (!worthIt) return false;
     for (const auto& f : battle.rightFruits) {
@@ -299,7 +305,7 @@ const Monster* BattleBot::pickTarget(GameScene& battle, int damage) const {
         if (m->diving && !reachesDivers(fruitType)) continue;
         if (m->levelData.hp - pendingDamage(m) <= 0) continue;
         float score = threat(*m);
-        if (m == focus_) score += 150.0f;  // finish what was started
+        if (m == focus_) score += 150.0f; // finish what was started
         if (m->levelData.hp <= damage) score += 60.0f;
         if (score > bestScore) {
             bestScore = score;

@@ -30,7 +30,9 @@ constexpr int64_t kClockPerTry = 24 * 3600;
 
 GameScene* liveBattle() {
     GameScene* b = GameScene::getinstance();
-    return (b && b->getParent() && b->getParent() == eng::Director::getInstance()->getRunningScene()) ? b : nullptr;
+    return (b && b->getParent() && b->getParent() == eng::Director::getInstance()->getRunningScene())
+               ? b
+               : nullptr;
 }
 
 void countTable(int level, int& waves, int& monsters) {
@@ -58,7 +60,8 @@ bool Campaign::openBattle(int level) {
     stepOnce();
     // The previous screen has exited and released its assets: the figures between levels.
     if (options_.memory)
-        std::printf("# between %d rss_kb %ld %s\n", level + 1, ProcessStats::rssKb(), MemoryProbe::line().c_str());
+        std::printf("# between %d rss_kb %ld %s\n", level + 1, ProcessStats::rssKb(),
+                    MemoryProbe::line().c_str());
     for (int i = 0; i < 30 * kStepsPerSecond; ++i) {
         if (GameScene* b = liveBattle(); b && b->currentLevel == level && b->resultShown < 0) return true;
         stepOnce();
@@ -106,10 +109,11 @@ void Campaign::trace(const GameScene& b, long steps) const {
     const auto* wall = b.getChildByTag<Defence>(GameScene::kWallTag);
     int alive = 0;
     for (const auto& m : b.monsters) alive += (m && m->active && !m->dead) ? 1 : 0;
-    std::printf("  t=%ld wave %d/%d inGaming %d step %d waiting %d hold %d hand %d (%.0f,%.0f) monsters %zu active %d "
+    std::printf("  t=%ld wave %d/%d inGaming %d step %d waiting %d hold %d hand %d (%.0f,%.0f) monsters %zu "
+                "active %d "
                 "shots %d/%d taps %d tut %d energy %.0f laser %d/%d sheep %d wall %d props %d/%d\n",
-                steps / kStepsPerSecond, b.waveIndex, b.waveCount, b.inGaming, b.tutorialStep, b.tutorialWaiting,
-                b.waveHold, hand && hand->isVisible(), hand ? hand->getPositionX() : 0.0f,
+                steps / kStepsPerSecond, b.waveIndex, b.waveCount, b.inGaming, b.tutorialStep,
+                b.tutorialWaiting, b.waveHold, hand && hand->isVisible(), hand ? hand->getPositionX() : 0.0f,
                 hand ? hand->getPositionY() : 0.0f, b.monsters.size(), alive, b.hitCount, b.shotCount,
                 bot_.counters().taps, bot_.counters().tutorialTaps, b.energy, bot_.counters().laserCharges,
                 bot_.counters().laserShots, b.getChildByTag(GameScene::kSpecialBossTag) != nullptr,
@@ -140,7 +144,8 @@ std::string Campaign::gradesText() {
         const FruitGrade g = Helper::getFruitGrade(kind);
         s += std::to_string(g.type) + "|" + std::to_string(g.level) + " ";
     }
-    return s + "F" + std::to_string(Helper::getWeaponLevel()) + " W" + std::to_string(Helper::getDefenceLevel());
+    return s + "F" + std::to_string(Helper::getWeaponLevel()) + " W" +
+           std::to_string(Helper::getDefenceLevel());
 }
 
 bool Campaign::run() {
@@ -183,13 +188,16 @@ bool Campaign::run() {
         r.hits = t.hits;
         r.bot = bot_.counters();
         r.grades = gradesText();
-        if (options_.upgrades == Upgrades::Earned) for (auto& b : UpgradePolicy::spend(wallet_, level + 1)) r.bought.push_back(b);
-        r.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        if (options_.upgrades == Upgrades::Earned)
+            for (auto& b : UpgradePolicy::spend(wallet_, level + 1)) r.bought.push_back(b);
+        r.wallMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         r.rssKb = ProcessStats::rssKb();
         r.peakRssKb = ProcessStats::peakRssKb();
         records_.push_back(r);
         std::printf("%s\n", line(r).c_str());
-        if (options_.memory) std::printf("# memory %d rss_kb %ld %s\n", level + 1, r.rssKb, MemoryProbe::line().c_str());
+        if (options_.memory)
+            std::printf("# memory %d rss_kb %ld %s\n", level + 1, r.rssKb, MemoryProbe::line().c_str());
         std::fflush(stdout);
         if (!r.won) {
             allWon = false;
@@ -200,7 +208,8 @@ bool Campaign::run() {
 }
 
 std::string Campaign::header() {
-    return "level tries won stars accuracy durability coins gems game_s wall_ms rss_kb peak_kb waves monsters "
+    return "level tries won stars accuracy durability coins gems game_s wall_ms rss_kb peak_kb waves "
+           "monsters "
            "lasers freeze killall specials grades | bought";
 }
 
@@ -217,23 +226,40 @@ std::string Campaign::line(const LevelRecord& r) {
 
 std::string Campaign::stableText(const LevelRecord& r) {
     char buf[256];
-    std::snprintf(buf, sizeof buf, "%d %d %d %d %d/%d %d/%d %.4f %d %d %.3f", r.level, r.tries, r.won ? 1 : 0, r.stars,
-                  r.hits, r.shots, r.coins, r.gems, r.durability, r.coinsGained, r.gemsGained, r.gameSeconds);
+    std::snprintf(buf, sizeof buf, "%d %d %d %d %d/%d %d/%d %.4f %d %d %.3f", r.level, r.tries, r.won ? 1 : 0,
+                  r.stars, r.hits, r.shots, r.coins, r.gems, r.durability, r.coinsGained, r.gemsGained,
+                  r.gameSeconds);
     return buf;
 }
 
 std::string Campaign::toJson(const std::vector<LevelRecord>& records) {
     nlohmann::json out = nlohmann::json::array();
     for (const auto& r : records) {
-        out.push_back({{"level", r.level + 1}, {"tries", r.tries}, {"won", r.won}, {"stars", r.stars},
-                       {"accuracy", r.accuracy}, {"durability", r.durability}, {"coins", r.coins},
-                       {"gems", r.gems}, {"coinsGained", r.coinsGained}, {"gemsGained", r.gemsGained},
-                       {"gameSeconds", r.gameSeconds}, {"wallMs", r.wallMs}, {"rssKb", r.rssKb},
-                       {"peakRssKb", r.peakRssKb}, {"waves", r.waves}, {"monsters", r.monsters},
-                       {"shots", r.shots}, {"hits", r.hits}, {"laserShots", r.bot.laserShots},
-                       {"freezeUses", r.bot.freezeUses}, {"killallUses", r.bot.killallUses},
-                       {"specialLoads", r.bot.specialLoads}, {"tutorialTaps", r.bot.tutorialTaps},
-                       {"grades", r.grades}, {"bought", r.bought}});
+        out.push_back({{"level", r.level + 1},
+                       {"tries", r.tries},
+                       {"won", r.won},
+                       {"stars", r.stars},
+                       {"accuracy", r.accuracy},
+                       {"durability", r.durability},
+                       {"coins", r.coins},
+                       {"gems", r.gems},
+                       {"coinsGained", r.coinsGained},
+                       {"gemsGained", r.gemsGained},
+                       {"gameSeconds", r.gameSeconds},
+                       {"wallMs", r.wallMs},
+                       {"rssKb", r.rssKb},
+                       {"peakRssKb", r.peakRssKb},
+                       {"waves", r.waves},
+                       {"monsters", r.monsters},
+                       {"shots", r.shots},
+                       {"hits", r.hits},
+                       {"laserShots", r.bot.laserShots},
+                       {"freezeUses", r.bot.freezeUses},
+                       {"killallUses", r.bot.killallUses},
+                       {"specialLoads", r.bot.specialLoads},
+                       {"tutorialTaps", r.bot.tutorialTaps},
+                       {"grades", r.grades},
+                       {"bought", r.bought}});
     }
     return out.dump(1);
 }

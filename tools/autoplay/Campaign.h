@@ -20,11 +20,11 @@ public:
         int firstLevel = 0;
         int lastLevel = 59;
         Upgrades upgrades = Upgrades::Earned;
-        int maxTries = 10;           ///< tries per level before the campaign gives up on it
-        float timeLimit = 900;       ///< game seconds per try before it counts as lost
-        bool stopOnFailure = false;  ///< stop after a level that was never won
-        bool trace = false;          ///< a line of battle state every game second
-        bool memory = false;         ///< memory figures before every try and after every level
+        int maxTries = 10;          ///< tries per level before the campaign gives up on it
+        float timeLimit = 900;      ///< game seconds per try before it counts as lost
+        bool stopOnFailure = false; ///< stop after a level that was never won
+        bool trace = false;         ///< a line of battle state every game second
+        bool memory = false;        ///< memory figures before every try and after every level
     };
     struct LevelRecord {
         int level = 0;
@@ -33,20 +33,20 @@ public:
         int stars = 0;
         float accuracy = 0;
         float durability = 0;
-        int coins = 0;        ///< picked up over all tries (drops and bonus)
+        int coins = 0; ///< picked up over all tries (drops and bonus)
         int gems = 0;
-        int coinsGained = 0;  ///< change of the profile's coins over all tries
+        int coinsGained = 0; ///< change of the profile's coins over all tries
         int gemsGained = 0;
-        float gameSeconds = 0;  ///< battle time of all tries
+        float gameSeconds = 0; ///< battle time of all tries
         double wallMs = 0;
         long rssKb = 0;
         long peakRssKb = 0;
         int waves = 0;
-        int monsters = 0;     ///< monsters in the level table
+        int monsters = 0; ///< monsters in the level table
         int shots = 0, hits = 0;
         BattleBot::Counters bot;
-        std::vector<std::string> bought;  ///< upgrades bought after the level
-        std::string grades;   ///< fruit grades, fort and wall when the level was won
+        std::vector<std::string> bought; ///< upgrades bought after the level
+        std::string grades;              ///< fruit grades, fort and wall when the level was won
     };
 
     Campaign(host::HostSession& session, Options options);

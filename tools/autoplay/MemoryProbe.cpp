@@ -37,7 +37,8 @@ size_t textureBytes() {
     size_t bytes = 0;
     auto* cache = eng::TextureCache::getInstance();
     for (const std::string& key : cache->keys())
-        if (const eng::Texture2D* t = cache->getTextureForKey(key)) bytes += size_t(t->pixelsWide()) * t->pixelsHigh() * 4;
+        if (const eng::Texture2D* t = cache->getTextureForKey(key))
+            bytes += size_t(t->pixelsWide()) * t->pixelsHigh() * 4;
     return bytes;
 }
 } // namespace
@@ -45,11 +46,12 @@ size_t textureBytes() {
 std::string MemoryProbe::line() {
     const Heap h = heap();
     char buf[320];
-    std::snprintf(buf, sizeof buf, "heap_kb %zu free_kb %zu mmap_kb %zu textures %zu frames %zu animations %zu "
+    std::snprintf(buf, sizeof buf,
+                  "heap_kb %zu free_kb %zu mmap_kb %zu textures %zu frames %zu animations %zu "
                   "particles %zu skeletons %zu skeleton_reads %ld texture_kb %zu dump_kb",
-                  h.inUse / 1024, h.free / 1024, h.mapped / 1024,
-                  eng::TextureCache::getInstance()->size(), eng::SpriteFrameCache::getInstance()->size(),
-                  eng::AnimationCache::getInstance()->size(), eng::ParticleSystemCache::getInstance()->size(),
+                  h.inUse / 1024, h.free / 1024, h.mapped / 1024, eng::TextureCache::getInstance()->size(),
+                  eng::SpriteFrameCache::getInstance()->size(), eng::AnimationCache::getInstance()->size(),
+                  eng::ParticleSystemCache::getInstance()->size(),
                   eng::skel::SkeletonCache::getInstance()->liveCount(),
                   eng::skel::SkeletonCache::getInstance()->readCount(), textureBytes() / 1024);
     std::string out = buf;

@@ -17,8 +17,8 @@ std::vector<UpgradePolicy::Offer> UpgradePolicy::offers() {
             out.push_back({name + std::to_string(g.type) + "|" + std::to_string(g.level + 1), false,
                            FruitStats::price(g.type, g.level + 1), kind, kind});
         } else if (g.type % 4 < 3) {
-            out.push_back({name + std::to_string(g.type + 1) + "|0", true, FruitStats::price(g.type + 1, 0), kind,
-                           kind == 0 ? 0 : 2 + kind});
+            out.push_back({name + std::to_string(g.type + 1) + "|0", true, FruitStats::price(g.type + 1, 0),
+                           kind, kind == 0 ? 0 : 2 + kind});
         }
     }
     if (const int w = Helper::getWeaponLevel(); w < StoreUpgrade::kMaxLevel)
@@ -42,10 +42,8 @@ bool UpgradePolicy::buy(const Offer& offer) {
     } else {
         Helper::setDefenceLevel(Helper::getDefenceLevel() + 1);
     }
-    if (offer.gems)
-        Helper::gemNumDesc(-offer.price);
-    else
-        Helper::coinNumDesc(-offer.price);
+    if (offer.gems) Helper::gemNumDesc(-offer.price);
+    else Helper::coinNumDesc(-offer.price);
     Helper::storeTaskData("T2", 1);
     return true;
 }
@@ -58,7 +56,8 @@ std::vector<std::string> UpgradePolicy::spend(Wallet& wallet, int nextLevel) {
     // kill-all pack goes first when none is left.
     const auto& pack = StoreProps::kOffers[2];
     const bool guardNext = nextLevel >= kPropsFromLevel && nextLevel % 3 == 2;
-    if (guardNext && Helper::getKillallNum() == 0 && wallet.gems >= pack.price && Helper::getGemNum() >= pack.price) {
+    if (guardNext && Helper::getKillallNum() == 0 && wallet.gems >= pack.price &&
+        Helper::getGemNum() >= pack.price) {
         Helper::gemNumDesc(-pack.price);
         Helper::killallNumDesc(pack.quantity);
         wallet.gems -= pack.price;

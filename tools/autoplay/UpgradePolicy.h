@@ -16,11 +16,11 @@ public:
         long gems = 0;
     };
     struct Offer {
-        std::string what;   ///< e.g. "fruit0 0|1", "fort 1"
-        bool gems = false;  ///< priced in gems (else coins)
+        std::string what;  ///< e.g. "fruit0 0|1", "fort 1"
+        bool gems = false; ///< priced in gems (else coins)
         int price = 0;
-        int kind = -1;      ///< fruit kind, -1 for fort/wall
-        int rank = 0;       ///< tie-break: lower first
+        int kind = -1; ///< fruit kind, -1 for fort/wall
+        int rank = 0;  ///< tie-break: lower first
     };
 
     /// Every upgrade the store offers now.

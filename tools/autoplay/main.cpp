@@ -21,7 +21,8 @@ namespace {
 
 const char* kUsage =
     "usage: vorelund_autoplay [--levels A-B] [--seed N] [--upgrades earned|none|full]\n"
-    "                         [--tries N] [--time-limit S] [--grades TEXT] [--json FILE] [--assets DIR] [--trace] [--memory] [--verbose]\n"
+    "                         [--tries N] [--time-limit S] [--grades TEXT] [--json FILE] [--assets DIR] "
+    "[--trace] [--memory] [--verbose]\n"
     "       vorelund_autoplay --until-menu   (prints \"menu\" once the main menu takes touches)\n"
     "  Levels are counted from 1. Exit status 0 when every level was won.\n";
 
@@ -32,7 +33,7 @@ struct Args {
     std::string assets;
     bool verbose = false;
     bool untilMenu = false;
-    std::string grades;  ///< "T|L T|L T|L T|L T|L Fn Wn" as the table prints them
+    std::string grades; ///< "T|L T|L T|L T|L T|L Fn Wn" as the table prints them
 };
 
 // Sets fruit grades, fort and wall from the table's grade text.
@@ -43,7 +44,8 @@ void applyGrades(const std::string& text) {
         if (word[0] == 'F') Helper::setWeaponLevel(std::atoi(word.c_str() + 1));
         else if (word[0] == 'W') Helper::setDefenceLevel(std::atoi(word.c_str() + 1));
         else if (kind < 5 && word.find('|') != std::string::npos)
-            Helper::setFruitGrade(kind++, {std::atoi(word.c_str()), std::atoi(word.c_str() + word.find('|') + 1)});
+            Helper::setFruitGrade(kind++,
+                                  {std::atoi(word.c_str()), std::atoi(word.c_str() + word.find('|') + 1)});
     }
 }
 
@@ -71,14 +73,10 @@ bool parse(int argc, char** argv, Args& out) {
             out.seed = std::atol(argv[++i]);
         } else if (a == "--upgrades" && hasValue) {
             const std::string v = argv[++i];
-            if (v == "earned")
-                out.campaign.upgrades = Campaign::Upgrades::Earned;
-            else if (v == "none")
-                out.campaign.upgrades = Campaign::Upgrades::None;
-            else if (v == "full")
-                out.campaign.upgrades = Campaign::Upgrades::Full;
-            else
-                return false;
+            if (v == "earned") out.campaign.upgrades = Campaign::Upgrades::Earned;
+            else if (v == "none") out.campaign.upgrades = Campaign::Upgrades::None;
+            else if (v == "full") out.campaign.upgrades = Campaign::Upgrades::Full;
+            else return false;
         } else if (a == "--tries" && hasValue) {
             out.campaign.maxTries = std::max(1, std::atoi(argv[++i]));
         } else if (a == "--time-limit" && hasValue) {
@@ -133,7 +131,7 @@ int main(int argc, char** argv) {
     options.headless = true;
     options.noRender = true;
     options.seed = args.seed;
-    options.time = 1767268800;  // 2026-01-01 12:00 UTC: a fixed clock for repeatable runs
+    options.time = 1767268800; // 2026-01-01 12:00 UTC: a fixed clock for repeatable runs
     options.purchases = host::PurchasePolicy::Decline;
     options.assetDir = args.assets.empty() ? VORELUND_ASSET_ROOT : args.assets;
     int status = 0;

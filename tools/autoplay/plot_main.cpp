@@ -92,7 +92,8 @@ int main(int argc, char** argv) {
     std::vector<Row> rows;
     for (const auto& r : table)
         rows.push_back({r.value("level", 0), r.value("tries", 0), r.value("monsters", 0), r.value("coins", 0),
-                        r.value("gems", 0), r.value("stars", 0), r.value("gameSeconds", 0.0), r.value("won", false)});
+                        r.value("gems", 0), r.value("stars", 0), r.value("gameSeconds", 0.0),
+                        r.value("won", false)});
     const int W = 900, H = 640;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, W, H);
     cairo_t* cr = cairo_create(surface);
@@ -102,8 +103,10 @@ int main(int argc, char** argv) {
 
     Panel top{60, 40, 800, 240, 450};
     axes(cr, top, "Difficulty: monsters in the level, battle seconds per try, tries x 20", 50);
-    line(cr, top, rows, [](const Row& r) { return double(r.monsters); }, 0.2, 0.4, 0.8);
-    line(cr, top, rows, [](const Row& r) { return r.seconds / std::max(1, r.tries); }, 0.5, 0.5, 0.5);
+    line(
+        cr, top, rows, [](const Row& r) { return double(r.monsters); }, 0.2, 0.4, 0.8);
+    line(
+        cr, top, rows, [](const Row& r) { return r.seconds / std::max(1, r.tries); }, 0.5, 0.5, 0.5);
     for (const Row& r : rows) {
         cairo_set_source_rgb(cr, r.won ? 0.1 : 0.85, r.won ? 0.6 : 0.1, 0.1);
         cairo_arc(cr, top.px(r.level), top.py(20.0 * r.tries), 4, 0, 6.2832);
@@ -119,7 +122,8 @@ int main(int argc, char** argv) {
         maxCoin = std::max(maxCoin, double(r.coins));
     }
     Panel bottom{60, 340, 800, 240, std::max(100.0, std::ceil(coinSum / 10.0 / 100.0) * 100.0)};
-    axes(cr, bottom, "Earnings: coins and gems per level (bars); running totals (coins / 10, gems)", bottom.maxY / 5);
+    axes(cr, bottom, "Earnings: coins and gems per level (bars); running totals (coins / 10, gems)",
+         bottom.maxY / 5);
     const double bw = bottom.w / 60.0 * 0.4;
     coinSum = 0;
     for (const Row& r : rows) {
@@ -138,8 +142,10 @@ int main(int argc, char** argv) {
         r.coins = int(coinSum / 10.0);
         r.gems = int(gemSum);
     }
-    line(cr, bottom, totals, [](const Row& r) { return double(r.coins); }, 0.8, 0.5, 0.0);
-    line(cr, bottom, totals, [](const Row& r) { return double(r.gems); }, 0.45, 0.1, 0.6);
+    line(
+        cr, bottom, totals, [](const Row& r) { return double(r.coins); }, 0.8, 0.5, 0.0);
+    line(
+        cr, bottom, totals, [](const Row& r) { return double(r.gems); }, 0.45, 0.1, 0.6);
     legend(cr, 80, 360, "coins per level", 0.95, 0.7, 0.1);
     legend(cr, 80, 375, "gems per level", 0.6, 0.2, 0.8);
     legend(cr, 80, 390, "total coins / 10", 0.8, 0.5, 0.0);

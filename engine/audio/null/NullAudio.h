@@ -12,8 +12,8 @@ namespace eng {
 class NullAudio : public AudioEngine {
 public:
     struct Call {
-        std::string op;   ///< method name, e.g. "playBackgroundMusic", "playEffect"
-        std::string file; ///< empty for calls without a file
+        std::string op;    ///< method name, e.g. "playBackgroundMusic", "playEffect"
+        std::string file;  ///< empty for calls without a file
         bool loop = false; ///< playBackgroundMusic only
     };
 

@@ -91,7 +91,8 @@ bool GLES2Renderer::initGL() {
     glGenBuffers(1, &quadIndexBuffer_);
     std::vector<uint16_t> idx = quadIndices();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint16_t)), idx.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint16_t)), idx.data(),
+                 GL_STATIC_DRAW);
     return glGetError() == GL_NO_ERROR;
 }
 
@@ -261,10 +262,8 @@ void GLES2Renderer::flush() {
     applyBlend(batch_.blend);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexCount_ * sizeof(Vertex)), vertices_.get(), GL_STREAM_DRAW);
-    if (batch_.kind == Kind::Quads)
-        drawQuadBatch();
-    else
-        drawTriangleBatch();
+    if (batch_.kind == Kind::Quads) drawQuadBatch();
+    else drawTriangleBatch();
     vertexCount_ = 0;
     triangleIndices_.clear();
 }
@@ -292,10 +291,12 @@ void GLES2Renderer::drawTriangleBatch() {
 void GLES2Renderer::setVertexLayout(size_t firstVertex) {
     auto base = firstVertex * sizeof(Vertex);
     auto at = [base](size_t member) { return reinterpret_cast<const void*>(base + member); };
-    glVertexAttribPointer(GLES2Program::kPositionAttrib, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, x)));
+    glVertexAttribPointer(GLES2Program::kPositionAttrib, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          at(offsetof(Vertex, x)));
     glVertexAttribPointer(GLES2Program::kColorAttrib, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                           at(offsetof(Vertex, r)));
-    glVertexAttribPointer(GLES2Program::kTexCoordAttrib, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, u)));
+    glVertexAttribPointer(GLES2Program::kTexCoordAttrib, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          at(offsetof(Vertex, u)));
 }
 
 void GLES2Renderer::bindTexture(TextureId id) {

@@ -13,8 +13,10 @@ NullRenderer::~NullRenderer() { Texture2D::forgetRenderer(this); }
 Rect NullRenderer::Quad::bounds() const {
     float x0 = v[0].x, x1 = v[0].x, y0 = v[0].y, y1 = v[0].y;
     for (const Vertex& p : v) {
-        x0 = std::min(x0, p.x); x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y); y1 = std::max(y1, p.y);
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
     }
     return {x0, y0, x1 - x0, y1 - y0};
 }
@@ -125,8 +127,11 @@ std::vector<NullRenderer::Quad> NullRenderer::quads() const {
     for (const Command& c : commands_) {
         if (c.kind != Kind::Quads) continue;
         for (size_t i = 0; i + 3 < c.vertices.size(); i += 4) {
-            Quad q{c.texture, c.blend, {c.vertices[i], c.vertices[i + 1], c.vertices[i + 2], c.vertices[i + 3]},
-                   c.clipDepth, c.stencilPass};
+            Quad q{c.texture,
+                   c.blend,
+                   {c.vertices[i], c.vertices[i + 1], c.vertices[i + 2], c.vertices[i + 3]},
+                   c.clipDepth,
+                   c.stencilPass};
             out.push_back(q);
         }
     }

@@ -11,7 +11,7 @@
 namespace {
 using nlohmann::json;
 
-constexpr int kLevel = 4;  // no new-item notice: the battle runs 3.5 s after launch
+constexpr int kLevel = 4; // no new-item notice: the battle runs 3.5 s after launch
 
 std::string taps(int n) {
     std::string s;
@@ -41,7 +41,9 @@ std::vector<std::string> fields(const json& dump, const std::string& key) {
     return out;
 }
 
-int decoded(const json& dump, const std::string& key) { return (dump["profile"].value(key, 1357) - 1357) / 3; }
+int decoded(const json& dump, const std::string& key) {
+    return (dump["profile"].value(key, 1357) - 1357) / 3;
+}
 
 const json* request(const json& dump, int item, int a, int b) {
     for (const auto& r : dump["host"])
@@ -71,10 +73,12 @@ TEST(ResultE2e, WonLevelKeepsThreeStarsOpensTheNextAndGivesALifeBack) {
 TEST(ResultE2e, DeclinedReviveShowsTheDefeat) {
     GameRun game("result_lost");
     std::vector<Wave> waves = {{}};
-    for (int i = 0; i < 5; ++i) waves[0].push_back({.type = 8, .startX = 80 + 80 * i, .startY = 320, .stopX = 80 + 80 * i});
+    for (int i = 0; i < 5; ++i)
+        waves[0].push_back({.type = 8, .startX = 80 + 80 * i, .startY = 320, .stopX = 80 + 80 * i});
     game.overlayFile(waveTableName(kLevel), waveTableCsv(waves));
-    auto r = game.run("wait 12\npurchase decline\nwait 4\n",
-                      "--no-render --seed 7 --time 1781524800 --level " + std::to_string(kLevel) + " " + game.overlay());
+    auto r =
+        game.run("wait 12\npurchase decline\nwait 4\n", "--no-render --seed 7 --time 1781524800 --level " +
+                                                            std::to_string(kLevel) + " " + game.overlay());
     ASSERT_EQ(r.status, 0) << r.output;
     const json* over = GameRun::findType(r.dump["scene"], "GameOver");
     ASSERT_NE(over, nullptr) << r.output;

@@ -45,8 +45,8 @@ const eng::skel::Atlas& atlas() {
 
 VORELUND_FUZZ_ENTRY {
     std::string error, notes;
-    auto data_ = eng::skel::SkeletonJson::parse(std::string(reinterpret_cast<const char*>(data), size), &atlas(),
-                                                1.0f, &error, &notes);
+    auto data_ = eng::skel::SkeletonJson::parse(std::string(reinterpret_cast<const char*>(data), size),
+                                                &atlas(), 1.0f, &error, &notes);
     if (!data_) return 0;
     std::shared_ptr<const eng::skel::SkeletonData> shared = data_;
     eng::skel::Skeleton skeleton(shared);

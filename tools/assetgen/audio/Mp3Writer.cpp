@@ -32,7 +32,8 @@ Lame makeEncoder(int rate, int kbps) {
     return lame;
 }
 
-std::vector<unsigned char> encode(lame_global_flags* lame, const std::vector<float>& left, const std::vector<float>& right) {
+std::vector<unsigned char> encode(lame_global_flags* lame, const std::vector<float>& left,
+                                  const std::vector<float>& right) {
     std::vector<unsigned char> mp3;
     std::vector<unsigned char> buffer(static_cast<size_t>(1.25 * kChunk + 7200));
     std::vector<float> l(kChunk), r(kChunk);
@@ -42,8 +43,8 @@ std::vector<unsigned char> encode(lame_global_flags* lame, const std::vector<flo
             l[i] = std::clamp(left[at + i], -1.0f, 1.0f);
             r[i] = std::clamp(right[at + i], -1.0f, 1.0f);
         }
-        const int bytes = lame_encode_buffer_ieee_float(lame, l.data(), r.data(), static_cast<int>(n), buffer.data(),
-                                                        static_cast<int>(buffer.size()));
+        const int bytes = lame_encode_buffer_ieee_float(lame, l.data(), r.data(), static_cast<int>(n),
+                                                        buffer.data(), static_cast<int>(buffer.size()));
         if (bytes < 0) throw std::runtime_error("lame encoding failed");
         mp3.insert(mp3.end(), buffer.begin(), buffer.begin() + bytes);
     }
@@ -55,15 +56,16 @@ std::vector<unsigned char> encode(lame_global_flags* lame, const std::vector<flo
 
 } // namespace
 
-void Mp3Writer::write(const std::filesystem::path& path, const std::vector<float>& left, const std::vector<float>& right,
-                      int rate, int kbps) {
+void Mp3Writer::write(const std::filesystem::path& path, const std::vector<float>& left,
+                      const std::vector<float>& right, int rate, int kbps) {
     if (left.size() != right.size()) throw std::runtime_error("channel lengths differ");
     Lame lame = makeEncoder(rate, kbps);
     std::vector<unsigned char> mp3 = encode(lame.get(), left, right);
     // The first frame was reserved for the Info tag; fill it in now that the totals are known.
     std::vector<unsigned char> tag(8192);
     const size_t tagBytes = lame_get_lametag_frame(lame.get(), tag.data(), tag.size());
-    if (tagBytes > 0 && tagBytes <= mp3.size()) std::copy(tag.begin(), tag.begin() + static_cast<long>(tagBytes), mp3.begin());
+    if (tagBytes > 0 && tagBytes <= mp3.size())
+        std::copy(tag.begin(), tag.begin() + static_cast<long>(tagBytes), mp3.begin());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(mp3.data()), static_cast<std::streamsize>(mp3.size()));
     if (!out) throw std::runtime_error("write failed: " + path.string());

@@ -9,8 +9,8 @@ namespace assetgen {
 class Mp3Writer {
 public:
     /// Stereo samples in [-1, 1] at `rate`. Throws on an encoder or file error.
-    static void write(const std::filesystem::path& path, const std::vector<float>& left, const std::vector<float>& right,
-                      int rate, int kbps);
+    static void write(const std::filesystem::path& path, const std::vector<float>& left,
+                      const std::vector<float>& right, int rate, int kbps);
 };
 
 } // namespace assetgen

@@ -84,7 +84,8 @@ void Track::add(const NoiseBurst& noise) {
 
 void Track::mix(const Track& other, float start, float gain) {
     const long first = std::lround(start * rate_);
-    for (size_t i = 0; i < other.samples_.size(); ++i) accumulate(first + static_cast<long>(i), other.samples_[i] * gain);
+    for (size_t i = 0; i < other.samples_.size(); ++i)
+        accumulate(first + static_cast<long>(i), other.samples_[i] * gain);
 }
 
 void Track::normalize(float peak) {

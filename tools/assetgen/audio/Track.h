@@ -28,7 +28,7 @@ struct Tone {
     float amp = 0.5f;
     Envelope env;
     float vibratoDepth = 0, vibratoRate = 5.5f; ///< depth in semitones
-    float brightness = 0; ///< lowpass cutoff in Hz for the tone; 0 = none
+    float brightness = 0;                       ///< lowpass cutoff in Hz for the tone; 0 = none
 };
 
 struct NoiseBurst {

@@ -66,11 +66,13 @@ void writeHeaders(Encoder& e, std::ofstream& out) {
 
 } // namespace
 
-void VorbisWriter::write(const std::filesystem::path& path, const std::vector<float>& samples, int rate, int serial) {
+void VorbisWriter::write(const std::filesystem::path& path, const std::vector<float>& samples, int rate,
+                         int serial) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) throw std::runtime_error("cannot write " + path.string());
     Encoder e;
-    if (vorbis_encode_init_vbr(&e.info, 1, rate, kQuality) != 0) throw std::runtime_error("vorbis set-up failed");
+    if (vorbis_encode_init_vbr(&e.info, 1, rate, kQuality) != 0)
+        throw std::runtime_error("vorbis set-up failed");
     vorbis_analysis_init(&e.dsp, &e.info);
     vorbis_block_init(&e.dsp, &e.block);
     ogg_stream_init(&e.stream, serial);

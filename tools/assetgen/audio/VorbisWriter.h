@@ -9,7 +9,8 @@ namespace assetgen {
 class VorbisWriter {
 public:
     /// Mono samples in [-1, 1] at `rate`. Throws on an encoder or file error.
-    static void write(const std::filesystem::path& path, const std::vector<float>& samples, int rate, int serial);
+    static void write(const std::filesystem::path& path, const std::vector<float>& samples, int rate,
+                      int serial);
 };
 
 } // namespace assetgen

@@ -11,7 +11,8 @@ namespace assetgen {
 
 Canvas::Canvas(int width, int height)
     : width_(width < 1 ? 1 : width), height_(height < 1 ? 1 : height),
-      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_)), cr_(cairo_create(surface_)) {
+      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_)),
+      cr_(cairo_create(surface_)) {
     cairo_set_antialias(cr_, CAIRO_ANTIALIAS_GOOD);
     cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
@@ -32,7 +33,8 @@ Canvas::~Canvas() {
 }
 
 Canvas::Canvas(Canvas&& o) noexcept
-    : width_(o.width_), height_(o.height_), surface_(std::exchange(o.surface_, nullptr)), cr_(std::exchange(o.cr_, nullptr)) {}
+    : width_(o.width_), height_(o.height_), surface_(std::exchange(o.surface_, nullptr)),
+      cr_(std::exchange(o.cr_, nullptr)) {}
 
 Canvas& Canvas::operator=(Canvas&& o) noexcept {
     std::swap(width_, o.width_);
@@ -58,10 +60,13 @@ Canvas& Canvas::curveTo(double x1, double y1, double x2, double y2, double x3, d
 Canvas& Canvas::quadTo(double cx, double cy, double x, double y) {
     double x0 = x, y0 = y;
     if (cairo_has_current_point(cr_)) cairo_get_current_point(cr_, &x0, &y0);
-    return curveTo(x0 + 2.0 / 3 * (cx - x0), y0 + 2.0 / 3 * (cy - y0), x + 2.0 / 3 * (cx - x), y + 2.0 / 3 * (cy - y), x, y);
+    return curveTo(x0 + 2.0 / 3 * (cx - x0), y0 + 2.0 / 3 * (cy - y0), x + 2.0 / 3 * (cx - x),
+                   y + 2.0 / 3 * (cy - y), x, y);
 }
 Canvas& Canvas::closePath() { return cairo_close_path(cr_), *this; }
-Canvas& Canvas::rect(double x, double y, double w, double h) { return cairo_rectangle(cr_, x, y, w, h), *this; }
+Canvas& Canvas::rect(double x, double y, double w, double h) {
+    return cairo_rectangle(cr_, x, y, w, h), *this;
+}
 
 Canvas& Canvas::roundRect(double x, double y, double w, double h, double r) {
     r = std::fmin(r, std::fmin(w, h) / 2);
@@ -130,7 +135,8 @@ void Canvas::setSource(const Paint& p) {
     cairo_pattern_t* pattern = p.kind == Paint::Kind::Linear
                                    ? cairo_pattern_create_linear(p.x0, p.y0, p.x1, p.y1)
                                    : cairo_pattern_create_radial(p.x0, p.y0, p.r0, p.x1, p.y1, p.r1);
-    for (auto& s : p.stops) cairo_pattern_add_color_stop_rgba(pattern, s.at, s.color.r, s.color.g, s.color.b, s.color.a);
+    for (auto& s : p.stops)
+        cairo_pattern_add_color_stop_rgba(pattern, s.at, s.color.r, s.color.g, s.color.b, s.color.a);
     cairo_set_source(cr_, pattern);
     cairo_pattern_destroy(pattern);
 }
@@ -163,7 +169,8 @@ Canvas& Canvas::paint(const Paint& p) {
 Canvas& Canvas::gloss(double x, double y, double w, double h, double strength) {
     save();
     ellipse(x + w / 2, y + h * 0.28, w * 0.42, h * 0.2);
-    fill(Paint::vertical(y + h * 0.08, y + h * 0.48, palette::white.alpha(strength), palette::white.alpha(0)));
+    fill(
+        Paint::vertical(y + h * 0.08, y + h * 0.48, palette::white.alpha(strength), palette::white.alpha(0)));
     return restore();
 }
 
@@ -172,13 +179,16 @@ Canvas& Canvas::softShadow(double cx, double cy, double rx, double ry, double al
     translate(cx, cy);
     scale(1, ry / rx);
     circle(0, 0, rx);
-    fill(Paint::radial(0, 0, 0, 0, 0, rx, {{0, Rgba{0, 0, 0, alpha}}, {0.6, Rgba{0, 0, 0, alpha * 0.6}}, {1, Rgba{0, 0, 0, 0}}}));
+    fill(
+        Paint::radial(0, 0, 0, 0, 0, rx,
+                      {{0, Rgba{0, 0, 0, alpha}}, {0.6, Rgba{0, 0, 0, alpha * 0.6}}, {1, Rgba{0, 0, 0, 0}}}));
     return restore();
 }
 
 Canvas& Canvas::glow(double cx, double cy, double radius, const Rgba& c) {
     circle(cx, cy, radius);
-    return fill(Paint::radial(cx, cy, 0, cx, cy, radius, {{0, c}, {0.45, c.alpha(c.a * 0.5)}, {1, c.alpha(0)}}));
+    return fill(
+        Paint::radial(cx, cy, 0, cx, cy, radius, {{0, c}, {0.45, c.alpha(c.a * 0.5)}, {1, c.alpha(0)}}));
 }
 
 double Canvas::textWidth(const std::string& utf8, double size) const {
@@ -200,7 +210,9 @@ Canvas& Canvas::text(const std::string& utf8, double x, double y, const TextStyl
     cairo_set_font_size(cr_, size);
     cairo_text_extents_t ext;
     cairo_text_extents(cr_, utf8.c_str(), &ext);
-    double left = s.align == Align::Left ? x : s.align == Align::Right ? x - ext.x_advance : x - ext.x_advance / 2;
+    double left = s.align == Align::Left    ? x
+                  : s.align == Align::Right ? x - ext.x_advance
+                                            : x - ext.x_advance / 2;
     // Capital height of DejaVu Sans Bold is 0.729 em.
     double base = s.middle ? y + size * 0.729 / 2 : y;
     cairo_new_path(cr_);
@@ -259,9 +271,13 @@ std::vector<uint8_t> Canvas::rgb(const Rgba& bg) const {
     return out;
 }
 
-bool Canvas::writePng(const std::filesystem::path& path) const { return ImageWriter::writePng(path, width_, height_, rgba()); }
+bool Canvas::writePng(const std::filesystem::path& path) const {
+    return ImageWriter::writePng(path, width_, height_, rgba());
+}
 
-bool Canvas::savePng(const Context& ctx, const std::string& relative) const { return writePng(prepare(ctx, relative)); }
+bool Canvas::savePng(const Context& ctx, const std::string& relative) const {
+    return writePng(prepare(ctx, relative));
+}
 
 bool Canvas::saveJpeg(const Context& ctx, const std::string& relative, int quality) const {
     return ImageWriter::writeJpeg(prepare(ctx, relative), width_, height_, rgb(), quality);

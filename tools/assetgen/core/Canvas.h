@@ -75,7 +75,7 @@ public:
         Rgba outline = palette::outline;
         double outlineWidth = 3; ///< 0 = none
         Align align = Align::Center;
-        bool middle = true; ///< y is the vertical centre of the capitals
+        bool middle = true;  ///< y is the vertical centre of the capitals
         double maxWidth = 0; ///< shrinks the size to fit when > 0
     };
     Canvas& text(const std::string& utf8, double x, double y, const TextStyle& style);

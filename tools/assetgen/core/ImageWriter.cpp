@@ -17,7 +17,8 @@ struct File {
 };
 } // namespace
 
-bool ImageWriter::writePng(const std::filesystem::path& path, int width, int height, const std::vector<uint8_t>& rgba) {
+bool ImageWriter::writePng(const std::filesystem::path& path, int width, int height,
+                           const std::vector<uint8_t>& rgba) {
     if (width <= 0 || height <= 0 || rgba.size() < size_t(width) * height * 4) return false;
     File file(path);
     if (!file.f) return false;
@@ -34,8 +35,8 @@ bool ImageWriter::writePng(const std::filesystem::path& path, int width, int hei
     png_init_io(png, file.f);
     // No time or text chunks: the bytes depend on the pixels only.
     png_set_compression_level(png, 6);
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGBA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < height; ++y) png_write_row(png, rgba.data() + size_t(y) * width * 4);
     png_write_end(png, nullptr);
@@ -43,8 +44,8 @@ bool ImageWriter::writePng(const std::filesystem::path& path, int width, int hei
     return true;
 }
 
-bool ImageWriter::writeJpeg(const std::filesystem::path& path, int width, int height, const std::vector<uint8_t>& rgb,
-                            int quality) {
+bool ImageWriter::writeJpeg(const std::filesystem::path& path, int width, int height,
+                            const std::vector<uint8_t>& rgb, int quality) {
     if (width <= 0 || height <= 0 || rgb.size() < size_t(width) * height * 3) return false;
     File file(path);
     if (!file.f) return false;

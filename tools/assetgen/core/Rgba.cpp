@@ -23,7 +23,8 @@ Paint Paint::vertical(double top, double bottom, const Rgba& a, const Rgba& b) {
     return linear(0, top, 0, bottom, {{0, a}, {1, b}});
 }
 
-Paint Paint::radial(double cx0, double cy0, double r0, double cx1, double cy1, double r1, std::vector<Stop> stops) {
+Paint Paint::radial(double cx0, double cy0, double r0, double cx1, double cy1, double r1,
+                    std::vector<Stop> stops) {
     Paint p;
     p.kind = Kind::Radial;
     p.x0 = cx0, p.y0 = cy0, p.r0 = r0, p.x1 = cx1, p.y1 = cy1, p.r1 = r1;

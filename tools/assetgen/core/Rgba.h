@@ -38,14 +38,15 @@ struct Paint {
     static Paint linear(double x0, double y0, double x1, double y1, std::vector<Stop> stops);
     /// Top-to-bottom gradient between two colours.
     static Paint vertical(double top, double bottom, const Rgba& a, const Rgba& b);
-    static Paint radial(double cx0, double cy0, double r0, double cx1, double cy1, double r1, std::vector<Stop> stops);
+    static Paint radial(double cx0, double cy0, double r0, double cx1, double cy1, double r1,
+                        std::vector<Stop> stops);
     /// Soft body shading for a shape in the box (x, y, w, h): lit from the upper left.
     static Paint body(const Rgba& base, double x, double y, double w, double h);
 };
 
 /// The shared palette: one coherent bright set used by every module.
 namespace palette {
-inline constexpr Rgba outline = Rgba::hex(0x3a2418);   // warm dark brown outline
+inline constexpr Rgba outline = Rgba::hex(0x3a2418); // warm dark brown outline
 inline constexpr Rgba ink = Rgba::hex(0x2b1a10);
 inline constexpr Rgba white = Rgba::hex(0xffffff);
 inline constexpr Rgba cream = Rgba::hex(0xfff4d6);

@@ -75,15 +75,17 @@ std::vector<SheetPacker::Placed> SheetPacker::write(const Context& ctx, const st
     return placed;
 }
 
-std::string SheetPacker::plist(const std::vector<Placed>& frames, const std::string& textureFile, int width, int height) {
-    std::string s =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-        "<plist version=\"1.0\">\n<dict>\n    <key>frames</key>\n    <dict>\n";
+std::string SheetPacker::plist(const std::vector<Placed>& frames, const std::string& textureFile, int width,
+                               int height) {
+    std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                    "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                    "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                    "<plist version=\"1.0\">\n<dict>\n    <key>frames</key>\n    <dict>\n";
     for (auto& f : frames) {
         std::string size = sizeText(f.w, f.h);
         s += "        <key>" + f.name + "</key>\n        <dict>\n";
-        s += "            <key>frame</key>\n            <string>{" + sizeText(f.x, f.y) + "," + size + "}</string>\n";
+        s += "            <key>frame</key>\n            <string>{" + sizeText(f.x, f.y) + "," + size +
+             "}</string>\n";
         s += "            <key>offset</key>\n            <string>{0,0}</string>\n";
         s += "            <key>rotated</key>\n            <false/>\n";
         s += "            <key>sourceColorRect</key>\n            <string>{{0,0}," + size + "}</string>\n";

@@ -23,7 +23,8 @@ public:
     /// ctx.out, e.g. base "game/jiguang". Returns the placements (empty on failure).
     std::vector<Placed> write(const Context& ctx, const std::string& base);
     /// The plist text for a page of the given size.
-    static std::string plist(const std::vector<Placed>& frames, const std::string& textureFile, int width, int height);
+    static std::string plist(const std::vector<Placed>& frames, const std::string& textureFile, int width,
+                             int height);
 
 private:
     struct Entry {

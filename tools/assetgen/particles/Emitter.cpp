@@ -19,7 +19,9 @@ std::string number(float v) {
 class PlistText {
 public:
     void real(const char* key, float value) { entry(key, "<real>" + number(value) + "</real>"); }
-    void integer(const char* key, int value) { entry(key, "<integer>" + std::to_string(value) + "</integer>"); }
+    void integer(const char* key, int value) {
+        entry(key, "<integer>" + std::to_string(value) + "</integer>");
+    }
     void string(const char* key, const std::string& value) { entry(key, "<string>" + value + "</string>"); }
     void color(const char* prefix, const ParticleColor& c) {
         const std::string p = prefix;
@@ -35,7 +37,9 @@ public:
     std::string body;
 
 private:
-    void entry(const char* key, const std::string& value) { body += "\t<key>" + std::string(key) + "</key>\n\t" + value + "\n"; }
+    void entry(const char* key, const std::string& value) {
+        body += "\t<key>" + std::string(key) + "</key>\n\t" + value + "\n";
+    }
 };
 
 } // namespace
@@ -93,9 +97,13 @@ std::string Emitter::plist(const std::string& name, const std::string& textureDa
     p.string("textureImageData", textureData);
     p.integer("yCoordFlipped", 1);
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-           "<!-- " + description + " -->\n"
-           "<plist version=\"1.0\">\n<dict>\n" + p.body + "</dict>\n</plist>\n";
+           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+           "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+           "<!-- " +
+           description +
+           " -->\n"
+           "<plist version=\"1.0\">\n<dict>\n" +
+           p.body + "</dict>\n</plist>\n";
 }
 
 } // namespace assetgen

@@ -14,7 +14,9 @@ namespace assetgen {
 namespace {
 
 // Colour helpers: (r, g, b, a) with an optional variance on every channel.
-ParticleColor rgba(float r, float g, float b, float a, float var = 0) { return {r, g, b, a, var, var, var, 0}; }
+ParticleColor rgba(float r, float g, float b, float a, float var = 0) {
+    return {r, g, b, a, var, var, var, 0};
+}
 
 Emitter appearsankaixingxing() {
     Emitter e;
@@ -190,7 +192,8 @@ Emitter zhuangji() {
     e.texture = "particle_star.png";
     e.type = Emitter::Radius;
     e.duration = 0.1f, e.maxParticles = 20, e.lifespan = 0.6f, e.lifespanVariance = 0.1f;
-    e.maxRadius = 8, e.maxRadiusVariance = 4, e.minRadius = 95, e.rotatePerSecond = 120, e.rotatePerSecondVariance = 30;
+    e.maxRadius = 8, e.maxRadiusVariance = 4, e.minRadius = 95, e.rotatePerSecond = 120,
+    e.rotatePerSecondVariance = 30;
     e.startSize = 20, e.startSizeVariance = 5, e.finishSize = 6;
     e.start = rgba(1, 0.9f, 0.3f, 1), e.finish = rgba(1, 0.7f, 0.2f, 0);
     e.rotationEnd = 360;
@@ -239,12 +242,24 @@ struct Effect {
 };
 
 const Effect kEffects[] = {
-    {"appearsankaixingxing", appearsankaixingxing}, {"appearxingxing", appearxingxing}, {"appearyuanquan", appearyuanquan},
-    {"guaiwufasan", guaiwufasan},   {"fasanxingxingxunsu", fasanxingxingxunsu}, {"fasanxunsu", fasanxunsu},
-    {"bomb", bomb},                 {"zhongduchangdi", zhongduchangdi},   {"zhongdu", zhongdu},
-    {"ranshao", ranshao},           {"disappear", disappear},             {"frozen1", frozen1},
-    {"frozen2", frozen2},           {"repairdefence", repairdefence},     {"zhuangji", zhuangji},
-    {"xingxingbeijin", xingxingbeijin}, {"levelup", levelup},             {"finallevel", finallevel},
+    {"appearsankaixingxing", appearsankaixingxing},
+    {"appearxingxing", appearxingxing},
+    {"appearyuanquan", appearyuanquan},
+    {"guaiwufasan", guaiwufasan},
+    {"fasanxingxingxunsu", fasanxingxingxunsu},
+    {"fasanxunsu", fasanxunsu},
+    {"bomb", bomb},
+    {"zhongduchangdi", zhongduchangdi},
+    {"zhongdu", zhongdu},
+    {"ranshao", ranshao},
+    {"disappear", disappear},
+    {"frozen1", frozen1},
+    {"frozen2", frozen2},
+    {"repairdefence", repairdefence},
+    {"zhuangji", zhuangji},
+    {"xingxingbeijin", xingxingbeijin},
+    {"levelup", levelup},
+    {"finallevel", finallevel},
 };
 
 void generateParticles(const Context& ctx) {

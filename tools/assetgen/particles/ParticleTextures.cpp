@@ -28,22 +28,27 @@ Canvas circle() {
 
 Canvas star() {
     Canvas c(kSize, kSize);
-    c.circle(32, 32, 30).fill(Paint::radial(32, 32, 0, 32, 32, 30, {{0, kWhite.alpha(0.5)}, {1, kWhite.alpha(0)}}));
+    c.circle(32, 32, 30)
+        .fill(Paint::radial(32, 32, 0, 32, 32, 30, {{0, kWhite.alpha(0.5)}, {1, kWhite.alpha(0)}}));
     c.star(32, 33, 5, 27, 11).fill(kWhite);
     return c;
 }
 
 Canvas ring() {
     Canvas c(kSize, kSize);
-    c.circle(32, 32, 30).fill(Paint::radial(32, 32, 18, 32, 32, 31,
-                                            {{0, kWhite.alpha(0)}, {0.45, kWhite}, {0.6, kWhite.alpha(0.9)}, {1, kWhite.alpha(0)}}));
+    c.circle(32, 32, 30)
+        .fill(Paint::radial(
+            32, 32, 18, 32, 32, 31,
+            {{0, kWhite.alpha(0)}, {0.45, kWhite}, {0.6, kWhite.alpha(0.9)}, {1, kWhite.alpha(0)}}));
     return c;
 }
 
 // A streak along x: sparks look fast when rotated into their flight.
 Canvas spark() {
     Canvas c(kSize, kSize);
-    c.ellipse(32, 32, 30, 5).fill(Paint::radial(32, 32, 0, 32, 32, 30, {{0, kWhite}, {0.5, kWhite.alpha(0.7)}, {1, kWhite.alpha(0)}}));
+    c.ellipse(32, 32, 30, 5)
+        .fill(Paint::radial(32, 32, 0, 32, 32, 30,
+                            {{0, kWhite}, {0.5, kWhite.alpha(0.7)}, {1, kWhite.alpha(0)}}));
     c.ellipse(32, 32, 12, 3).fill(kWhite);
     return c;
 }
@@ -67,7 +72,9 @@ Canvas shard() {
 
 Canvas bubble() {
     Canvas c(kSize, kSize);
-    c.circle(32, 32, 26).fill(Paint::radial(32, 32, 10, 32, 32, 27, {{0, kWhite.alpha(0.15)}, {0.8, kWhite.alpha(0.6)}, {1, kWhite.alpha(0)}}));
+    c.circle(32, 32, 26)
+        .fill(Paint::radial(32, 32, 10, 32, 32, 27,
+                            {{0, kWhite.alpha(0.15)}, {0.8, kWhite.alpha(0.6)}, {1, kWhite.alpha(0)}}));
     c.circle(32, 32, 25).stroke(kWhite, 3);
     c.ellipse(24, 23, 7, 5).fill(kWhite);
     return c;
@@ -76,8 +83,13 @@ Canvas bubble() {
 // A teardrop flame, rounded at the bottom and pointed upwards.
 Canvas flame() {
     Canvas c(kSize, kSize);
-    c.moveTo(32, 2).curveTo(44, 20, 56, 32, 52, 46).curveTo(48, 60, 16, 60, 12, 46).curveTo(8, 32, 20, 20, 32, 2).closePath();
-    c.fill(Paint::radial(32, 44, 0, 32, 40, 34, {{0, kWhite}, {0.55, kWhite.alpha(0.8)}, {1, kWhite.alpha(0)}}));
+    c.moveTo(32, 2)
+        .curveTo(44, 20, 56, 32, 52, 46)
+        .curveTo(48, 60, 16, 60, 12, 46)
+        .curveTo(8, 32, 20, 20, 32, 2)
+        .closePath();
+    c.fill(
+        Paint::radial(32, 44, 0, 32, 40, 34, {{0, kWhite}, {0.55, kWhite.alpha(0.8)}, {1, kWhite.alpha(0)}}));
     return c;
 }
 
@@ -89,7 +101,8 @@ std::string readBytes(const std::filesystem::path& path) {
 // gzip with no name and a zero time stamp, so the bytes are fixed.
 std::string gzip(const std::string& data) {
     z_stream z{};
-    if (deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK) throw std::runtime_error("zlib set-up failed");
+    if (deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw std::runtime_error("zlib set-up failed");
     std::string out(deflateBound(&z, static_cast<uLong>(data.size())) + 32, '\0');
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
     z.avail_in = static_cast<uInt>(data.size());
@@ -123,8 +136,9 @@ ParticleTextures::ParticleTextures(const Context& ctx) {
     const struct {
         const char* file;
         Canvas (*draw)();
-    } textures[] = {{"particle_circle.png", circle}, {"particle_star.png", star},   {"particle_ring.png", ring},
-                    {"particle_spark.png", spark},   {"particle_smoke.png", smoke}, {"particle_shard.png", shard},
+    } textures[] = {{"particle_circle.png", circle}, {"particle_star.png", star},
+                    {"particle_ring.png", ring},     {"particle_spark.png", spark},
+                    {"particle_smoke.png", smoke},   {"particle_shard.png", shard},
                     {"particle_bubble.png", bubble}, {"particle_flame.png", flame}};
     for (const auto& t : textures) {
         const std::string relative = std::string("lizixiaoguo/") + t.file;

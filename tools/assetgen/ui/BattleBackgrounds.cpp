@@ -34,8 +34,14 @@ void groundAndPath(Canvas& c, const Mood& m, Random& rnd) {
     c.paint(Paint::vertical(0, kH, m.ground.lighter(0.08), m.ground.darker(0.08)));
     speckle(c, rnd, kLeft, 0, kW, kWallFoot, m.ground, 70);
     // A winding track down the middle, where the monsters come from.
-    c.newPath().moveTo(170, 0).curveTo(120, 200, 330, 320, 250, 480).curveTo(200, 560, 150, 600, 110, kWallFoot);
-    c.lineTo(370, kWallFoot).curveTo(340, 600, 330, 560, 350, 480).curveTo(420, 320, 220, 200, 310, 0).closePath();
+    c.newPath()
+        .moveTo(170, 0)
+        .curveTo(120, 200, 330, 320, 250, 480)
+        .curveTo(200, 560, 150, 600, 110, kWallFoot);
+    c.lineTo(370, kWallFoot)
+        .curveTo(340, 600, 330, 560, 350, 480)
+        .curveTo(420, 320, 220, 200, 310, 0)
+        .closePath();
     c.fill(m.path.alpha(0.85), true).stroke(m.path.darker(0.2).alpha(0.6), 3);
     for (int i = 0; i < 40; ++i) {
         double y = rnd.range(20, kWallFoot - 20);
@@ -53,7 +59,8 @@ void horizon(Canvas& c, const Mood& m) {
 
 void home(Canvas& c, const Mood& m, Random& rnd) {
     // Paved ground behind the wall, in rows of stones.
-    c.rect(kLeft, kWallFoot - 20, kW, kH - kWallFoot + 20).fill(Paint::vertical(kWallFoot, kH, m.home, m.home.darker(0.2)));
+    c.rect(kLeft, kWallFoot - 20, kW, kH - kWallFoot + 20)
+        .fill(Paint::vertical(kWallFoot, kH, m.home, m.home.darker(0.2)));
     for (int row = 0; row * 26 + kWallFoot < kH; ++row) {
         double y = kWallFoot + row * 26;
         for (int col = -2; col * 44 < kW + kLeft; ++col) {
@@ -71,8 +78,10 @@ void rackStand(Canvas& c, const std::vector<std::pair<double, double>>& slots, c
     for (auto& [x, y] : slots) cx += x, cy += y;
     cx /= slots.size(), cy = imageY(cy / slots.size());
     c.softShadow(cx, cy + 10, 86, 40, 0.35);
-    c.ellipse(cx, cy + 4, 80, 46).fillOutlined(Paint::vertical(cy - 40, cy + 50, wood.darker(0.1), wood.darker(0.4)), outline, 3);
-    c.ellipse(cx, cy, 76, 42).fill(Paint::radial(cx - 20, cy - 16, 4, cx, cy, 80, {{0, wood.lighter(0.3)}, {1, wood}}));
+    c.ellipse(cx, cy + 4, 80, 46)
+        .fillOutlined(Paint::vertical(cy - 40, cy + 50, wood.darker(0.1), wood.darker(0.4)), outline, 3);
+    c.ellipse(cx, cy, 76, 42)
+        .fill(Paint::radial(cx - 20, cy - 16, 4, cx, cy, 80, {{0, wood.lighter(0.3)}, {1, wood}}));
     for (int i = 1; i <= 2; ++i) c.ellipse(cx, cy, 76 - i * 22.0, 42 - i * 12.0).stroke(wood.darker(0.25), 2);
     for (auto& [x, y] : slots) {
         double sy = imageY(y) + 10;
@@ -98,22 +107,34 @@ void forest(Canvas& c, Random& rnd) {
         double x = (i % 2) ? rnd.range(400, 470) : rnd.range(10, 80);
         drawPine(c, x, 120 + i * 32.0, rnd.range(70, 100), Rgba::hex(0x2e7d32));
     }
-    for (int i = 0; i < 8; ++i) drawMushroom(c, rnd.next() < 0.5 ? rnd.range(90, 130) : rnd.range(350, 390), rnd.range(150, kWallFoot - 40), rnd.range(7, 11));
+    for (int i = 0; i < 8; ++i)
+        drawMushroom(c, rnd.next() < 0.5 ? rnd.range(90, 130) : rnd.range(350, 390),
+                     rnd.range(150, kWallFoot - 40), rnd.range(7, 11));
     // Dappled light through the canopy.
-    for (int i = 0; i < 10; ++i) c.glow(rnd.range(60, 420), rnd.range(80, 560), rnd.range(40, 80), Rgba::hex(0xfff5b0, 0.18));
+    for (int i = 0; i < 10; ++i)
+        c.glow(rnd.range(60, 420), rnd.range(80, 560), rnd.range(40, 80), Rgba::hex(0xfff5b0, 0.18));
 }
 
 void canyon(Canvas& c, Random& rnd) {
-    for (int i = 0; i < 7; ++i) drawCactus(c, (i % 2) ? rnd.range(390, 460) : rnd.range(20, 90), 160 + i * 65.0, rnd.range(44, 64));
-    for (int i = 0; i < 9; ++i) drawRock(c, (i % 2) ? rnd.range(360, 470) : rnd.range(10, 120), rnd.range(120, kWallFoot - 30), rnd.range(10, 22), Rgba::hex(0xc9804a));
+    for (int i = 0; i < 7; ++i)
+        drawCactus(c, (i % 2) ? rnd.range(390, 460) : rnd.range(20, 90), 160 + i * 65.0, rnd.range(44, 64));
+    for (int i = 0; i < 9; ++i)
+        drawRock(c, (i % 2) ? rnd.range(360, 470) : rnd.range(10, 120), rnd.range(120, kWallFoot - 30),
+                 rnd.range(10, 22), Rgba::hex(0xc9804a));
     // Bleached bones for flavour.
     c.newPath().moveTo(100, 520).lineTo(130, 510).stroke(outline, 7, true).stroke(cream, 4);
 }
 
 void snowfield(Canvas& c, Random& rnd) {
-    for (int i = 0; i < 12; ++i) drawPine(c, (i % 2) ? rnd.range(400, 465) : rnd.range(15, 80), 130 + i * 42.0, rnd.range(70, 95), Rgba::hex(0x2f6f5a), true);
-    for (int i = 0; i < 8; ++i) drawRock(c, (i % 2) ? rnd.range(350, 420) : rnd.range(60, 130), rnd.range(150, kWallFoot - 40), rnd.range(10, 18), Rgba::hex(0xa9d8f0));
-    for (int i = 0; i < 60; ++i) c.circle(rnd.range(kLeft, kLeft + kW), rnd.range(0, kWallFoot), rnd.range(1, 3)).fill(white.alpha(0.9));
+    for (int i = 0; i < 12; ++i)
+        drawPine(c, (i % 2) ? rnd.range(400, 465) : rnd.range(15, 80), 130 + i * 42.0, rnd.range(70, 95),
+                 Rgba::hex(0x2f6f5a), true);
+    for (int i = 0; i < 8; ++i)
+        drawRock(c, (i % 2) ? rnd.range(350, 420) : rnd.range(60, 130), rnd.range(150, kWallFoot - 40),
+                 rnd.range(10, 18), Rgba::hex(0xa9d8f0));
+    for (int i = 0; i < 60; ++i)
+        c.circle(rnd.range(kLeft, kLeft + kW), rnd.range(0, kWallFoot), rnd.range(1, 3))
+            .fill(white.alpha(0.9));
 }
 
 void volcano(Canvas& c, Random& rnd) {
@@ -123,9 +144,14 @@ void volcano(Canvas& c, Random& rnd) {
         c.newPath().moveTo(x, y).lineTo(x + 18, y + 14).lineTo(x + 10, y + 30).lineTo(x + 30, y + 46);
         c.stroke(Rgba::hex(0xff5a1a, 0.35), 10, true).stroke(Rgba::hex(0xffb040), 3);
     }
-    for (int i = 0; i < 8; ++i) drawDeadTree(c, (i % 2) ? rnd.range(400, 460) : rnd.range(20, 80), 170 + i * 55.0, rnd.range(50, 70));
-    for (int i = 0; i < 8; ++i) drawRock(c, rnd.next() < 0.5 ? rnd.range(90, 140) : rnd.range(340, 390), rnd.range(130, kWallFoot - 30), rnd.range(10, 18), Rgba::hex(0x5a4a5a));
-    for (int i = 0; i < 30; ++i) c.circle(rnd.range(kLeft, kLeft + kW), rnd.range(0, kWallFoot), rnd.range(1, 2.5)).fill(Rgba::hex(0xffa040, 0.8));
+    for (int i = 0; i < 8; ++i)
+        drawDeadTree(c, (i % 2) ? rnd.range(400, 460) : rnd.range(20, 80), 170 + i * 55.0, rnd.range(50, 70));
+    for (int i = 0; i < 8; ++i)
+        drawRock(c, rnd.next() < 0.5 ? rnd.range(90, 140) : rnd.range(340, 390),
+                 rnd.range(130, kWallFoot - 30), rnd.range(10, 18), Rgba::hex(0x5a4a5a));
+    for (int i = 0; i < 30; ++i)
+        c.circle(rnd.range(kLeft, kLeft + kW), rnd.range(0, kWallFoot), rnd.range(1, 2.5))
+            .fill(Rgba::hex(0xffa040, 0.8));
 }
 
 void background(const Context& ctx, int index) {
@@ -152,7 +178,9 @@ void background(const Context& ctx, int index) {
     home(c, m, rnd);
     rackStand(c, {{153, 98}, {97, 127}, {41, 98}, {97, 64}}, Rgba::hex(0xc98a4b));
     rackStand(c, {{325, 95}, {384, 129}, {384, 60}, {444, 95}}, Rgba::hex(0xc98a4b));
-    if (index == 4) c.rect(kLeft, 0, kW, kH).fill(Paint::vertical(0, kH, Rgba::hex(0xff4020, 0.12), Rgba::hex(0x200020, 0.1)));
+    if (index == 4)
+        c.rect(kLeft, 0, kW, kH)
+            .fill(Paint::vertical(0, kH, Rgba::hex(0xff4020, 0.12), Rgba::hex(0x200020, 0.1)));
     c.saveJpeg(ctx, "game/gamebg" + std::to_string(index) + ".jpg", 88);
 }
 

@@ -13,7 +13,8 @@ using namespace palette;
 
 Canvas barFrame(int w, int h, const Rgba& glow) {
     Canvas c(w, h);
-    c.roundRect(2, 2, w - 4, h - 4, (h - 4) / 2.0).fillOutlined(Paint::vertical(0, h, Rgba::hex(0x5a3418), Rgba::hex(0x3a2010)), outline, 2);
+    c.roundRect(2, 2, w - 4, h - 4, (h - 4) / 2.0)
+        .fillOutlined(Paint::vertical(0, h, Rgba::hex(0x5a3418), Rgba::hex(0x3a2010)), outline, 2);
     c.roundRect(5, 5, w - 10, h - 10, (h - 10) / 2.0).fill(Rgba::hex(0x1e120a, 0.85));
     if (glow.a > 0) c.roundRect(2, 2, w - 4, h - 4, (h - 4) / 2.0).stroke(glow, 3);
     return c;
@@ -23,7 +24,8 @@ Canvas barFill(int w, int h, const Rgba& color) {
     Canvas c(w, h);
     c.roundRect(0, 0, w, h, h / 2.0).fill(Paint::vertical(0, h, color.lighter(0.35), color.darker(0.15)));
     c.roundRect(2, 1, w - 4, h * 0.4, h * 0.2).fill(white.alpha(0.45));
-    for (int x = 8; x < w; x += 14) c.newPath().moveTo(x, h - 1).lineTo(x + 6, 1).stroke(white.alpha(0.15), 4);
+    for (int x = 8; x < w; x += 14)
+        c.newPath().moveTo(x, h - 1).lineTo(x + 6, 1).stroke(white.alpha(0.15), 4);
     return c;
 }
 
@@ -54,7 +56,10 @@ Canvas propButton(Icon icon, const Rgba& color) {
 Canvas chargeButton(bool ready) {
     Canvas c(132, 46);
     const Rgba col = ready ? Rgba::hex(0x35d0ff) : Rgba::hex(0x7a8aa0);
-    if (ready) c.roundRect(0, 0, 132, 46, 20).fill(Paint::radial(66, 23, 10, 66, 23, 70, {{0, Rgba::hex(0xbff4ff, 0.9)}, {1, Rgba::hex(0x35d0ff, 0)}}));
+    if (ready)
+        c.roundRect(0, 0, 132, 46, 20)
+            .fill(Paint::radial(66, 23, 10, 66, 23, 70,
+                                {{0, Rgba::hex(0xbff4ff, 0.9)}, {1, Rgba::hex(0x35d0ff, 0)}}));
     c.draw(button(124, 42, col, ""), 4, 2);
     drawIcon(c, Icon::Lightning, 28, 21, 26, ready ? Rgba::hex(0xfff27a) : Rgba::hex(0xd8dde6));
     auto st = title(19);
@@ -70,7 +75,8 @@ Canvas hand() {
     c.roundRect(-7, 0, 16, 40, 8);
     c.roundRect(-9, 30, 44, 42, 14);
     c.fillOutlined(Paint::body(Rgba::hex(0xffd9b8), -9, 0, 44, 72), outline, 2.5);
-    for (int i = 0; i < 3; ++i) c.newPath().moveTo(10 + i * 9, 32).lineTo(10 + i * 9, 42).stroke(Rgba::hex(0xc9906a), 2);
+    for (int i = 0; i < 3; ++i)
+        c.newPath().moveTo(10 + i * 9, 32).lineTo(10 + i * 9, 42).stroke(Rgba::hex(0xc9906a), 2);
     c.roundRect(-11, 64, 48, 14, 5).fillOutlined(blue, outline, 2);
     c.restore();
     return c;
@@ -80,7 +86,9 @@ Canvas alert(const std::string& word, const Rgba& color, const std::string& sub)
     Canvas c(380, 130);
     // A soft burst behind the word, fading well inside the canvas edges.
     c.save().translate(190, 65).scale(1, 0.36);
-    c.circle(0, 0, 185).fill(Paint::radial(0, 0, 0, 0, 0, 185, {{0, color.lighter(0.5).alpha(0.65)}, {0.6, color.alpha(0.25)}, {1, color.alpha(0)}}));
+    c.circle(0, 0, 185).fill(
+        Paint::radial(0, 0, 0, 0, 0, 185,
+                      {{0, color.lighter(0.5).alpha(0.65)}, {0.6, color.alpha(0.25)}, {1, color.alpha(0)}}));
     c.restore();
     for (int i = 0; i < 2; ++i) {
         double x = i ? 350 : 30;
@@ -106,7 +114,8 @@ Canvas highlight() {
     for (int i = 0; i < 14; ++i) {
         double a = (14 - i) / 14.0;
         // Corners end inside the 22.5-pixel border so the stretched middle is straight.
-        c.roundRect(i * 1.5 + 1, i * 1.5 + 1, 100 - i * 3, 100 - i * 3, std::max(2.0, 20 - i * 1.5)).stroke(white.alpha(0.22 * a + 0.03), 3);
+        c.roundRect(i * 1.5 + 1, i * 1.5 + 1, 100 - i * 3, 100 - i * 3, std::max(2.0, 20 - i * 1.5))
+            .stroke(white.alpha(0.22 * a + 0.03), 3);
     }
     c.roundRect(2, 2, 98, 98, 20).stroke(white, 3);
     return c;
@@ -127,7 +136,12 @@ Canvas bloodFull() {
 
 Canvas rageRing() {
     Canvas c(96, 44);
-    c.ellipse(48, 22, 46, 20).fill(Paint::radial(48, 22, 0, 48, 22, 46, {{0, Rgba::hex(0xff3020, 0.0)}, {0.6, Rgba::hex(0xff5020, 0.45)}, {0.85, Rgba::hex(0xffb040, 0.95)}, {1, Rgba::hex(0xff3020, 0)}}));
+    c.ellipse(48, 22, 46, 20)
+        .fill(Paint::radial(48, 22, 0, 48, 22, 46,
+                            {{0, Rgba::hex(0xff3020, 0.0)},
+                             {0.6, Rgba::hex(0xff5020, 0.45)},
+                             {0.85, Rgba::hex(0xffb040, 0.95)},
+                             {1, Rgba::hex(0xff3020, 0)}}));
     c.ellipse(48, 22, 38, 15).stroke(Rgba::hex(0xfff0a0, 0.8), 2);
     return c;
 }
@@ -158,7 +172,8 @@ Canvas resultTitle(const std::string& word, const Rgba& color) {
     st.outlineWidth = 6;
     st.maxWidth = 300;
     c.text(word, 190, 70, st);
-    if (color.r > color.b) for (int i = -1; i <= 1; ++i) drawStar(c, 190 + i * 50, 18 - (i == 0 ? 6 : 0), i == 0 ? 16 : 12);
+    if (color.r > color.b)
+        for (int i = -1; i <= 1; ++i) drawStar(c, 190 + i * 50, 18 - (i == 0 ? 6 : 0), i == 0 ? 16 : 12);
     return c;
 }
 

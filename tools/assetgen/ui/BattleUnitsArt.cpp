@@ -31,15 +31,19 @@ Canvas fortBase(int level) {
     const Metal& m = kFortMetal[level];
     Canvas c(kFortW, kFortH);
     c.softShadow(kPivotX, kPivotY + 34, 52, 14, 0.35);
-    c.roundRect(12, kPivotY - 6, 96, 44, 16).fillOutlined(Paint::vertical(kPivotY - 6, kPivotY + 38, m.trim.lighter(0.2), m.trim.darker(0.2)), outline, 3);
-    c.circle(kPivotX, kPivotY, 40).fillOutlined(Paint::body(m.body, kPivotX - 40, kPivotY - 40, 80, 80), outline, 3);
+    c.roundRect(12, kPivotY - 6, 96, 44, 16)
+        .fillOutlined(Paint::vertical(kPivotY - 6, kPivotY + 38, m.trim.lighter(0.2), m.trim.darker(0.2)),
+                      outline, 3);
+    c.circle(kPivotX, kPivotY, 40)
+        .fillOutlined(Paint::body(m.body, kPivotX - 40, kPivotY - 40, 80, 80), outline, 3);
     c.circle(kPivotX, kPivotY, 31).stroke(m.trim, 3);
     for (int i = 0; i < 8 + level * 2; ++i) {
         double a = i * 2 * M_PI / (8 + level * 2);
         c.circle(kPivotX + std::cos(a) * 35.5, kPivotY + std::sin(a) * 35.5, 2.4).fill(m.trim.darker(0.3));
     }
     for (int side = -1; side <= 1; side += 2) // wheels
-        c.circle(kPivotX + side * 42, kPivotY + 26, 11).fillOutlined(Paint::body(woodDark, 0, kPivotY + 15, 120, 22), outline, 2.5);
+        c.circle(kPivotX + side * 42, kPivotY + 26, 11)
+            .fillOutlined(Paint::body(woodDark, 0, kPivotY + 15, 120, 22), outline, 2.5);
     return c;
 }
 
@@ -47,13 +51,16 @@ Canvas fortBarrel(int level) {
     const Metal& m = kFortMetal[level];
     Canvas c(kFortW, kFortH);
     double w = 26 + level * 3, top = 4;
-    Paint metal = Paint::linear(kPivotX - w / 2, 0, kPivotX + w / 2, 0, {{0, m.body.darker(0.2)}, {0.35, m.body.lighter(0.35)}, {1, m.body.darker(0.3)}});
+    Paint metal =
+        Paint::linear(kPivotX - w / 2, 0, kPivotX + w / 2, 0,
+                      {{0, m.body.darker(0.2)}, {0.35, m.body.lighter(0.35)}, {1, m.body.darker(0.3)}});
     c.roundRect(kPivotX - w / 2, top + 8, w, kPivotY - top, 8).fillOutlined(metal, outline, 3);
-    c.roundRect(kPivotX - w / 2 - 5, top, w + 10, 16, 6).fillOutlined(Paint::vertical(top, top + 16, m.trim.lighter(0.3), m.trim.darker(0.1)), outline, 3);
-    for (int i = 0; i <= level; ++i)
-        c.rect(kPivotX - w / 2, top + 26 + i * 9, w, 4).fill(m.trim);
+    c.roundRect(kPivotX - w / 2 - 5, top, w + 10, 16, 6)
+        .fillOutlined(Paint::vertical(top, top + 16, m.trim.lighter(0.3), m.trim.darker(0.1)), outline, 3);
+    for (int i = 0; i <= level; ++i) c.rect(kPivotX - w / 2, top + 26 + i * 9, w, 4).fill(m.trim);
     c.rect(kPivotX - w / 2 + 5, top + 18, 4, kPivotY - top - 40).fill(white.alpha(0.45));
-    c.circle(kPivotX, kPivotY, 23).fillOutlined(Paint::body(m.body, kPivotX - 23, kPivotY - 23, 46, 46), outline, 3);
+    c.circle(kPivotX, kPivotY, 23)
+        .fillOutlined(Paint::body(m.body, kPivotX - 23, kPivotY - 23, 46, 46), outline, 3);
     c.ellipse(kPivotX, top + 8, w / 2 - 3, 3.5).fill(ink);
     return c;
 }
@@ -61,9 +68,12 @@ Canvas fortBarrel(int level) {
 Canvas fortTop(int level) {
     const Metal& m = kFortMetal[level];
     Canvas c(kFortW, kFortH);
-    c.circle(kPivotX, kPivotY, 16).fillOutlined(Paint::body(m.trim.lighter(0.2), kPivotX - 16, kPivotY - 16, 32, 32), outline, 2.5);
+    c.circle(kPivotX, kPivotY, 16)
+        .fillOutlined(Paint::body(m.trim.lighter(0.2), kPivotX - 16, kPivotY - 16, 32, 32), outline, 2.5);
     if (level == 0) c.circle(kPivotX, kPivotY, 7).fillOutlined(m.accent, outline, 1.5);
-    else c.star(kPivotX, kPivotY, 5, 6 + level * 2, 3 + level).fillOutlined(Paint::body(m.accent, kPivotX - 10, kPivotY - 10, 20, 20), outline, 1.5);
+    else
+        c.star(kPivotX, kPivotY, 5, 6 + level * 2, 3 + level)
+            .fillOutlined(Paint::body(m.accent, kPivotX - 10, kPivotY - 10, 20, 20), outline, 1.5);
     c.gloss(kPivotX - 16, kPivotY - 16, 32, 32, 0.5);
     return c;
 }
@@ -78,7 +88,8 @@ Canvas fortWhole(int level) {
 constexpr int kWallW = 160, kWallH = 72;
 
 void wallBricks(Canvas& c, int level) {
-    static const Rgba tones[4] = {Rgba::hex(0xb9773d), Rgba::hex(0xa8a8a0), Rgba::hex(0x8c96a8), Rgba::hex(0xf0d070)};
+    static const Rgba tones[4] = {Rgba::hex(0xb9773d), Rgba::hex(0xa8a8a0), Rgba::hex(0x8c96a8),
+                                  Rgba::hex(0xf0d070)};
     Rgba t = tones[level];
     double top = 18;
     if (level == 0) {
@@ -86,7 +97,8 @@ void wallBricks(Canvas& c, int level) {
         for (int i = 0; i < 8; ++i) {
             double x = i * 20.0;
             c.polygon({x + 1, kWallH - 2, x + 1, 14, x + 10, 3, x + 19, 14, x + 19, kWallH - 2})
-                .fillOutlined(Paint::linear(x, 0, x + 20, 0, {{0, t.lighter(0.2)}, {1, t.darker(0.2)}}), outline, 2);
+                .fillOutlined(Paint::linear(x, 0, x + 20, 0, {{0, t.lighter(0.2)}, {1, t.darker(0.2)}}),
+                              outline, 2);
         }
         for (double y : {30.0, 54.0}) c.rect(0, y, kWallW, 7).fillOutlined(woodDark, outline, 1.5);
         return;
@@ -95,15 +107,21 @@ void wallBricks(Canvas& c, int level) {
     for (int row = 0; row < 3; ++row)
         for (int col = -1; col < 5; ++col) {
             double x = col * 40.0 + (row % 2) * 20, y = top + row * 18.0;
-            c.roundRect(x + 1.5, y + 1.5, 37, 15, 3).fill(Paint::vertical(y, y + 18, t.lighter(0.15), t.darker(0.1)));
+            c.roundRect(x + 1.5, y + 1.5, 37, 15, 3)
+                .fill(Paint::vertical(y, y + 18, t.lighter(0.15), t.darker(0.1)));
         }
     for (int i = 0; i < 4; ++i) { // battlements
         double x = i * 40.0 + 6;
-        c.roundRect(x, 2, 28, 20, 3).fillOutlined(Paint::vertical(2, 22, t.lighter(0.25), t.darker(0.05)), outline, 2);
+        c.roundRect(x, 2, 28, 20, 3)
+            .fillOutlined(Paint::vertical(2, 22, t.lighter(0.25), t.darker(0.05)), outline, 2);
     }
     c.rect(0, top, kWallW, 4).fill(outline.alpha(0.5));
     if (level >= 2)
-        for (int i = 0; i < 4; ++i) c.circle(i * 40.0 + 20, 44, 5).fillOutlined(Paint::body(level == 3 ? Rgba::hex(0xff5fa8) : Rgba::hex(0x5aa0e0), i * 40.0 + 15, 39, 10, 10), outline, 1.5);
+        for (int i = 0; i < 4; ++i)
+            c.circle(i * 40.0 + 20, 44, 5)
+                .fillOutlined(Paint::body(level == 3 ? Rgba::hex(0xff5fa8) : Rgba::hex(0x5aa0e0),
+                                          i * 40.0 + 15, 39, 10, 10),
+                              outline, 1.5);
     c.newPath().moveTo(0, kWallH - 1.5).lineTo(kWallW, kWallH - 1.5).stroke(outline, 3);
 }
 
@@ -112,7 +130,10 @@ void wallDamage(Canvas& c, int frame, int level) {
     // Cracks, then missing chunks, then fire: each frame adds to the last.
     for (int i = 0; i < frame * 3; ++i) {
         double x = rnd.range(12, kWallW - 12), y = rnd.range(24, kWallH - 12);
-        c.newPath().moveTo(x, y).lineTo(x + rnd.range(-8, 8), y + rnd.range(6, 12)).lineTo(x + rnd.range(-10, 10), y + rnd.range(12, 20));
+        c.newPath()
+            .moveTo(x, y)
+            .lineTo(x + rnd.range(-8, 8), y + rnd.range(6, 12))
+            .lineTo(x + rnd.range(-10, 10), y + rnd.range(12, 20));
         c.stroke(ink.alpha(0.85), 2);
     }
     if (frame >= 2) {
@@ -122,12 +143,18 @@ void wallDamage(Canvas& c, int frame, int level) {
             c.polygon({x, 0, x + 24, 0, x + 20, 10 + frame * 3.0, x + 8, 14 + frame * 2.0}).fill(white);
         }
         cairo_set_operator(c.cr(), CAIRO_OPERATOR_OVER);
-        for (int i = 0; i < frame * 2; ++i) c.circle(rnd.range(10, kWallW - 10), kWallH - rnd.range(4, 8), rnd.range(3, 6)).fillOutlined(Rgba::hex(0x8a8078), outline, 1.5);
+        for (int i = 0; i < frame * 2; ++i)
+            c.circle(rnd.range(10, kWallW - 10), kWallH - rnd.range(4, 8), rnd.range(3, 6))
+                .fillOutlined(Rgba::hex(0x8a8078), outline, 1.5);
     }
     if (frame == 3) {
         for (int i = 0; i < 2; ++i) {
             double x = 45 + i * 70;
-            c.newPath().moveTo(x - 10, 40).curveTo(x - 12, 28, x - 2, 22, x, 10).curveTo(x + 4, 22, x + 12, 28, x + 10, 40).closePath();
+            c.newPath()
+                .moveTo(x - 10, 40)
+                .curveTo(x - 12, 28, x - 2, 22, x, 10)
+                .curveTo(x + 4, 22, x + 12, 28, x + 10, 40)
+                .closePath();
             c.fill(Paint::vertical(10, 40, Rgba::hex(0xffe060), Rgba::hex(0xff5020)));
             c.ellipse(x, 36, 6, 4).fill(Rgba::hex(0xfff2b0));
         }
@@ -153,21 +180,28 @@ Canvas laserFort() {
     const Rgba steel = Rgba::hex(0x5a6a9a), glowC = Rgba::hex(0x5fe8ff);
     double lensY = kFortH * 0.15;
     c.softShadow(kPivotX, kPivotY + 36, 54, 14, 0.35);
-    c.circle(kPivotX, kPivotY + 6, 44).fillOutlined(Paint::body(Rgba::hex(0x3a4466), kPivotX - 44, kPivotY - 38, 88, 88), outline, 3);
+    c.circle(kPivotX, kPivotY + 6, 44)
+        .fillOutlined(Paint::body(Rgba::hex(0x3a4466), kPivotX - 44, kPivotY - 38, 88, 88), outline, 3);
     for (int i = 0; i < 12; ++i) {
         double a = i * M_PI / 6;
         c.circle(kPivotX + std::cos(a) * 37, kPivotY + 6 + std::sin(a) * 37, 2.6).fill(glowC);
     }
     for (int side = -1; side <= 1; side += 2) // fins
-        c.polygon({kPivotX + side * 16, kPivotY - 6, kPivotX + side * 40, kPivotY + 18, kPivotX + side * 34, kPivotY - 30, kPivotX + side * 16, kPivotY - 44})
-            .fillOutlined(Paint::vertical(kPivotY - 44, kPivotY + 18, steel.lighter(0.3), steel.darker(0.2)), outline, 2.5);
+        c.polygon({kPivotX + side * 16, kPivotY - 6, kPivotX + side * 40, kPivotY + 18, kPivotX + side * 34,
+                   kPivotY - 30, kPivotX + side * 16, kPivotY - 44})
+            .fillOutlined(Paint::vertical(kPivotY - 44, kPivotY + 18, steel.lighter(0.3), steel.darker(0.2)),
+                          outline, 2.5);
     c.polygon({kPivotX - 19, kPivotY + 8, kPivotX - 13, 6, kPivotX + 13, 6, kPivotX + 19, kPivotY + 8})
-        .fillOutlined(Paint::linear(kPivotX - 19, 0, kPivotX + 19, 0, {{0, steel.darker(0.25)}, {0.35, steel.lighter(0.45)}, {1, steel.darker(0.35)}}), outline, 3);
+        .fillOutlined(
+            Paint::linear(kPivotX - 19, 0, kPivotX + 19, 0,
+                          {{0, steel.darker(0.25)}, {0.35, steel.lighter(0.45)}, {1, steel.darker(0.35)}}),
+            outline, 3);
     for (int i = 0; i < 3; ++i) c.rect(kPivotX - 12, 36 + i * 9, 24, 3.5).fill(glowC.alpha(0.85));
     c.roundRect(kPivotX - 20, 0, 40, 10, 4).fillOutlined(Rgba::hex(0x2a3250), outline, 2.5);
     c.circle(kPivotX, lensY, 14).fillOutlined(Rgba::hex(0x10243a), outline, 2.5);
     c.circle(kPivotX, lensY, 9).fill(glowC.alpha(0.5));
-    c.circle(kPivotX, kPivotY + 6, 15).fillOutlined(Paint::body(Rgba::hex(0x8a9ad0), kPivotX - 15, kPivotY - 9, 30, 30), outline, 2.5);
+    c.circle(kPivotX, kPivotY + 6, 15)
+        .fillOutlined(Paint::body(Rgba::hex(0x8a9ad0), kPivotX - 15, kPivotY - 9, 30, 30), outline, 2.5);
     c.star(kPivotX, kPivotY + 6, 4, 8, 3).fill(glowC);
     return c;
 }
@@ -183,7 +217,13 @@ Canvas laserCore(int frame) {
 
 Canvas beamBase() {
     Canvas c(44, 40);
-    c.rect(0, 0, 44, 40).fill(Paint::linear(0, 0, 44, 0, {{0, Rgba::hex(0x3fd8ff, 0)}, {0.25, Rgba::hex(0x3fd8ff, 0.8)}, {0.5, white}, {0.75, Rgba::hex(0x3fd8ff, 0.8)}, {1, Rgba::hex(0x3fd8ff, 0)}}));
+    c.rect(0, 0, 44, 40)
+        .fill(Paint::linear(0, 0, 44, 0,
+                            {{0, Rgba::hex(0x3fd8ff, 0)},
+                             {0.25, Rgba::hex(0x3fd8ff, 0.8)},
+                             {0.5, white},
+                             {0.75, Rgba::hex(0x3fd8ff, 0.8)},
+                             {1, Rgba::hex(0x3fd8ff, 0)}}));
     c.glow(22, 40, 22, white.alpha(0.9));
     return c;
 }
@@ -191,7 +231,15 @@ Canvas beamBase() {
 Canvas beamSegment() {
     // Tiles vertically: the bands depend on x only, the sparkles wrap within the height.
     Canvas c(44, 72);
-    c.rect(0, 0, 44, 72).fill(Paint::linear(0, 0, 44, 0, {{0, Rgba::hex(0x3fd8ff, 0)}, {0.22, Rgba::hex(0x3fd8ff, 0.75)}, {0.42, Rgba::hex(0xd0f8ff)}, {0.5, white}, {0.58, Rgba::hex(0xd0f8ff)}, {0.78, Rgba::hex(0x3fd8ff, 0.75)}, {1, Rgba::hex(0x3fd8ff, 0)}}));
+    c.rect(0, 0, 44, 72)
+        .fill(Paint::linear(0, 0, 44, 0,
+                            {{0, Rgba::hex(0x3fd8ff, 0)},
+                             {0.22, Rgba::hex(0x3fd8ff, 0.75)},
+                             {0.42, Rgba::hex(0xd0f8ff)},
+                             {0.5, white},
+                             {0.58, Rgba::hex(0xd0f8ff)},
+                             {0.78, Rgba::hex(0x3fd8ff, 0.75)},
+                             {1, Rgba::hex(0x3fd8ff, 0)}}));
     for (int i = 0; i < 3; ++i) c.circle(12 + i * 10, 12 + i * 24, 2).fill(white);
     return c;
 }
@@ -211,7 +259,8 @@ void forts(const Context& ctx, SheetPacker& laser) {
 void walls(const Context& ctx) {
     for (int l = 0; l < 4; ++l) {
         SheetPacker sheet;
-        for (int f = 0; f < 4; ++f) sheet.add("defence" + std::to_string(l) + "_" + std::to_string(f) + ".png", wall(l, f));
+        for (int f = 0; f < 4; ++f)
+            sheet.add("defence" + std::to_string(l) + "_" + std::to_string(f) + ".png", wall(l, f));
         sheet.write(ctx, "game/defenceres" + std::to_string(l));
         wall(l, 0).savePng(ctx, "game/defence" + std::to_string(l) + ".png");
     }

@@ -15,14 +15,14 @@ namespace assetgen::ui {
 namespace {
 using namespace palette;
 
-constexpr double kSize = 17;    // pixel size of the em
+constexpr double kSize = 17;     // pixel size of the em
 constexpr double kOutline = 2.0; // outline width outside the glyph
 constexpr int kPad = 1;
 constexpr int kPageW = 512;
 
 struct Glyph {
     unsigned code;
-    unsigned index;     // FreeType glyph index
+    unsigned index;                           // FreeType glyph index
     double bearingX, bearingY, w, h, advance; // pixels
     int x = 0, y = 0, cellW = 0, cellH = 0;
 };
@@ -45,7 +45,8 @@ std::vector<Glyph> measure(FT_Face face) {
         if (code != 32 && index == 0) continue;
         if (FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE) != 0) continue;
         auto& m = face->glyph->metrics;
-        Glyph g{code, index, m.horiBearingX * k, m.horiBearingY * k, m.width * k, m.height * k, m.horiAdvance * k};
+        Glyph g{code,        index,        m.horiBearingX * k, m.horiBearingY * k,
+                m.width * k, m.height * k, m.horiAdvance * k};
         if (code == 0xFF0C) g.advance = kSize * 0.55;
         glyphs.push_back(g);
     }
@@ -97,12 +98,14 @@ std::string fntText(const std::vector<Glyph>& glyphs, FT_Face face, int pageH, c
     std::string s;
     char line[256];
     std::snprintf(line, sizeof line,
-                  "info face=\"DejaVu Sans Bold\" size=%d bold=1 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 "
+                  "info face=\"DejaVu Sans Bold\" size=%d bold=1 italic=0 charset=\"\" unicode=1 "
+                  "stretchH=100 smooth=1 aa=1 "
                   "padding=0,0,0,0 spacing=1,1 outline=%d\n",
                   int(kSize), int(std::lround(kOutline)));
     s += line;
     std::snprintf(line, sizeof line,
-                  "common lineHeight=%d base=%d scaleW=%d scaleH=%d pages=1 packed=0 alphaChnl=0 redChnl=0 greenChnl=0 blueChnl=0\n",
+                  "common lineHeight=%d base=%d scaleW=%d scaleH=%d pages=1 packed=0 alphaChnl=0 redChnl=0 "
+                  "greenChnl=0 blueChnl=0\n",
                   lineHeight, base, kPageW, pageH);
     s += line;
     s += "page id=0 file=\"" + pngName + "\"\n";
@@ -112,7 +115,8 @@ std::string fntText(const std::vector<Glyph>& glyphs, FT_Face face, int pageH, c
         int yoff = int(std::lround(base - g.bearingY - kOutline - 1));
         int adv = int(std::lround(g.advance + 1));
         std::snprintf(line, sizeof line,
-                      "char id=%-5u x=%-5d y=%-5d width=%-5d height=%-5d xoffset=%-5d yoffset=%-5d xadvance=%-5d page=0  chnl=15\n",
+                      "char id=%-5u x=%-5d y=%-5d width=%-5d height=%-5d xoffset=%-5d yoffset=%-5d "
+                      "xadvance=%-5d page=0  chnl=15\n",
                       g.code, g.x, g.y, g.cellW, g.cellH, g.cellW ? xoff : 0, g.cellH ? yoff : 0, adv);
         s += line;
     }
@@ -133,7 +137,8 @@ void writeFont(const Context& ctx, const std::string& name, const Paint& fill) {
 
 void generate(const Context& ctx) {
     writeFont(ctx, "fontwhite", white);
-    writeFont(ctx, "fontgreen", Paint::linear(0, 0, 0, 1, {{0, Rgba::hex(0xd8ff7a)}, {1, Rgba::hex(0x3fbf2a)}}));
+    writeFont(ctx, "fontgreen",
+              Paint::linear(0, 0, 0, 1, {{0, Rgba::hex(0xd8ff7a)}, {1, Rgba::hex(0x3fbf2a)}}));
 }
 } // namespace
 } // namespace assetgen::ui

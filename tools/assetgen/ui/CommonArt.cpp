@@ -17,8 +17,10 @@ Canvas sliceButton(int w, int h, const Rgba& color) {
     Canvas c(w, h);
     const double ow = 2, lip = 3, r = 7;
     c.roundRect(ow, ow + lip, w - 2 * ow, h - 2 * ow - lip, r).fillOutlined(color.darker(0.35), outline, ow);
-    c.roundRect(ow, ow, w - 2 * ow, h - 2 * ow - lip, r).fill(Paint::vertical(0, h - lip, color.lighter(0.3), color.darker(0.05)));
-    c.roundRect(ow + 3, ow + 3, w - 2 * ow - 6, 12, r - 2).fill(Paint::vertical(ow + 3, ow + 15, white.alpha(0.55), white.alpha(0.1)));
+    c.roundRect(ow, ow, w - 2 * ow, h - 2 * ow - lip, r)
+        .fill(Paint::vertical(0, h - lip, color.lighter(0.3), color.darker(0.05)));
+    c.roundRect(ow + 3, ow + 3, w - 2 * ow - 6, 12, r - 2)
+        .fill(Paint::vertical(ow + 3, ow + 15, white.alpha(0.55), white.alpha(0.1)));
     return c;
 }
 
@@ -42,7 +44,13 @@ Canvas tab(bool selected) {
     Canvas c(80, selected ? 46 : 42);
     double h = c.height();
     Rgba col = selected ? cream : Rgba::hex(0xd8b27a);
-    c.newPath().moveTo(3, h).lineTo(3, 14).curveTo(3, 5, 8, 3, 16, 3).lineTo(64, 3).curveTo(72, 3, 77, 5, 77, 14).lineTo(77, h);
+    c.newPath()
+        .moveTo(3, h)
+        .lineTo(3, 14)
+        .curveTo(3, 5, 8, 3, 16, 3)
+        .lineTo(64, 3)
+        .curveTo(72, 3, 77, 5, 77, 14)
+        .lineTo(77, h);
     c.closePath().fillOutlined(Paint::vertical(0, h, col.lighter(0.2), col), outline, 2.5);
     if (selected) c.rect(6, h - 4, 68, 4).fill(cream);
     return c;
@@ -56,20 +64,23 @@ Canvas closeButton() {
 
 Canvas arrowButton() {
     Canvas c(52, 64);
-    c.polygon({46, 4, 6, 32, 46, 60}).fillOutlined(Paint::vertical(4, 60, gold.lighter(0.3), orange), outline, 3);
+    c.polygon({46, 4, 6, 32, 46, 60})
+        .fillOutlined(Paint::vertical(4, 60, gold.lighter(0.3), orange), outline, 3);
     c.polygon({40, 14, 18, 32, 40, 30}).fill(white.alpha(0.4));
     return c;
 }
 
 Canvas plate(int w, int h, const Rgba& color) {
     Canvas c(w, h);
-    c.roundRect(2, 2, w - 4, h - 4, h / 2.0 - 2).fillOutlined(Paint::vertical(0, h, color.lighter(0.15), color.darker(0.15)), outline, 2);
+    c.roundRect(2, 2, w - 4, h - 4, h / 2.0 - 2)
+        .fillOutlined(Paint::vertical(0, h, color.lighter(0.15), color.darker(0.15)), outline, 2);
     return c;
 }
 
 Canvas pedestal() {
     Canvas c(104, 44);
-    c.ellipse(52, 26, 48, 15).fillOutlined(Paint::vertical(10, 42, Rgba::hex(0xc98a4b), Rgba::hex(0x8a5a2b)), outline, 2.5);
+    c.ellipse(52, 26, 48, 15)
+        .fillOutlined(Paint::vertical(10, 42, Rgba::hex(0xc98a4b), Rgba::hex(0x8a5a2b)), outline, 2.5);
     c.ellipse(52, 20, 44, 11).fill(Paint::vertical(9, 31, Rgba::hex(0xf0c890), Rgba::hex(0xd8a060)));
     return c;
 }
@@ -77,7 +88,8 @@ Canvas pedestal() {
 Canvas arrow(int w, int h, const Rgba& color) {
     Canvas c(w, h);
     double m = h / 2.0;
-    c.polygon({2, m - h * 0.2, w * 0.6, m - h * 0.2, w * 0.6, 3, w - 3.0, m, w * 0.6, h - 3.0, w * 0.6, m + h * 0.2, 2, m + h * 0.2})
+    c.polygon({2, m - h * 0.2, w * 0.6, m - h * 0.2, w * 0.6, 3, w - 3.0, m, w * 0.6, h - 3.0, w * 0.6,
+               m + h * 0.2, 2, m + h * 0.2})
         .fillOutlined(Paint::vertical(0, h, color.lighter(0.3), color.darker(0.1)), outline, 2);
     return c;
 }
@@ -98,7 +110,8 @@ Canvas sparkle(int size, const Rgba& color) {
 
 Canvas atlasCell() {
     Canvas c(80, 76);
-    c.roundRect(3, 3, 74, 70, 14).fillOutlined(Paint::vertical(3, 73, Rgba::hex(0xfff8e6), Rgba::hex(0xf0dcb0)), outline, 2.5);
+    c.roundRect(3, 3, 74, 70, 14)
+        .fillOutlined(Paint::vertical(3, 73, Rgba::hex(0xfff8e6), Rgba::hex(0xf0dcb0)), outline, 2.5);
     c.roundRect(8, 8, 64, 60, 10).stroke(Rgba::hex(0xd8b27a), 2);
     return c;
 }
@@ -106,7 +119,9 @@ Canvas atlasCell() {
 Canvas detailCard() {
     Canvas c(400, 460);
     drawPanel(c, 0, 0, 400, 460, 34, Rgba::hex(0xfff3d0), purple);
-    c.circle(200, 220, 130).fill(Paint::radial(200, 220, 0, 200, 220, 130, {{0, Rgba::hex(0xffffff, 0.8)}, {1, Rgba::hex(0xffffff, 0)}}));
+    c.circle(200, 220, 130)
+        .fill(Paint::radial(200, 220, 0, 200, 220, 130,
+                            {{0, Rgba::hex(0xffffff, 0.8)}, {1, Rgba::hex(0xffffff, 0)}}));
     return c;
 }
 
@@ -115,9 +130,13 @@ Canvas shine() {
     c.newPath();
     for (int i = 0; i < 12; ++i) {
         double a0 = i * M_PI / 6, a1 = a0 + M_PI / 14;
-        c.moveTo(160, 160).lineTo(160 + std::cos(a0) * 158, 160 + std::sin(a0) * 158).lineTo(160 + std::cos(a1) * 158, 160 + std::sin(a1) * 158).closePath();
+        c.moveTo(160, 160)
+            .lineTo(160 + std::cos(a0) * 158, 160 + std::sin(a0) * 158)
+            .lineTo(160 + std::cos(a1) * 158, 160 + std::sin(a1) * 158)
+            .closePath();
     }
-    c.fill(Paint::radial(160, 160, 10, 160, 160, 158, {{0, Rgba::hex(0xfff6b0, 0.7)}, {1, Rgba::hex(0xfff6b0, 0)}}));
+    c.fill(Paint::radial(160, 160, 10, 160, 160, 158,
+                         {{0, Rgba::hex(0xfff6b0, 0.7)}, {1, Rgba::hex(0xfff6b0, 0)}}));
     return c;
 }
 

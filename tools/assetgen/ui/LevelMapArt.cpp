@@ -19,12 +19,14 @@ constexpr double kShift = (kW - 480) / 2.0; // map-layer x 0 is this far into th
 
 // Level points (x, y from the top of the map), the path the buttons stand on.
 const double kLevels[60][2] = {
-    {158, 4048}, {156, 3943}, {287, 3944}, {377, 3884}, {286, 3825}, {169, 3804}, {207, 3703}, {299, 3633}, {218, 3563}, {111, 3540},
-    {239, 3483}, {340, 3447}, {232, 3394}, {118, 3372}, {125, 3281}, {234, 3245}, {338, 3226}, {370, 3138}, {312, 3033}, {190, 3005},
-    {151, 2912}, {263, 2837}, {232, 2741}, {95, 2716},  {112, 2611}, {64, 2511},  {206, 2507}, {331, 2491}, {392, 2412}, {393, 2326},
-    {319, 2218}, {220, 2163}, {131, 2114}, {190, 2009}, {283, 1952}, {171, 1894}, {121, 1820}, {225, 1777}, {316, 1719}, {229, 1616},
-    {335, 1541}, {285, 1432}, {158, 1250}, {60, 1164},  {170, 1132}, {251, 1082}, {351, 1039}, {440, 969},  {331, 945},  {224, 928},
-    {113, 900},  {43, 840},   {140, 786},  {236, 736},  {335, 692},  {404, 611},  {364, 511},  {278, 569},  {153, 562},  {91, 505},
+    {158, 4048}, {156, 3943}, {287, 3944}, {377, 3884}, {286, 3825}, {169, 3804}, {207, 3703}, {299, 3633},
+    {218, 3563}, {111, 3540}, {239, 3483}, {340, 3447}, {232, 3394}, {118, 3372}, {125, 3281}, {234, 3245},
+    {338, 3226}, {370, 3138}, {312, 3033}, {190, 3005}, {151, 2912}, {263, 2837}, {232, 2741}, {95, 2716},
+    {112, 2611}, {64, 2511},  {206, 2507}, {331, 2491}, {392, 2412}, {393, 2326}, {319, 2218}, {220, 2163},
+    {131, 2114}, {190, 2009}, {283, 1952}, {171, 1894}, {121, 1820}, {225, 1777}, {316, 1719}, {229, 1616},
+    {335, 1541}, {285, 1432}, {158, 1250}, {60, 1164},  {170, 1132}, {251, 1082}, {351, 1039}, {440, 969},
+    {331, 945},  {224, 928},  {113, 900},  {43, 840},   {140, 786},  {236, 736},  {335, 692},  {404, 611},
+    {364, 511},  {278, 569},  {153, 562},  {91, 505},
 };
 
 struct Pt {
@@ -46,7 +48,8 @@ std::vector<Pt> sampledPath() {
         for (int s = 0; s < 12; ++s) { // Catmull-Rom
             double t = s / 12.0, t2 = t * t, t3 = t2 * t;
             auto f = [&](double p0, double p1, double p2, double p3) {
-                return 0.5 * (2 * p1 + (-p0 + p2) * t + (2 * p0 - 5 * p1 + 4 * p2 - p3) * t2 + (-p0 + 3 * p1 - 3 * p2 + p3) * t3);
+                return 0.5 * (2 * p1 + (-p0 + p2) * t + (2 * p0 - 5 * p1 + 4 * p2 - p3) * t2 +
+                              (-p0 + 3 * p1 - 3 * p2 + p3) * t3);
             };
             out.push_back({f(a.x, b.x, c.x, d.x), f(a.y, b.y, c.y, d.y)});
         }
@@ -62,9 +65,17 @@ bool nearPath(const std::vector<Pt>& path, double x, double y, double d) {
 }
 
 void ground(Canvas& c, Random& rnd) {
-    c.rect(0, 0, kW, kH).fill(Paint::linear(0, 0, 0, kH, {
-        {0.0, Rgba::hex(0x4a2f4e)}, {0.12, Rgba::hex(0x6a4a62)}, {0.17, Rgba::hex(0xa8a0b8)}, {0.24, Rgba::hex(0xd8e8f2)},
-        {0.45, Rgba::hex(0xeaf6fc)}, {0.5, Rgba::hex(0x9ad6a8)}, {0.6, Rgba::hex(0x8fd06a)}, {0.8, Rgba::hex(0x9bd860)}, {1.0, Rgba::hex(0x86cc52)}}));
+    c.rect(0, 0, kW, kH)
+        .fill(Paint::linear(0, 0, 0, kH,
+                            {{0.0, Rgba::hex(0x4a2f4e)},
+                             {0.12, Rgba::hex(0x6a4a62)},
+                             {0.17, Rgba::hex(0xa8a0b8)},
+                             {0.24, Rgba::hex(0xd8e8f2)},
+                             {0.45, Rgba::hex(0xeaf6fc)},
+                             {0.5, Rgba::hex(0x9ad6a8)},
+                             {0.6, Rgba::hex(0x8fd06a)},
+                             {0.8, Rgba::hex(0x9bd860)},
+                             {1.0, Rgba::hex(0x86cc52)}}));
     for (int i = 0; i < 260; ++i) {
         double x = rnd.range(0, kW), y = rnd.range(0, kH), r = rnd.range(14, 44);
         c.ellipse(x, y, r * 1.6, r * 0.7).fill((rnd.next() < 0.5 ? white : Rgba::hex(0x204020)).alpha(0.05));
@@ -73,7 +84,13 @@ void ground(Canvas& c, Random& rnd) {
     for (int i = 0; i < 700; ++i) {
         double x = rnd.range(0, kW), y = rnd.range(0, kH);
         if (y > 2180) {
-            c.newPath().moveTo(x - 3, y).lineTo(x - 4, y - 6).moveTo(x, y).lineTo(x, y - 8).moveTo(x + 3, y).lineTo(x + 4, y - 6);
+            c.newPath()
+                .moveTo(x - 3, y)
+                .lineTo(x - 4, y - 6)
+                .moveTo(x, y)
+                .lineTo(x, y - 8)
+                .moveTo(x + 3, y)
+                .lineTo(x + 4, y - 6);
             c.stroke(Rgba::hex(0x3f8a2e, 0.55), 1.5);
         } else if (y > 1000) {
             c.star(x, y, 4, rnd.range(2, 4), 0.8).fill(white.alpha(0.8));
@@ -88,13 +105,19 @@ void road(Canvas& c, const std::vector<Pt>& path) {
     for (auto& p : path) c.lineTo(p.x, p.y);
     c.stroke(Rgba::hex(0x000000, 0.12), 46, true);
     c.stroke(outline, 38, true);
-    c.stroke(Paint::linear(0, 0, 0, kH, {{0, Rgba::hex(0x8a7080)}, {0.2, Rgba::hex(0xc8c0d0)}, {0.5, Rgba::hex(0xd8c8a8)}, {1, Rgba::hex(0xe8c888)}}), 32, true);
+    c.stroke(Paint::linear(0, 0, 0, kH,
+                           {{0, Rgba::hex(0x8a7080)},
+                            {0.2, Rgba::hex(0xc8c0d0)},
+                            {0.5, Rgba::hex(0xd8c8a8)},
+                            {1, Rgba::hex(0xe8c888)}}),
+             32, true);
     cairo_set_dash(c.cr(), std::vector<double>{10, 16}.data(), 2, 0);
     c.stroke(white.alpha(0.45), 5);
     cairo_set_dash(c.cr(), nullptr, 0, 0);
 }
 
-void scatter(Canvas& c, Random& rnd, const std::vector<Pt>& path, double top, double bottom, int count, int kind) {
+void scatter(Canvas& c, Random& rnd, const std::vector<Pt>& path, double top, double bottom, int count,
+             int kind) {
     for (int i = 0, placed = 0; i < count * 6 && placed < count; ++i) {
         double x = rnd.range(20, kW - 20), y = rnd.range(top + 40, bottom - 10);
         if (nearPath(path, x, y, 62)) continue;
@@ -116,30 +139,36 @@ void farmland(Canvas& c) {
     for (int r = 0; r < 5; ++r) c.roundRect(470, 3330 + r * 18.0, 150, 10, 5).fill(Rgba::hex(0xb9923e, 0.8));
     double x = 412 + kShift, y = kH - 1052.0;
     c.softShadow(x, y + 100, 40, 10, 0.3);
-    c.polygon({x - 26, y + 100, x - 16, y + 6, x + 16, y + 6, x + 26, y + 100}).fillOutlined(Paint::vertical(y, y + 100, cream, Rgba::hex(0xe0c8a0)), outline, 3);
+    c.polygon({x - 26, y + 100, x - 16, y + 6, x + 16, y + 6, x + 26, y + 100})
+        .fillOutlined(Paint::vertical(y, y + 100, cream, Rgba::hex(0xe0c8a0)), outline, 3);
     c.polygon({x - 22, y + 10, x, y - 16, x + 22, y + 10}).fillOutlined(red, outline, 3);
     c.roundRect(x - 8, y + 70, 16, 30, 6).fillOutlined(woodDark, outline, 2);
 }
 
 void lake(Canvas& c) {
     double x = 390 + kShift + 50, y = kH - 1522.0 + 20;
-    c.ellipse(x, y, 120, 62).fillOutlined(Paint::vertical(y - 62, y + 62, Rgba::hex(0x6fd0f5), water), Rgba::hex(0x2a6a8a), 4);
+    c.ellipse(x, y, 120, 62)
+        .fillOutlined(Paint::vertical(y - 62, y + 62, Rgba::hex(0x6fd0f5), water), Rgba::hex(0x2a6a8a), 4);
     c.ellipse(x - 30, y - 20, 50, 10).fill(white.alpha(0.35));
     c.ellipse(x + 40, y + 18, 30, 6).fill(white.alpha(0.25));
 }
 
 void mountain(Canvas& c, double x, double base, double w, double h, const Rgba& rock, bool snowCap) {
     c.polygon({x - w / 2, base, x - w * 0.08, base - h, x + w * 0.06, base - h * 0.94, x + w / 2, base})
-        .fillOutlined(Paint::linear(x - w / 2, 0, x + w / 2, 0, {{0, rock.lighter(0.15)}, {0.5, rock}, {1, rock.darker(0.25)}}), outline, 3);
+        .fillOutlined(Paint::linear(x - w / 2, 0, x + w / 2, 0,
+                                    {{0, rock.lighter(0.15)}, {0.5, rock}, {1, rock.darker(0.25)}}),
+                      outline, 3);
     if (snowCap)
-        c.polygon({x - w * 0.08, base - h, x + w * 0.06, base - h * 0.94, x + w * 0.17, base - h * 0.7, x + w * 0.05, base - h * 0.76,
-                   x - w * 0.05, base - h * 0.68, x - w * 0.2, base - h * 0.72})
+        c.polygon({x - w * 0.08, base - h, x + w * 0.06, base - h * 0.94, x + w * 0.17, base - h * 0.7,
+                   x + w * 0.05, base - h * 0.76, x - w * 0.05, base - h * 0.68, x - w * 0.2,
+                   base - h * 0.72})
             .fillOutlined(white, outline, 2);
 }
 
 void volcano(Canvas& c) {
     // Behind the castle: a smoking volcano with lava running down its flanks.
-    c.polygon({100, 330, 260, 70, 400, 70, 580, 330}).fillOutlined(Paint::vertical(60, 330, Rgba::hex(0x5a3a4a), Rgba::hex(0x3a2434)), outline, 3);
+    c.polygon({100, 330, 260, 70, 400, 70, 580, 330})
+        .fillOutlined(Paint::vertical(60, 330, Rgba::hex(0x5a3a4a), Rgba::hex(0x3a2434)), outline, 3);
     c.ellipse(330, 70, 72, 14).fillOutlined(Rgba::hex(0xff7a20), outline, 3);
     c.glow(330, 60, 120, Rgba::hex(0xff8030, 0.5));
     for (int i = 0; i < 3; ++i) {
@@ -147,7 +176,8 @@ void volcano(Canvas& c) {
         c.newPath().moveTo(x, 74).curveTo(x - 20 + i * 10, 140, x + 10 - i * 15, 200, x - 30 + i * 30, 300);
         c.stroke(Rgba::hex(0xff5a1a, 0.5), 12, true).stroke(Rgba::hex(0xffc040), 5);
     }
-    for (int i = 0; i < 4; ++i) c.circle(300 + i * 22, 30 - i * 6, 16 + i * 4).fill(Rgba::hex(0x6a5a6a, 0.55));
+    for (int i = 0; i < 4; ++i)
+        c.circle(300 + i * 22, 30 - i * 6, 16 + i * 4).fill(Rgba::hex(0x6a5a6a, 0.55));
 }
 
 void peaks(Canvas& c) {
@@ -165,12 +195,21 @@ void castle(Canvas& c) {
     c.glow(x, y - 80, 170, Rgba::hex(0xffc060, 0.45));
     const Rgba wall = Rgba::hex(0x8a7a9a);
     for (int i = -1; i <= 1; i += 2) {
-        c.rect(x + i * 80 - 24, y - 190, 48, 190).fillOutlined(Paint::vertical(y - 190, y, wall.lighter(0.2), wall.darker(0.2)), outline, 3);
-        c.polygon({x + i * 80 - 32, y - 188, x + i * 80, y - 250, x + i * 80 + 32, y - 188}).fillOutlined(red, outline, 3);
+        c.rect(x + i * 80 - 24, y - 190, 48, 190)
+            .fillOutlined(Paint::vertical(y - 190, y, wall.lighter(0.2), wall.darker(0.2)), outline, 3);
+        c.polygon({x + i * 80 - 32, y - 188, x + i * 80, y - 250, x + i * 80 + 32, y - 188})
+            .fillOutlined(red, outline, 3);
     }
-    c.rect(x - 60, y - 140, 120, 140).fillOutlined(Paint::vertical(y - 140, y, wall.lighter(0.25), wall.darker(0.15)), outline, 3);
-    for (int i = 0; i < 5; ++i) c.rect(x - 60 + i * 26, y - 156, 16, 18).fillOutlined(wall.lighter(0.2), outline, 2.5);
-    c.newPath().moveTo(x - 26, y).lineTo(x - 26, y - 50).arc(x, y - 50, 26, M_PI, 2 * M_PI).lineTo(x + 26, y).closePath();
+    c.rect(x - 60, y - 140, 120, 140)
+        .fillOutlined(Paint::vertical(y - 140, y, wall.lighter(0.25), wall.darker(0.15)), outline, 3);
+    for (int i = 0; i < 5; ++i)
+        c.rect(x - 60 + i * 26, y - 156, 16, 18).fillOutlined(wall.lighter(0.2), outline, 2.5);
+    c.newPath()
+        .moveTo(x - 26, y)
+        .lineTo(x - 26, y - 50)
+        .arc(x, y - 50, 26, M_PI, 2 * M_PI)
+        .lineTo(x + 26, y)
+        .closePath();
     c.fillOutlined(Rgba::hex(0x3a2020), outline, 3);
     c.newPath().moveTo(x, y - 250).lineTo(x, y - 300).stroke(outline, 4);
     c.polygon({x, y - 300, x + 36, y - 288, x, y - 276}).fillOutlined(gold, outline, 2);
@@ -223,7 +262,8 @@ const Rgba kGroups[5] = {green, Rgba::hex(0x2fb5a0), blue, purple, red};
 Canvas levelButton(const Rgba& color, bool locked) {
     Canvas c(86, 112);
     c.softShadow(43, 100, 34, 9, 0.4);
-    c.circle(43, 54, 41).fillOutlined(Paint::vertical(12, 96, color.darker(0.3), color.darker(0.45)), outline, 3);
+    c.circle(43, 54, 41)
+        .fillOutlined(Paint::vertical(12, 96, color.darker(0.3), color.darker(0.45)), outline, 3);
     c.circle(43, 50, 38).fill(Paint::body(color, 5, 12, 76, 76));
     c.circle(43, 50, 30).fill(color.lighter(0.15).alpha(0.45));
     c.ellipse(43, 28, 24, 10).fill(white.alpha(0.4));
@@ -234,9 +274,11 @@ Canvas levelButton(const Rgba& color, bool locked) {
 Canvas bossButton(const Rgba& color, bool locked) {
     Canvas c(108, 112);
     c.softShadow(54, 100, 44, 10, 0.35);
-    c.star(54, 56, 10, 52, 42).fillOutlined(Paint::vertical(6, 106, gold.lighter(0.2), orange.darker(0.2)), outline, 3);
+    c.star(54, 56, 10, 52, 42)
+        .fillOutlined(Paint::vertical(6, 106, gold.lighter(0.2), orange.darker(0.2)), outline, 3);
     c.circle(54, 56, 38).fillOutlined(Paint::body(color, 16, 18, 76, 76), outline, 2.5);
-    c.polygon({34, 14, 40, 2, 47, 12, 54, 0, 61, 12, 68, 2, 74, 14}).fillOutlined(gold, outline, 2.5); // crown
+    c.polygon({34, 14, 40, 2, 47, 12, 54, 0, 61, 12, 68, 2, 74, 14})
+        .fillOutlined(gold, outline, 2.5); // crown
     if (locked) drawLock(c, 54, 56, 44);
     return c;
 }
@@ -250,7 +292,12 @@ Canvas levelStar(bool lit) {
 
 Canvas avatar() {
     Canvas c(64, 80);
-    c.newPath().moveTo(32, 78).curveTo(14, 56, 4, 44, 4, 30).arc(32, 30, 28, M_PI, 2 * M_PI).curveTo(60, 44, 50, 56, 32, 78).closePath();
+    c.newPath()
+        .moveTo(32, 78)
+        .curveTo(14, 56, 4, 44, 4, 30)
+        .arc(32, 30, 28, M_PI, 2 * M_PI)
+        .curveTo(60, 44, 50, 56, 32, 78)
+        .closePath();
     c.fillOutlined(Paint::vertical(0, 80, gold.lighter(0.3), orange), outline, 3);
     c.circle(32, 30, 21).fill(Paint::body(red, 11, 9, 42, 42));
     c.circle(25, 29, 3.5).circle(39, 29, 3.5).fill(ink);
@@ -261,7 +308,12 @@ Canvas avatar() {
 
 Canvas halo() {
     Canvas c(70, 34);
-    c.ellipse(35, 17, 33, 15).fill(Paint::radial(35, 17, 0, 35, 17, 33, {{0, Rgba::hex(0xfff6b0, 0.0)}, {0.6, Rgba::hex(0xfff6b0, 0.5)}, {0.85, Rgba::hex(0xffe060, 0.95)}, {1, Rgba::hex(0xffe060, 0)}}));
+    c.ellipse(35, 17, 33, 15)
+        .fill(Paint::radial(35, 17, 0, 35, 17, 33,
+                            {{0, Rgba::hex(0xfff6b0, 0.0)},
+                             {0.6, Rgba::hex(0xfff6b0, 0.5)},
+                             {0.85, Rgba::hex(0xffe060, 0.95)},
+                             {1, Rgba::hex(0xffe060, 0)}}));
     return c;
 }
 
@@ -281,20 +333,26 @@ Canvas giftGlow() {
     c.newPath();
     for (int i = 0; i < 8; ++i) {
         double a0 = i * M_PI / 4, a1 = a0 + M_PI / 9;
-        c.moveTo(65, 65).lineTo(65 + std::cos(a0) * 64, 65 + std::sin(a0) * 64).lineTo(65 + std::cos(a1) * 64, 65 + std::sin(a1) * 64).closePath();
+        c.moveTo(65, 65)
+            .lineTo(65 + std::cos(a0) * 64, 65 + std::sin(a0) * 64)
+            .lineTo(65 + std::cos(a1) * 64, 65 + std::sin(a1) * 64)
+            .closePath();
     }
-    c.fill(Paint::radial(65, 65, 6, 65, 65, 64, {{0, Rgba::hex(0xfff6b0, 0.9)}, {1, Rgba::hex(0xfff6b0, 0)}}));
+    c.fill(
+        Paint::radial(65, 65, 6, 65, 65, 64, {{0, Rgba::hex(0xfff6b0, 0.9)}, {1, Rgba::hex(0xfff6b0, 0)}}));
     return c;
 }
 
 Canvas bird(int frame) {
     Canvas c(48, 34);
     double wing = frame == 0 ? -12 : frame == 1 ? 0 : 10;
-    c.ellipse(24, 20, 13, 8).fillOutlined(Paint::body(Rgba::hex(0x6a8cff), 11, 12, 26, 16), outline, 2); // flies leftwards
+    c.ellipse(24, 20, 13, 8)
+        .fillOutlined(Paint::body(Rgba::hex(0x6a8cff), 11, 12, 26, 16), outline, 2); // flies leftwards
     c.circle(12, 17, 6).fillOutlined(Rgba::hex(0x6a8cff), outline, 2);
     c.polygon({6, 16, 1, 18, 6, 20}).fillOutlined(orange, outline, 1.2);
     c.circle(11, 16, 1.5).fill(ink);
-    c.polygon({22, 18, 30, 18 + wing - 4, 38, 18 + wing, 30, 22}).fillOutlined(Rgba::hex(0x4a6ae0), outline, 2);
+    c.polygon({22, 18, 30, 18 + wing - 4, 38, 18 + wing, 30, 22})
+        .fillOutlined(Rgba::hex(0x4a6ae0), outline, 2);
     c.polygon({36, 19, 46, 14, 46, 24}).fillOutlined(Rgba::hex(0x4a6ae0), outline, 1.5);
     return c;
 }
@@ -304,7 +362,8 @@ Canvas windmill() {
     for (int i = 0; i < 4; ++i) {
         c.save().translate(55, 55).rotate(i * M_PI / 2);
         c.rect(-2.5, -52, 5, 50).fillOutlined(woodDark, outline, 1.5);
-        c.rect(2.5, -50, 14, 38).fillOutlined(Paint::vertical(-50, -12, white, Rgba::hex(0xe8dcc0)), outline, 2);
+        c.rect(2.5, -50, 14, 38)
+            .fillOutlined(Paint::vertical(-50, -12, white, Rgba::hex(0xe8dcc0)), outline, 2);
         c.restore();
     }
     c.circle(55, 55, 8).fillOutlined(Paint::body(red, 47, 47, 16, 16), outline, 2);
@@ -314,7 +373,11 @@ Canvas windmill() {
 Canvas flower(int frame) {
     Canvas c(50, 64);
     double sway = (frame - 1) * 4.0;
-    c.newPath().moveTo(25, 62).curveTo(25, 48, 25 + sway * 0.5, 36, 25 + sway, 26).stroke(outline, 5, true).stroke(leaf, 3);
+    c.newPath()
+        .moveTo(25, 62)
+        .curveTo(25, 48, 25 + sway * 0.5, 36, 25 + sway, 26)
+        .stroke(outline, 5, true)
+        .stroke(leaf, 3);
     drawLeaf(c, 25, 50, 14, -0.5 + sway * 0.03);
     drawLeaf(c, 25, 54, 14, M_PI + 0.5 + sway * 0.03);
     drawFlower(c, 25 + sway, 20, 12, pink);

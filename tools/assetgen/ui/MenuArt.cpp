@@ -26,9 +26,19 @@ Canvas mainBackground() {
     c.glow(380, 120, 140, Rgba::hex(0xfff6c0, 0.8));
     c.circle(380, 120, 44).fill(Rgba::hex(0xfff3a0));
     for (int i = 0; i < 6; ++i) drawCloud(c, rnd.range(20, 460), rnd.range(60, 330), rnd.range(90, 150), 0.9);
-    c.newPath().moveTo(-kMargin, 480).curveTo(140, 400, 300, 470, kW + kMargin, 410).lineTo(kW + kMargin, kH).lineTo(-kMargin, kH).closePath();
+    c.newPath()
+        .moveTo(-kMargin, 480)
+        .curveTo(140, 400, 300, 470, kW + kMargin, 410)
+        .lineTo(kW + kMargin, kH)
+        .lineTo(-kMargin, kH)
+        .closePath();
     c.fill(Paint::vertical(420, 700, Rgba::hex(0x9be06a), Rgba::hex(0x5cb845)));
-    c.newPath().moveTo(-kMargin, 610).curveTo(180, 560, 330, 630, kW + kMargin, 560).lineTo(kW + kMargin, kH).lineTo(-kMargin, kH).closePath();
+    c.newPath()
+        .moveTo(-kMargin, 610)
+        .curveTo(180, 560, 330, 630, kW + kMargin, 560)
+        .lineTo(kW + kMargin, kH)
+        .lineTo(-kMargin, kH)
+        .closePath();
     c.fill(Paint::vertical(560, kH, Rgba::hex(0x7fcf52), Rgba::hex(0x3f9a36)));
     speckle(c, rnd, -kMargin, 600, kImageW, kH - 600, Rgba::hex(0x5cb845), 34);
     drawRoundTree(c, 40, 520, 34, green);
@@ -38,18 +48,27 @@ Canvas mainBackground() {
     // The fort on the hill catches the shine and the star glint of the menu.
     double fy = imageY(171);
     c.softShadow(417, fy + 40, 60, 14, 0.35);
-    c.roundRect(377, fy - 20, 80, 60, 10).fillOutlined(Paint::vertical(fy - 20, fy + 40, Rgba::hex(0xb0b8c0), Rgba::hex(0x78828e)), outline, 3);
-    c.roundRect(392, fy - 80, 50, 70, 8).fillOutlined(Paint::linear(392, 0, 442, 0, {{0, Rgba::hex(0x8a96a4)}, {0.4, Rgba::hex(0xe0e6ee)}, {1, Rgba::hex(0x6a7480)}}), outline, 3);
+    c.roundRect(377, fy - 20, 80, 60, 10)
+        .fillOutlined(Paint::vertical(fy - 20, fy + 40, Rgba::hex(0xb0b8c0), Rgba::hex(0x78828e)), outline,
+                      3);
+    c.roundRect(392, fy - 80, 50, 70, 8)
+        .fillOutlined(
+            Paint::linear(392, 0, 442, 0,
+                          {{0, Rgba::hex(0x8a96a4)}, {0.4, Rgba::hex(0xe0e6ee)}, {1, Rgba::hex(0x6a7480)}}),
+            outline, 3);
     c.roundRect(386, fy - 92, 62, 18, 6).fillOutlined(Rgba::hex(0x5d6874), outline, 3);
     c.circle(417, fy + 5, 14).fillOutlined(Paint::body(gold, 403, fy - 9, 28, 28), outline, 2.5);
-    for (int i = 0; i < 8; ++i) drawFlower(c, rnd.range(20, 460), rnd.range(640, 840), rnd.range(5, 8), i % 2 ? pink : white);
+    for (int i = 0; i < 8; ++i)
+        drawFlower(c, rnd.range(20, 460), rnd.range(640, 840), rnd.range(5, 8), i % 2 ? pink : white);
     return c;
 }
 
 Canvas logo() {
     Canvas c(400, 200);
     c.save().translate(200, 96).scale(1, 0.5);
-    c.circle(0, 0, 196).fill(Paint::radial(0, 0, 0, 0, 0, 196, {{0, Rgba::hex(0xfff6b0, 0.75)}, {0.6, Rgba::hex(0xfff6b0, 0.3)}, {1, Rgba::hex(0xfff6b0, 0)}}));
+    c.circle(0, 0, 196).fill(Paint::radial(
+        0, 0, 0, 0, 0, 196,
+        {{0, Rgba::hex(0xfff6b0, 0.75)}, {0.6, Rgba::hex(0xfff6b0, 0.3)}, {1, Rgba::hex(0xfff6b0, 0)}}));
     c.restore();
     drawRibbon(c, 40, 120, 320, 56, red, "Fruit Defence", 30);
     auto st = title(84);
@@ -66,7 +85,11 @@ Canvas hero(int frame) {
     // A cherry knight; frames 0-2 close its eyes for the blink.
     Canvas c(140, 160);
     c.softShadow(70, 150, 52, 10, 0.3);
-    c.newPath().moveTo(52, 60).curveTo(60, 30, 80, 14, 96, 8).stroke(outline, 8, true).stroke(Rgba::hex(0x6a9a2a), 5);
+    c.newPath()
+        .moveTo(52, 60)
+        .curveTo(60, 30, 80, 14, 96, 8)
+        .stroke(outline, 8, true)
+        .stroke(Rgba::hex(0x6a9a2a), 5);
     drawLeaf(c, 96, 8, 34, 0.3);
     c.circle(70, 100, 48).fillOutlined(Paint::body(red, 22, 52, 96, 96), outline, 4);
     c.ellipse(50, 78, 14, 9).fill(white.alpha(0.55));
@@ -78,7 +101,8 @@ Canvas hero(int frame) {
     }
     c.newPath().arc(70, 112, 12, 0.3, M_PI - 0.3).stroke(ink, 3.5);
     c.circle(46, 114, 6).circle(94, 114, 6).fill(pink.alpha(0.6));
-    c.roundRect(38, 40, 64, 14, 6).fillOutlined(Paint::vertical(40, 54, gold.lighter(0.3), orange), outline, 2.5); // helmet band
+    c.roundRect(38, 40, 64, 14, 6)
+        .fillOutlined(Paint::vertical(40, 54, gold.lighter(0.3), orange), outline, 2.5); // helmet band
     return c;
 }
 
@@ -103,7 +127,10 @@ Canvas dandelion() {
     c.newPath().moveTo(22, 24).curveTo(24, 40, 18, 50, 20, 60).stroke(Rgba::hex(0x8fbf6a), 2);
     for (int i = 0; i < 16; ++i) {
         double a = i * 2 * M_PI / 16;
-        c.newPath().moveTo(22, 22).lineTo(22 + std::cos(a) * 18, 22 + std::sin(a) * 18).stroke(white.alpha(0.9), 1.2);
+        c.newPath()
+            .moveTo(22, 22)
+            .lineTo(22 + std::cos(a) * 18, 22 + std::sin(a) * 18)
+            .stroke(white.alpha(0.9), 1.2);
         c.circle(22 + std::cos(a) * 19, 22 + std::sin(a) * 19, 2.2).fill(white);
     }
     c.circle(22, 22, 4).fill(Rgba::hex(0xe8e0c0));
@@ -146,7 +173,8 @@ void mainImages(const Context& ctx) {
 
 void dailyImages(const Context& ctx) {
     Canvas empty(162, 26);
-    empty.roundRect(2, 2, 158, 22, 11).fillOutlined(Paint::vertical(0, 26, Rgba::hex(0x5a3418), Rgba::hex(0x3a2010)), outline, 2);
+    empty.roundRect(2, 2, 158, 22, 11)
+        .fillOutlined(Paint::vertical(0, 26, Rgba::hex(0x5a3418), Rgba::hex(0x3a2010)), outline, 2);
     empty.roundRect(5, 5, 152, 16, 8).fill(Rgba::hex(0x1e120a, 0.85));
     empty.savePng(ctx, "daily/daily_progress_empty.png");
     Canvas full(150, 16);
@@ -156,13 +184,15 @@ void dailyImages(const Context& ctx) {
     Canvas award(80, 76);
     award.glow(40, 40, 38, Rgba::hex(0xfff3a0, 0.6));
     award.roundRect(12, 34, 56, 36, 6).fillOutlined(Paint::body(purple, 12, 34, 56, 36), outline, 3);
-    award.roundRect(8, 24, 64, 16, 5).fillOutlined(Paint::vertical(24, 40, purple.lighter(0.3), purple), outline, 3);
+    award.roundRect(8, 24, 64, 16, 5)
+        .fillOutlined(Paint::vertical(24, 40, purple.lighter(0.3), purple), outline, 3);
     award.rect(34, 24, 12, 46).fill(gold);
     award.rect(34, 24, 12, 46).stroke(outline, 1.5);
     drawGem(award, 40, 18, 14, 1);
     award.savePng(ctx, "daily/daily_award.png");
     Canvas box(30, 30);
-    box.roundRect(3, 3, 24, 24, 6).fillOutlined(Paint::vertical(3, 27, white, Rgba::hex(0xe8dcc0)), outline, 2.5);
+    box.roundRect(3, 3, 24, 24, 6)
+        .fillOutlined(Paint::vertical(3, 27, white, Rgba::hex(0xe8dcc0)), outline, 2.5);
     box.savePng(ctx, "daily/daily_checkbox_bg.png");
     Canvas check(34, 30);
     check.newPath().moveTo(6, 16).lineTo(14, 24).lineTo(29, 5).stroke(outline, 9, true).stroke(green, 5);
@@ -174,7 +204,10 @@ void clockImages(const Context& ctx) {
     face.circle(16, 16, 14).fillOutlined(Paint::vertical(2, 30, white, Rgba::hex(0xdde6ee)), outline, 2);
     for (int i = 0; i < 12; ++i) {
         double a = i * M_PI / 6;
-        face.newPath().moveTo(16 + std::cos(a) * 10, 16 + std::sin(a) * 10).lineTo(16 + std::cos(a) * 12.5, 16 + std::sin(a) * 12.5).stroke(outline, i % 3 ? 1 : 2);
+        face.newPath()
+            .moveTo(16 + std::cos(a) * 10, 16 + std::sin(a) * 10)
+            .lineTo(16 + std::cos(a) * 12.5, 16 + std::sin(a) * 12.5)
+            .stroke(outline, i % 3 ? 1 : 2);
     }
     face.savePng(ctx, "fruits/clock.png");
     // Anchor (0.5, 0.2): the pivot is a fifth of the way up from the bottom.

@@ -69,7 +69,8 @@ Canvas lifeImage() {
 
 Canvas bgShow() {
     Canvas c(140, 44);
-    c.roundRect(3, 3, 134, 38, 19).fillOutlined(Paint::vertical(3, 41, Rgba::hex(0x6b3f1f), Rgba::hex(0x4a2912)), outline, 2.5);
+    c.roundRect(3, 3, 134, 38, 19)
+        .fillOutlined(Paint::vertical(3, 41, Rgba::hex(0x6b3f1f), Rgba::hex(0x4a2912)), outline, 2.5);
     c.roundRect(7, 7, 126, 30, 15).fill(Paint::vertical(7, 37, Rgba::hex(0x3a2010), Rgba::hex(0x5a3418)));
     c.roundRect(10, 8, 120, 10, 5).fill(white.alpha(0.12));
     return c;
@@ -84,12 +85,13 @@ Canvas lockImage() {
 
 Canvas buttonGlow() {
     Canvas c(200, 200);
-    c.circle(100, 100, 98).fill(Paint::radial(100, 100, 0, 100, 100, 98,
-                                               {{0, Rgba::hex(0xfff6b0, 0.0)},
-                                                {0.55, Rgba::hex(0xfff0a0, 0.35)},
-                                                {0.78, Rgba::hex(0xffe060, 0.9)},
-                                                {0.88, Rgba::hex(0xffd040, 0.5)},
-                                                {1, Rgba::hex(0xffc020, 0)}}));
+    c.circle(100, 100, 98)
+        .fill(Paint::radial(100, 100, 0, 100, 100, 98,
+                            {{0, Rgba::hex(0xfff6b0, 0.0)},
+                             {0.55, Rgba::hex(0xfff0a0, 0.35)},
+                             {0.78, Rgba::hex(0xffe060, 0.9)},
+                             {0.88, Rgba::hex(0xffd040, 0.5)},
+                             {1, Rgba::hex(0xffc020, 0)}}));
     return c;
 }
 
@@ -111,14 +113,20 @@ void face(Canvas& c, double x, double y, double s) {
     c.circle(x - s * 0.35, y, s * 0.13).circle(x + s * 0.35, y, s * 0.13).fill(ink);
     c.circle(x - s * 0.31, y - s * 0.05, s * 0.05).circle(x + s * 0.39, y - s * 0.05, s * 0.05).fill(white);
     c.newPath().arc(x, y + s * 0.15, s * 0.25, 0.3, M_PI - 0.3).stroke(ink, std::max(1.5, s * 0.09));
-    c.circle(x - s * 0.6, y + s * 0.2, s * 0.14).circle(x + s * 0.6, y + s * 0.2, s * 0.14).fill(pink.alpha(0.6));
+    c.circle(x - s * 0.6, y + s * 0.2, s * 0.14)
+        .circle(x + s * 0.6, y + s * 0.2, s * 0.14)
+        .fill(pink.alpha(0.6));
 }
 
 void drawFruitFriend(Canvas& c, int kind, double x, double y) {
     c.softShadow(x, y + 26, 30, 7);
     switch (kind) {
     case 0: // cherry pair on one stem
-        c.newPath().moveTo(x - 12, y - 4).quadTo(x - 4, y - 34, x + 6, y - 40).moveTo(x + 14, y - 2).quadTo(x + 10, y - 30, x + 6, y - 40);
+        c.newPath()
+            .moveTo(x - 12, y - 4)
+            .quadTo(x - 4, y - 34, x + 6, y - 40)
+            .moveTo(x + 14, y - 2)
+            .quadTo(x + 10, y - 30, x + 6, y - 40);
         c.stroke(outline, 5, true).stroke(Rgba::hex(0x6a9a2a), 2.5);
         drawLeaf(c, x + 6, y - 40, 16, -0.4);
         c.circle(x + 14, y + 8, 16).fillOutlined(Paint::body(red, x - 2, y - 8, 32, 32), outline, 2.5);
@@ -126,34 +134,55 @@ void drawFruitFriend(Canvas& c, int kind, double x, double y) {
         face(c, x - 12, y + 6, 14);
         break;
     case 1: // chestnut: a brown nut with a pale cap
-        c.newPath().moveTo(x - 24, y + 6).curveTo(x - 26, y - 20, x - 8, y - 30, x, y - 32).curveTo(x + 8, y - 30, x + 26, y - 20, x + 24, y + 6);
+        c.newPath()
+            .moveTo(x - 24, y + 6)
+            .curveTo(x - 26, y - 20, x - 8, y - 30, x, y - 32)
+            .curveTo(x + 8, y - 30, x + 26, y - 20, x + 24, y + 6);
         c.curveTo(x + 22, y + 24, x - 22, y + 24, x - 24, y + 6).closePath();
         c.fillOutlined(Paint::body(Rgba::hex(0x9a5a2a), x - 24, y - 32, 48, 56), outline, 2.5);
-        c.newPath().moveTo(x - 23, y + 8).curveTo(x - 10, y + 14, x + 10, y + 14, x + 23, y + 8).curveTo(x + 20, y + 24, x - 20, y + 24, x - 23, y + 8).closePath();
+        c.newPath()
+            .moveTo(x - 23, y + 8)
+            .curveTo(x - 10, y + 14, x + 10, y + 14, x + 23, y + 8)
+            .curveTo(x + 20, y + 24, x - 20, y + 24, x - 23, y + 8)
+            .closePath();
         c.fillOutlined(Rgba::hex(0xe8d0a0), outline, 2);
         face(c, x, y - 6, 13);
         break;
     case 2: // lily: white-pink petals around a face
         for (int p = 0; p < 6; ++p) {
             c.save().translate(x, y).rotate(p * M_PI / 3);
-            c.ellipse(0, -18, 9, 16).fillOutlined(Paint::vertical(-34, -2, white, Rgba::hex(0xffb8d4)), outline, 2);
+            c.ellipse(0, -18, 9, 16)
+                .fillOutlined(Paint::vertical(-34, -2, white, Rgba::hex(0xffb8d4)), outline, 2);
             c.restore();
         }
         c.circle(x, y, 15).fillOutlined(Paint::body(Rgba::hex(0xffe27a), x - 15, y - 15, 30, 30), outline, 2);
         face(c, x, y, 11);
         break;
     case 3: // mango: an orange kidney with a leaf
-        c.newPath().moveTo(x - 20, y - 14).curveTo(x - 4, y - 34, x + 26, y - 24, x + 24, y + 2).curveTo(x + 22, y + 26, x - 10, y + 30, x - 22, y + 12);
+        c.newPath()
+            .moveTo(x - 20, y - 14)
+            .curveTo(x - 4, y - 34, x + 26, y - 24, x + 24, y + 2)
+            .curveTo(x + 22, y + 26, x - 10, y + 30, x - 22, y + 12);
         c.curveTo(x - 28, y + 2, x - 26, y - 8, x - 20, y - 14).closePath();
-        c.fillOutlined(Paint::radial(x - 6, y - 12, 0, x, y, 34, {{0, Rgba::hex(0xffe060)}, {0.6, orange}, {1, Rgba::hex(0xe0602a)}}), outline, 2.5);
+        c.fillOutlined(Paint::radial(x - 6, y - 12, 0, x, y, 34,
+                                     {{0, Rgba::hex(0xffe060)}, {0.6, orange}, {1, Rgba::hex(0xe0602a)}}),
+                       outline, 2.5);
         drawLeaf(c, x - 10, y - 24, 18, -1.9);
         face(c, x, y + 2, 13);
         break;
     default: // peach: pink with a cleft and a leaf
-        c.newPath().moveTo(x, y - 22).curveTo(x + 30, y - 34, x + 34, y + 10, x + 14, y + 22).curveTo(x + 6, y + 26, x - 6, y + 26, x - 14, y + 22);
+        c.newPath()
+            .moveTo(x, y - 22)
+            .curveTo(x + 30, y - 34, x + 34, y + 10, x + 14, y + 22)
+            .curveTo(x + 6, y + 26, x - 6, y + 26, x - 14, y + 22);
         c.curveTo(x - 34, y + 10, x - 30, y - 34, x, y - 22).closePath();
-        c.fillOutlined(Paint::radial(x - 8, y - 10, 0, x, y, 34, {{0, Rgba::hex(0xfff0e0)}, {0.5, pink}, {1, Rgba::hex(0xe0507a)}}), outline, 2.5);
-        c.newPath().moveTo(x, y - 20).curveTo(x - 6, y - 6, x - 4, y + 10, x + 2, y + 22).stroke(Rgba::hex(0xd04a70, 0.6), 2);
+        c.fillOutlined(Paint::radial(x - 8, y - 10, 0, x, y, 34,
+                                     {{0, Rgba::hex(0xfff0e0)}, {0.5, pink}, {1, Rgba::hex(0xe0507a)}}),
+                       outline, 2.5);
+        c.newPath()
+            .moveTo(x, y - 20)
+            .curveTo(x - 6, y - 6, x - 4, y + 10, x + 2, y + 22)
+            .stroke(Rgba::hex(0xd04a70, 0.6), 2);
         drawLeaf(c, x + 2, y - 22, 18, -0.6);
         face(c, x + 2, y + 2, 12);
         break;
@@ -168,11 +197,24 @@ Canvas loadingScreen() {
     c.rect(-44, 600, 568, 200).fill(Paint::vertical(600, 787, Rgba::hex(0x6cc24a), Rgba::hex(0x3b8a2e)));
     for (int i = 0; i < 5; ++i) {
         double x = 60 + i * 95, y = 90 + (i % 2) * 60;
-        c.ellipse(x, y, 48, 18).ellipse(x + 26, y - 12, 30, 20).ellipse(x - 22, y - 8, 24, 16).fill(white.alpha(0.85));
+        c.ellipse(x, y, 48, 18)
+            .ellipse(x + 26, y - 12, 30, 20)
+            .ellipse(x - 22, y - 8, 24, 16)
+            .fill(white.alpha(0.85));
     }
-    c.newPath().moveTo(-44, 530).curveTo(120, 470, 260, 560, 524, 490).lineTo(524, 787).lineTo(-44, 787).closePath();
+    c.newPath()
+        .moveTo(-44, 530)
+        .curveTo(120, 470, 260, 560, 524, 490)
+        .lineTo(524, 787)
+        .lineTo(-44, 787)
+        .closePath();
     c.fill(Paint::vertical(480, 720, Rgba::hex(0x8fdc5a), Rgba::hex(0x4fa83a)));
-    c.newPath().moveTo(-44, 610).curveTo(160, 560, 330, 640, 524, 585).lineTo(524, 787).lineTo(-44, 787).closePath();
+    c.newPath()
+        .moveTo(-44, 610)
+        .curveTo(160, 560, 330, 640, 524, 585)
+        .lineTo(524, 787)
+        .lineTo(-44, 787)
+        .closePath();
     c.fill(Paint::vertical(560, 720, Rgba::hex(0x6cc24a), Rgba::hex(0x3b8a2e)));
     // The five fruit kinds along the hill: cherry, chestnut, lily, mango, peach.
     for (int i = 0; i < 5; ++i) {
@@ -186,14 +228,15 @@ Canvas loadingScreen() {
     style.fill = Paint::vertical(180, 230, white, Rgba::hex(0xffd36b));
     c.text("Loading...", 240, 200, style);
     // A progress of dots.
-    for (int i = 0; i < 5; ++i) c.circle(176 + i * 32, 262, 9).fillOutlined(i < 3 ? gold : cream, outline, 2.5);
+    for (int i = 0; i < 5; ++i)
+        c.circle(176 + i * 32, 262, 9).fillOutlined(i < 3 ? gold : cream, outline, 2.5);
     return c;
 }
 
 Canvas frozenFlash() {
     Canvas c(64, 64);
-    c.circle(32, 32, 31).fill(Paint::radial(32, 32, 0, 32, 32, 31,
-                                             {{0, white}, {0.4, ice.alpha(0.9)}, {1, ice.alpha(0)}}));
+    c.circle(32, 32, 31)
+        .fill(Paint::radial(32, 32, 0, 32, 32, 31, {{0, white}, {0.4, ice.alpha(0.9)}, {1, ice.alpha(0)}}));
     for (int i = 0; i < 6; ++i) {
         c.save().translate(32, 32).rotate(i * M_PI / 3);
         c.newPath().moveTo(0, 0).lineTo(0, -24).stroke(white, 3);
@@ -208,8 +251,9 @@ Canvas softBlast(int size) {
     Canvas c(size, size);
     double r = size / 2.0 - 2;
     c.circle(size / 2.0, size / 2.0, r)
-        .fill(Paint::radial(size / 2.0, size / 2.0, 0, size / 2.0, size / 2.0, r,
-                            {{0, white}, {0.3, Rgba::hex(0xfff2a0)}, {0.65, orange.alpha(0.8)}, {1, red.alpha(0)}}));
+        .fill(Paint::radial(
+            size / 2.0, size / 2.0, 0, size / 2.0, size / 2.0, r,
+            {{0, white}, {0.3, Rgba::hex(0xfff2a0)}, {0.65, orange.alpha(0.8)}, {1, red.alpha(0)}}));
     return c;
 }
 
@@ -233,10 +277,13 @@ Canvas blastImage(int size, double t) {
     if (t < 0.7) {
         double grow = 0.35 + 0.65 * std::sin(std::min(1.0, t / 0.45) * M_PI / 2);
         double outer = R * grow;
-        c.polygon(burst(cx, cy, outer, outer * 0.72, 11, 5)).fillOutlined(
-            Paint::radial(cx, cy, 0, cx, cy, outer, {{0, Rgba::hex(0xffe060)}, {0.6, orange}, {1, red}}), fireEdge, 3);
-        c.polygon(burst(cx, cy, outer * 0.68, outer * 0.5, 9, 9)).fill(Paint::radial(cx, cy, 0, cx, cy, outer * 0.68,
-                                                                                       {{0, white}, {0.5, Rgba::hex(0xfff2a0)}, {1, Rgba::hex(0xffc030)}}));
+        c.polygon(burst(cx, cy, outer, outer * 0.72, 11, 5))
+            .fillOutlined(
+                Paint::radial(cx, cy, 0, cx, cy, outer, {{0, Rgba::hex(0xffe060)}, {0.6, orange}, {1, red}}),
+                fireEdge, 3);
+        c.polygon(burst(cx, cy, outer * 0.68, outer * 0.5, 9, 9))
+            .fill(Paint::radial(cx, cy, 0, cx, cy, outer * 0.68,
+                                {{0, white}, {0.5, Rgba::hex(0xfff2a0)}, {1, Rgba::hex(0xffc030)}}));
     }
     if (t >= 0.45) {
         double k = (t - 0.45) / 0.55, fade = 1 - std::max(0.0, (t - 0.75) / 0.25) * 0.85;
@@ -244,23 +291,29 @@ Canvas blastImage(int size, double t) {
             double a = i * 2 * M_PI / 7 + 0.3;
             double d = R * (0.35 + 0.4 * k), r = R * (0.28 - 0.08 * k);
             double px = cx + std::cos(a) * d, py = cy + std::sin(a) * d;
-            c.circle(px, py, r).fillOutlined(Paint::body(Rgba::hex(0x9a8c84).alpha(fade), px - r, py - r, 2 * r, 2 * r),
-                                             Rgba::hex(0x4a3a34, fade), 2.5);
+            c.circle(px, py, r).fillOutlined(
+                Paint::body(Rgba::hex(0x9a8c84).alpha(fade), px - r, py - r, 2 * r, 2 * r),
+                Rgba::hex(0x4a3a34, fade), 2.5);
         }
     }
     Random debris(17);
     for (int i = 0; i < 6; ++i) {
         double a = debris.range(0, 2 * M_PI), d = R * (0.5 + 0.5 * t);
-        if (t > 0.2 && t < 0.9) c.circle(cx + std::cos(a) * d, cy + std::sin(a) * d, 3).fillOutlined(Rgba::hex(0xffd040), fireEdge, 1.2);
+        if (t > 0.2 && t < 0.9)
+            c.circle(cx + std::cos(a) * d, cy + std::sin(a) * d, 3)
+                .fillOutlined(Rgba::hex(0xffd040), fireEdge, 1.2);
     }
     return c;
 }
 
 Canvas shockRing() {
     Canvas c(140, 140);
-    c.circle(70, 70, 68).fill(Paint::radial(70, 70, 30, 70, 70, 68,
-                                             {{0, Rgba::hex(0xffffff, 0)}, {0.6, Rgba::hex(0xfff3b0, 0.85)},
-                                              {0.8, Rgba::hex(0xffb040, 0.7)}, {1, Rgba::hex(0xff7020, 0)}}));
+    c.circle(70, 70, 68)
+        .fill(Paint::radial(70, 70, 30, 70, 70, 68,
+                            {{0, Rgba::hex(0xffffff, 0)},
+                             {0.6, Rgba::hex(0xfff3b0, 0.85)},
+                             {0.8, Rgba::hex(0xffb040, 0.7)},
+                             {1, Rgba::hex(0xff7020, 0)}}));
     return c;
 }
 
@@ -272,7 +325,8 @@ Canvas iceBlock(int stage) {
     std::vector<double> shape{8, 118, 6, top + 20, 22, top + 4, 50, top, 78, top + 6, 94, top + 22, 92, 118};
     c.polygon(shape).fillOutlined(Paint::vertical(top, 118, Rgba::hex(0xe8fbff, a), Rgba::hex(0x7fd0f0, a)),
                                   Rgba::hex(0x2a78a8), 2.5);
-    c.polygon({14, 112, 14, top + 22, 26, top + 10, 38, top + 8, 26, top + 30, 24, 112}).fill(white.alpha(0.45));
+    c.polygon({14, 112, 14, top + 22, 26, top + 10, 38, top + 8, 26, top + 30, 24, 112})
+        .fill(white.alpha(0.45));
     c.newPath().moveTo(60, top + 10).lineTo(70, top + 40).lineTo(64, top + 62).stroke(white.alpha(0.7), 2);
     if (stage >= 2) c.newPath().moveTo(80, top + 30).lineTo(74, top + 60).stroke(white.alpha(0.6), 2);
     if (stage == 3) {
@@ -322,9 +376,14 @@ void rootSheets(const Context& ctx) {
 
     SheetPacker rocks;
     rocks.add("aerolite0_0.png", meteor());
-    for (int i = 0; i < 9; ++i) rocks.add("aerolite1_" + std::to_string(i) + ".png", blastImage(160, i / 8.0));
+    for (int i = 0; i < 9; ++i)
+        rocks.add("aerolite1_" + std::to_string(i) + ".png", blastImage(160, i / 8.0));
     for (int i = 0; i < 5; ++i) rocks.add("coin" + std::to_string(i) + ".png", coinImage(40, i / 5.0));
-    for (int i = 0; i < 4; ++i) rocks.add("gem" + std::to_string(i) + ".png", gemImage(40, i == 0 ? 1 : i == 1 ? 0.6 : i == 2 ? 0.2 : 0));
+    for (int i = 0; i < 4; ++i)
+        rocks.add("gem" + std::to_string(i) + ".png", gemImage(40, i == 0   ? 1
+                                                                   : i == 1 ? 0.6
+                                                                   : i == 2 ? 0.2
+                                                                            : 0));
     rocks.add("killall.png", softBlast(120));
     rocks.add("PC_un_03_2.png", shockRing());
     rocks.add("pengzhuang.png", Canvas(50, 50));

@@ -12,7 +12,8 @@ void drawCoin(Canvas& c, double cx, double cy, double r, double turn = 0);
 /// A faceted blue-violet gem; `sparkle` 0..1 adds a glint.
 void drawGem(Canvas& c, double cx, double cy, double r, double sparkle = 0);
 void drawHeart(Canvas& c, double cx, double cy, double r, const Rgba& color = palette::red);
-void drawStar(Canvas& c, double cx, double cy, double r, const Rgba& color = palette::gold, bool outlined = true);
+void drawStar(Canvas& c, double cx, double cy, double r, const Rgba& color = palette::gold,
+              bool outlined = true);
 void drawLock(Canvas& c, double cx, double cy, double h);
 /// A little leaf, tip towards `angle`.
 void drawLeaf(Canvas& c, double x, double y, double len, double angle, const Rgba& color = palette::leaf);
@@ -25,8 +26,8 @@ Canvas button(int w, int h, const Rgba& color, const std::string& label, double 
 Canvas roundButton(int size, const Rgba& color);
 
 /// A cream parchment panel with a wooden frame (nine-slice friendly when the corner fits the inset).
-void drawPanel(Canvas& c, double x, double y, double w, double h, double radius, const Rgba& fill = palette::cream,
-               const Rgba& frame = palette::wood);
+void drawPanel(Canvas& c, double x, double y, double w, double h, double radius,
+               const Rgba& fill = palette::cream, const Rgba& frame = palette::wood);
 /// A dark translucent plate for counters.
 void drawPlate(Canvas& c, double x, double y, double w, double h, double radius);
 /// A ribbon banner with a word.
@@ -41,7 +42,25 @@ Canvas::TextStyle title(double size, const Rgba& color = palette::white);
 namespace assetgen::ui {
 
 /// Simple white symbols for buttons.
-enum class Icon { Home, Restart, Play, Next, Cart, Pause, Music, Sound, Help, Task, Back, Close, Atlas, Lightning, Snowflake, Meteor, Plus };
+enum class Icon {
+    Home,
+    Restart,
+    Play,
+    Next,
+    Cart,
+    Pause,
+    Music,
+    Sound,
+    Help,
+    Task,
+    Back,
+    Close,
+    Atlas,
+    Lightning,
+    Snowflake,
+    Meteor,
+    Plus
+};
 void drawIcon(Canvas& c, Icon icon, double cx, double cy, double size, const Rgba& color = palette::white);
 /// A square-ish button with an icon over a word.
 Canvas iconButton(int w, int h, const Rgba& color, Icon icon, const std::string& word);

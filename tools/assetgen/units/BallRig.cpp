@@ -38,8 +38,11 @@ RigPart shellPart(int stage, const EggLook& L) {
                 cairo_save(p.cr());
                 cairo_clip_preserve(p.cr());
                 if (stage == 1 || stage == 2) {
-                    const double spots[][3] = {{-0.55, -0.35, 0.16}, {0.5, -0.5, 0.12}, {0.62, 0.35, 0.15},
-                                               {-0.6, 0.45, 0.12}, {0.05, -0.8, 0.1}};
+                    const double spots[][3] = {{-0.55, -0.35, 0.16},
+                                               {0.5, -0.5, 0.12},
+                                               {0.62, 0.35, 0.15},
+                                               {-0.6, 0.45, 0.12},
+                                               {0.05, -0.8, 0.1}};
                     cairo_new_path(p.cr());
                     for (auto& s : spots) p.circle(cx + s[0] * L.rx, cy + s[1] * L.ry, s[2] * L.rx);
                     p.solid(L.spots.withAlpha(0.75));
@@ -121,8 +124,7 @@ RigPart hatPart(int stage) {
                     p.body(hat.lighter(0.1), 2.2);
                     p.star(25, 24, 6, 5, tone::gold);
                 }};
-    default:
-        return {"hat", 44, 32, 0, 4, 0, [](PartPainter& p) { p.crown(22, 30, 34, 26); }};
+    default: return {"hat", 44, 32, 0, 4, 0, [](PartPainter& p) { p.crown(22, 30, 34, 26); }};
     }
 }
 

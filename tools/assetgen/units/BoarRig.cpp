@@ -144,7 +144,8 @@ Rig buildBoar(int stage, double unitScale) {
     if (stage == 2) rig.slot("item", "item", {staffPart("staff", 60, tone::magic)});
     rig.slot("armR", "armR", {limbPart("armR", L.skin.darker(0.06), 14, 26)});
     if (stage == 1 || stage == 3)
-        rig.slot("item", "item", {shieldPart("shield", stage == 1 ? tone::wood : UnitColor::hex(0xb03030), 15, stage == 3)});
+        rig.slot("item", "item",
+                 {shieldPart("shield", stage == 1 ? tone::wood : UnitColor::hex(0xb03030), 15, stage == 3)});
     MonsterKit::addStars(rig, stage == 2 ? 56 : 40, 48);
 
     MonsterKit kit(rig, word + std::to_string(stage + 1));
@@ -152,13 +153,19 @@ Rig buildBoar(int stage, double unitScale) {
     auto& walk = kit.walking();
     walk.rotate("earL", {{0, 6}, {0.2, -8}, {0.4, 6}, {0.6, -8}, {0.8, 6}});
     walk.rotate("earR", {{0, -6}, {0.2, 8}, {0.4, -6}, {0.6, 8}, {0.8, -6}});
-    kit.gethurt().rotate("earL", {{0, 0, Ease::Out}, {0.08, 25}, {0.45, 0}}).rotate("earR", {{0, 0, Ease::Out}, {0.08, -25}, {0.45, 0}});
+    kit.gethurt()
+        .rotate("earL", {{0, 0, Ease::Out}, {0.08, 25}, {0.45, 0}})
+        .rotate("earR", {{0, 0, Ease::Out}, {0.08, -25}, {0.45, 0}});
     const std::string qualm = stage == 0 ? "boa1r_qualm" : kit.prefix() + "_qualm";
-    kit.qualm(qualm).rotate("earL", {{0, 15}, {0.6, -5}, {1.2, 15}}).rotate("earR", {{0, 5}, {0.6, -15}, {1.2, 5}});
+    kit.qualm(qualm)
+        .rotate("earL", {{0, 15}, {0.6, -5}, {1.2, 15}})
+        .rotate("earR", {{0, 5}, {0.6, -15}, {1.2, 5}});
     if (stage == 2) kit.call();
     else {
         kit.attack();
-        kit.bite().rotate("earL", {{0, 0}, {0.24, 20}, {0.6, 0}}).rotate("earR", {{0, 0}, {0.24, -20}, {0.6, 0}});
+        kit.bite()
+            .rotate("earL", {{0, 0}, {0.24, 20}, {0.6, 0}})
+            .rotate("earR", {{0, 0}, {0.24, -20}, {0.6, 0}});
     }
     if (stage == 0) rig.alias("boar1_qualm", "boa1r_qualm");
     return rig;

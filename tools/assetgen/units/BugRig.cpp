@@ -24,7 +24,9 @@ RigPart segmentPart(const std::string& name, const UnitColor& c, double r, int s
                 const double cx = s / 2;
                 if (stage == 3)
                     for (int side : {-1, 1}) {
-                        p.polygon({{cx + side * r * 0.6, cx - r * 0.7}, {cx + side * (r + 3), cx - r - 2}, {cx + side * r * 0.9, cx - r * 0.2}});
+                        p.polygon({{cx + side * r * 0.6, cx - r * 0.7},
+                                   {cx + side * (r + 3), cx - r - 2},
+                                   {cx + side * r * 0.9, cx - r * 0.2}});
                         p.body(tone::cream, 1.4);
                     }
                 p.ellipse(cx, cx, r, r * 0.92);
@@ -32,7 +34,8 @@ RigPart segmentPart(const std::string& name, const UnitColor& c, double r, int s
                 p.ellipse(cx, cx + r * 0.35, r * 0.6, r * 0.35);
                 p.solid(c.lighter(0.35).withAlpha(0.7));
                 cairo_new_path(p.cr());
-                p.line({{cx - r * 0.7, cx - r * 0.15}, {cx, cx - r * 0.3}, {cx + r * 0.7, cx - r * 0.15}}, 1.3, c.darker(0.35));
+                p.line({{cx - r * 0.7, cx - r * 0.15}, {cx, cx - r * 0.3}, {cx + r * 0.7, cx - r * 0.15}},
+                       1.3, c.darker(0.35));
                 p.shine(cx - r * 0.4, cx - r * 0.45, r * 0.2, r * 0.12, 0.6);
             }};
 }
@@ -78,7 +81,8 @@ RigPart moundPart(double w) {
                 cairo_curve_to(p.cr(), w * 0.72, h * 0.05, w * 0.9, h * 0.2, w - 2, h - 3);
                 cairo_close_path(p.cr());
                 p.body(tone::dirt, 2.4);
-                const double clods[][3] = {{0.25, 0.5, 0.05}, {0.6, 0.35, 0.04}, {0.78, 0.62, 0.05}, {0.42, 0.7, 0.035}};
+                const double clods[][3] = {
+                    {0.25, 0.5, 0.05}, {0.6, 0.35, 0.04}, {0.78, 0.62, 0.05}, {0.42, 0.7, 0.035}};
                 for (auto& cl : clods) {
                     p.circle(w * cl[0], h * cl[1], w * cl[2]);
                     p.body(tone::dirt.darker(0.2), 1.2);
@@ -146,7 +150,11 @@ Rig buildBug(int stage, double unitScale) {
     auto& walk = rig.animation(kit.prefix() + "_walking");
     walk.translate("seg2", {{0, 0, -14}});
     walk.translate("seg3", {{0, 0, -12}});
-    walk.translate("head", {{0, 0, -6, Ease::Out}, {0.2, 0, -2, Ease::In}, {0.4, 0, -6, Ease::Out}, {0.6, 0, -2, Ease::In}, {0.8, 0, -6}});
+    walk.translate("head", {{0, 0, -6, Ease::Out},
+                            {0.2, 0, -2, Ease::In},
+                            {0.4, 0, -6, Ease::Out},
+                            {0.6, 0, -2, Ease::In},
+                            {0.8, 0, -6}});
     walk.rotate("head", {{0, -7}, {0.4, 7}, {0.8, -7}});
     walk.rotate("antL", {{0, 10}, {0.2, -10}, {0.4, 10}, {0.6, -10}, {0.8, 10}});
     walk.rotate("antR", {{0, -10}, {0.2, 10}, {0.4, -10}, {0.6, 10}, {0.8, -10}});

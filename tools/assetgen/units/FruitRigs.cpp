@@ -94,7 +94,8 @@ void lilyBody(PartPainter& p, int stage) {
         cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 34, 0);
         cairo_pattern_add_color_stop_rgba(g, 0, pink.r, pink.g, pink.b, 1);
         cairo_pattern_add_color_stop_rgba(g, 0.55, petal.r, petal.g, petal.b, 1);
-        cairo_pattern_add_color_stop_rgba(g, 1, pink.lighter(0.15).r, pink.lighter(0.15).g, pink.lighter(0.15).b, 1);
+        cairo_pattern_add_color_stop_rgba(g, 1, pink.lighter(0.15).r, pink.lighter(0.15).g,
+                                          pink.lighter(0.15).b, 1);
         cairo_set_source(p.cr(), g);
         cairo_fill_preserve(p.cr());
         cairo_pattern_destroy(g);
@@ -108,13 +109,15 @@ void lilyBody(PartPainter& p, int stage) {
 void mangoBody(PartPainter& p, int stage) {
     // An oblong, slightly tilted mango: red-orange shoulder, golden belly, green tip.
     const UnitColor orange = stageTone(UnitColor::hex(0xffa020), stage);
-    const std::vector<Pt> outline = {{34, 12}, {54, 12}, {68, 28}, {70, 50}, {58, 68}, {38, 73}, {20, 66}, {12, 48}, {16, 28}};
+    const std::vector<Pt> outline = {{34, 12}, {54, 12}, {68, 28}, {70, 50}, {58, 68},
+                                     {38, 73}, {20, 66}, {12, 48}, {16, 28}};
     p.blob(outline);
     cairo_pattern_t* g = cairo_pattern_create_linear(60, 14, 22, 72);
     const UnitColor top = UnitColor::hex(0xff5a3a).mix(orange, 0.25), bottom = UnitColor::hex(0xc8d84a);
     cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
     cairo_pattern_add_color_stop_rgb(g, 0.45, orange.r, orange.g, orange.b);
-    cairo_pattern_add_color_stop_rgb(g, 0.8, UnitColor::hex(0xffd040).r, UnitColor::hex(0xffd040).g, UnitColor::hex(0xffd040).b);
+    cairo_pattern_add_color_stop_rgb(g, 0.8, UnitColor::hex(0xffd040).r, UnitColor::hex(0xffd040).g,
+                                     UnitColor::hex(0xffd040).b);
     cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
     cairo_set_source(p.cr(), g);
     cairo_fill_preserve(p.cr());
@@ -201,12 +204,14 @@ Rig buildFruit(int kind) {
     rig.bone("sparkle", "grow", 26, 22);
 
     rig.slot("glow", "glow",
-             {glowPart("glow2", 46, tone::white.withAlpha(0.45), 0), glowPart("glow3", 52, tone::gold.withAlpha(0.6), 0),
+             {glowPart("glow2", 46, tone::white.withAlpha(0.45), 0),
+              glowPart("glow3", 52, tone::gold.withAlpha(0.6), 0),
               glowPart("glow4", 62, tone::gold.withAlpha(0.7), 12)},
              "");
     std::vector<RigPart> bodies;
     for (int s = 0; s < 4; ++s)
-        bodies.push_back(boxPart("body" + std::to_string(s + 1), kBox, kBox, 0, 0, [d, s](PartPainter& p) { d.body(p, s); }));
+        bodies.push_back(boxPart("body" + std::to_string(s + 1), kBox, kBox, 0, 0,
+                                 [d, s](PartPainter& p) { d.body(p, s); }));
     rig.slot("body", "grow", bodies);
     EyeStyle eyes;
     eyes.spacing = d.eyeSpacing;
@@ -226,32 +231,36 @@ Rig buildFruit(int kind) {
     auto mouths = mouthParts(mouth);
     for (auto& m : mouths) m.y = -d.eyeR * 1.2;
     rig.slot("mouth", "face", mouths);
-    rig.slot("cheeks", "face", {boxPart("cheeks", d.eyeSpacing * 2.2, d.eyeR * 2, 0, -d.eyeR * 0.7, [d](PartPainter& p) {
+    rig.slot("cheeks", "face",
+             {boxPart("cheeks", d.eyeSpacing * 2.2, d.eyeR * 2, 0, -d.eyeR * 0.7, [d](PartPainter& p) {
                  const double w = d.eyeSpacing * 2.2;
                  p.cheek(d.eyeR * 1.1, d.eyeR, d.eyeR);
                  p.cheek(w - d.eyeR * 1.1, d.eyeR, d.eyeR);
              })});
     rig.slot("deco", "deco",
-             {boxPart("bow2", 26, 16, -20, -6, [](PartPainter& p) {
-                  const UnitColor bow = UnitColor::hex(0x4fb8ff);
-                  p.blob({{13, 8}, {3, 2}, {1, 8}, {3, 14}});
-                  p.body(bow, 1.6);
-                  p.blob({{13, 8}, {23, 2}, {25, 8}, {23, 14}});
-                  p.body(bow, 1.6);
-                  p.circle(13, 8, 3.4);
-                  p.body(bow.lighter(0.25), 1.4);
-              }),
+             {boxPart("bow2", 26, 16, -20, -6,
+                      [](PartPainter& p) {
+                          const UnitColor bow = UnitColor::hex(0x4fb8ff);
+                          p.blob({{13, 8}, {3, 2}, {1, 8}, {3, 14}});
+                          p.body(bow, 1.6);
+                          p.blob({{13, 8}, {23, 2}, {25, 8}, {23, 14}});
+                          p.body(bow, 1.6);
+                          p.circle(13, 8, 3.4);
+                          p.body(bow.lighter(0.25), 1.4);
+                      }),
               boxPart("badge3", 24, 24, 20, -4, [](PartPainter& p) { p.star(12, 12, 10.5, 5, tone::gold); }),
               boxPart("crown4", 34, 26, 0, 4, [](PartPainter& p) { p.crown(17, 24, 24, 19); })},
              "");
     rig.slot("sparkle", "sparkle",
-             {boxPart("sparkle", 16, 16, 0, 0, [](PartPainter& p) { p.star(8, 8, 7, 4, tone::white, 0.3); })}, "");
+             {boxPart("sparkle", 16, 16, 0, 0, [](PartPainter& p) { p.star(8, 8, 7, 4, tone::white, 0.3); })},
+             "");
 
     for (int s = 0; s < 4; ++s) {
         // 1.2 s idle: breathing squash, a sway, one blink; the higher stages pulse their glow.
         auto& a = rig.animation(word + std::to_string(s + 1) + "_waiting");
         const double k = kStageScale[s];
-        a.scale("grow", {{0, k, k}, {0.3, k * 1.04, k * 0.96}, {0.6, k, k}, {0.9, k * 0.97, k * 1.03}, {1.2, k, k}});
+        a.scale("grow",
+                {{0, k, k}, {0.3, k * 1.04, k * 0.96}, {0.6, k, k}, {0.9, k * 0.97, k * 1.03}, {1.2, k, k}});
         a.translate("grow", {{0, 0, 0}, {0.3, 0, -1.5}, {0.6, 0, 0}, {0.9, 0, 2}, {1.2, 0, 0}});
         a.rotate("grow", {{0, -3}, {0.6, 3}, {1.2, -3}});
         a.attachment("body", {{0, "body" + std::to_string(s + 1)}});
@@ -263,14 +272,19 @@ Rig buildFruit(int kind) {
         if (s >= 1) {
             a.scale("glow", {{0, 0.92, 0.92}, {0.6, 1.06, 1.06}, {1.2, 0.92, 0.92}});
             a.rotate("glow", {{0, 0}, {0.6, -10}, {1.2, 0}});
-            a.color("glow", {{0, tone::white.withAlpha(0.7), Ease::Smooth}, {0.6, tone::white, Ease::Smooth}, {1.2, tone::white.withAlpha(0.7)}});
+            a.color("glow", {{0, tone::white.withAlpha(0.7), Ease::Smooth},
+                             {0.6, tone::white, Ease::Smooth},
+                             {1.2, tone::white.withAlpha(0.7)}});
         }
         a.scale("sparkle", {{0, 0.3, 0.3}, {0.3, 1.2, 1.2}, {0.6, 0.3, 0.3}, {1.2, 0.3, 0.3}});
         a.rotate("sparkle", {{0, 0}, {0.6, -45}, {1.2, 0}});
     }
     auto& spin = rig.animation("rotation");
-    spin.rotate("spin", {{0, 0, Ease::Linear}, {0.125, -90, Ease::Linear}, {0.25, -180, Ease::Linear},
-                         {0.375, -270, Ease::Linear}, {0.5, -360}});
+    spin.rotate("spin", {{0, 0, Ease::Linear},
+                         {0.125, -90, Ease::Linear},
+                         {0.25, -180, Ease::Linear},
+                         {0.375, -270, Ease::Linear},
+                         {0.5, -360}});
     return rig;
 }
 

@@ -27,12 +27,14 @@ RigPart robePart(const WizardLook& L, double w, double h) {
                 const double cx = w / 2;
                 auto outlinePath = [&] {
                     cairo_move_to(p.cr(), cx - w * 0.2, 3);
-                    cairo_curve_to(p.cr(), cx - w * 0.32, h * 0.4, cx - w * 0.5, h * 0.7, cx - w * 0.46, h - 6);
+                    cairo_curve_to(p.cr(), cx - w * 0.32, h * 0.4, cx - w * 0.5, h * 0.7, cx - w * 0.46,
+                                   h - 6);
                     // Wavy hem.
                     const int waves = 4;
                     for (int i = 0; i < waves; ++i) {
                         const double x0 = cx - w * 0.46 + i * w * 0.92 / waves, x1 = x0 + w * 0.92 / waves;
-                        cairo_curve_to(p.cr(), x0 + (x1 - x0) * 0.3, h - 1, x0 + (x1 - x0) * 0.7, h - 1, x1, h - 6);
+                        cairo_curve_to(p.cr(), x0 + (x1 - x0) * 0.3, h - 1, x0 + (x1 - x0) * 0.7, h - 1, x1,
+                                       h - 6);
                     }
                     cairo_curve_to(p.cr(), cx + w * 0.5, h * 0.7, cx + w * 0.32, h * 0.4, cx + w * 0.2, 3);
                     cairo_close_path(p.cr());
@@ -63,7 +65,12 @@ RigPart facePart(int stage, double r) {
                 p.cheek(cx + r * 0.55, cx + r * 0.35, r * 0.2);
                 if (stage == 3) {
                     // The king's beard.
-                    p.blob({{cx - r * 0.7, cx + r * 0.3}, {cx, cx + r * 0.55}, {cx + r * 0.7, cx + r * 0.3}, {cx + r * 0.4, cx + r * 1.0}, {cx, cx + r * 1.1}, {cx - r * 0.4, cx + r * 1.0}});
+                    p.blob({{cx - r * 0.7, cx + r * 0.3},
+                            {cx, cx + r * 0.55},
+                            {cx + r * 0.7, cx + r * 0.3},
+                            {cx + r * 0.4, cx + r * 1.0},
+                            {cx, cx + r * 1.1},
+                            {cx - r * 0.4, cx + r * 1.0}});
                     p.body(tone::white, 1.8);
                 }
             }};

@@ -15,10 +15,12 @@ void lids(PartPainter& p, const EyeStyle& s, double cx, double cy) {
             p.shade(UnitColor::hex(0xf7a6b8));
             cairo_new_path(p.cr());
             cairo_restore(p.cr());
-            p.line({{ex - s.r * 0.85, cy - s.r * 0.15}, {ex + s.r * 0.85, cy - s.r * 0.15}}, s.r * 0.25, tone::ink);
+            p.line({{ex - s.r * 0.85, cy - s.r * 0.15}, {ex + s.r * 0.85, cy - s.r * 0.15}}, s.r * 0.25,
+                   tone::ink);
         }
         if (s.angry)
-            p.brow(ex - side * s.r * 0.95, cy - s.r * 0.95, ex + side * s.r * 0.8, cy - s.r * 1.5, s.r * 0.38);
+            p.brow(ex - side * s.r * 0.95, cy - s.r * 0.95, ex + side * s.r * 0.8, cy - s.r * 1.5,
+                   s.r * 0.38);
         if (s.lashes)
             for (int k = 0; k < 3; ++k) {
                 const double a = -M_PI / 2 + side * (0.5 + k * 0.3);
@@ -37,12 +39,14 @@ void band(PartPainter& p, const EyeStyle& s, double w, double h) {
 
 void lenses(PartPainter& p, const EyeStyle& s, double cx, double cy) {
     if (s.lens.a <= 0) return;
-    p.line({{cx - s.spacing / 2, cy - s.r * 0.2}, {cx + s.spacing / 2, cy - s.r * 0.2}}, s.r * 0.3, tone::ink);
+    p.line({{cx - s.spacing / 2, cy - s.r * 0.2}, {cx + s.spacing / 2, cy - s.r * 0.2}}, s.r * 0.3,
+           tone::ink);
     for (int side : {-1, 1}) {
         p.roundRect(cx + side * s.spacing / 2 - s.r * 1.05, cy - s.r * 0.8, s.r * 2.1, s.r * 1.5, s.r * 0.5);
         p.shade(s.lens, 0.3, 0.2);
         p.outline(s.r * 0.22);
-        p.line({{cx + side * s.spacing / 2 - s.r * 0.6, cy - s.r * 0.35}, {cx + side * s.spacing / 2 - s.r * 0.1, cy - s.r * 0.5}},
+        p.line({{cx + side * s.spacing / 2 - s.r * 0.6, cy - s.r * 0.35},
+                {cx + side * s.spacing / 2 - s.r * 0.1, cy - s.r * 0.5}},
                s.r * 0.22, tone::white.withAlpha(0.7));
     }
 }
@@ -77,11 +81,13 @@ std::vector<RigPart> mouthParts(const MouthStyle& s) {
                        const double cx = w / 2, cy = h * 0.35;
                        if (s.grin) {
                            cairo_move_to(p.cr(), cx - s.w / 2, cy);
-                           cairo_curve_to(p.cr(), cx - s.w / 3, cy + s.w * 0.5, cx + s.w / 3, cy + s.w * 0.5, cx + s.w / 2, cy);
+                           cairo_curve_to(p.cr(), cx - s.w / 3, cy + s.w * 0.5, cx + s.w / 3, cy + s.w * 0.5,
+                                          cx + s.w / 2, cy);
                            cairo_close_path(p.cr());
                            p.solid(tone::white);
                            p.outline(s.w * 0.1);
-                           p.line({{cx - s.w * 0.4, cy + s.w * 0.12}, {cx + s.w * 0.4, cy + s.w * 0.12}}, s.w * 0.05, tone::ink);
+                           p.line({{cx - s.w * 0.4, cy + s.w * 0.12}, {cx + s.w * 0.4, cy + s.w * 0.12}},
+                                  s.w * 0.05, tone::ink);
                        } else {
                            p.smile(cx, cy, s.w * 0.8, s.w * 0.28, s.w * 0.12);
                        }

@@ -8,12 +8,12 @@
 namespace assetgen::units {
 
 struct EyeStyle {
-    double spacing = 26; ///< distance between the eye centres
-    double r = 9;        ///< eye radius
-    bool angry = false;  ///< slanted brows
-    bool lashes = false; ///< cute lashes
-    bool sleepy = false; ///< heavy lids
-    double look = 0.35;  ///< pupils look down by this (towards the wall)
+    double spacing = 26;        ///< distance between the eye centres
+    double r = 9;               ///< eye radius
+    bool angry = false;         ///< slanted brows
+    bool lashes = false;        ///< cute lashes
+    bool sleepy = false;        ///< heavy lids
+    double look = 0.35;         ///< pupils look down by this (towards the wall)
     UnitColor mask{0, 0, 0, 0}; ///< a band across the eyes (alpha 0: none)
     UnitColor lens{0, 0, 0, 0}; ///< dark glasses over the eyes (alpha 0: none)
 };

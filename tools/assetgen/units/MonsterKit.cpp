@@ -15,10 +15,16 @@ void MonsterKit::blink(RigAnimation& a, double at) {
 RigAnimation& MonsterKit::walking(const std::string& suffix) {
     // Two steps per 0.8 s cycle: a bounce per step, the body rocking over the feet.
     auto& a = rig_.animation(prefix_ + suffix);
-    a.translate("body", {{0, 0, 0, Ease::Out}, {0.2, 0, bob, Ease::In}, {0.4, 0, 0, Ease::Out},
-                         {0.6, 0, bob, Ease::In}, {0.8, 0, 0}});
-    a.scale("body", {{0, 1.05, 0.95, Ease::Out}, {0.2, 0.98, 1.03, Ease::In}, {0.4, 1.05, 0.95, Ease::Out},
-                     {0.6, 0.98, 1.03, Ease::In}, {0.8, 1.05, 0.95}});
+    a.translate("body", {{0, 0, 0, Ease::Out},
+                         {0.2, 0, bob, Ease::In},
+                         {0.4, 0, 0, Ease::Out},
+                         {0.6, 0, bob, Ease::In},
+                         {0.8, 0, 0}});
+    a.scale("body", {{0, 1.05, 0.95, Ease::Out},
+                     {0.2, 0.98, 1.03, Ease::In},
+                     {0.4, 1.05, 0.95, Ease::Out},
+                     {0.6, 0.98, 1.03, Ease::In},
+                     {0.8, 1.05, 0.95}});
     a.rotate("body", {{0, -4}, {0.4, 4}, {0.8, -4}});
     a.rotate("head", {{0, 3}, {0.4, -3}, {0.8, 3}});
     if (legs) {
@@ -65,8 +71,14 @@ RigAnimation& MonsterKit::rangedAttack() {
     a.attachment("mouth", {{0, "mouth"}, {0.38, "mouth_open"}, {0.56, "mouth"}});
     // The flash bone and colour return to their setup values once the flash is hidden.
     a.attachment("flash", {{0, ""}, {0.3, "flash"}, {0.62, ""}});
-    a.color("flash", {{0, kClear}, {0.3, kClear}, {0.4, tone::white}, {0.62, kClear, Ease::Stepped}, {0.8, tone::white}});
-    a.scale("flash", {{0, 0.3, 0.3}, {0.3, 0.3, 0.3, Ease::Out}, {0.4, 1.3, 1.3}, {0.62, 0.8, 0.8, Ease::Stepped}, {0.8, 1, 1}});
+    a.color(
+        "flash",
+        {{0, kClear}, {0.3, kClear}, {0.4, tone::white}, {0.62, kClear, Ease::Stepped}, {0.8, tone::white}});
+    a.scale("flash", {{0, 0.3, 0.3},
+                      {0.3, 0.3, 0.3, Ease::Out},
+                      {0.4, 1.3, 1.3},
+                      {0.62, 0.8, 0.8, Ease::Stepped},
+                      {0.8, 1, 1}});
     a.event(0.4, "remoteattack");
     return a;
 }
@@ -101,8 +113,11 @@ RigAnimation& MonsterKit::qualm(const std::string& name) {
     a.attachment("eyes", {{0, "eyes_dizzy"}});
     a.attachment("mouth", {{0, "mouth_open"}});
     a.attachment("stars", {{0, "stars"}});
-    a.rotate("stars", {{0, 0, Ease::Linear}, {0.3, -90, Ease::Linear}, {0.6, -180, Ease::Linear},
-                       {0.9, -270, Ease::Linear}, {1.2, -360}});
+    a.rotate("stars", {{0, 0, Ease::Linear},
+                       {0.3, -90, Ease::Linear},
+                       {0.6, -180, Ease::Linear},
+                       {0.9, -270, Ease::Linear},
+                       {1.2, -360}});
     return a;
 }
 
@@ -117,8 +132,17 @@ RigAnimation& MonsterKit::call() {
         a.rotate("armR", {{0, 0}, {0.35, 150, Ease::Out}, {0.5, 140}, {0.7, 150}, {1.0, 0}});
     }
     a.attachment("aura", {{0, ""}, {0.2, "aura"}, {0.95, ""}});
-    a.scale("aura", {{0, 0.2, 0.2}, {0.2, 0.2, 0.2, Ease::Out}, {0.7, 1.15, 1.15}, {0.95, 1.3, 1.3, Ease::Stepped}, {1.0, 1, 1}});
-    a.color("aura", {{0, kClear}, {0.2, kClear}, {0.35, tone::white}, {0.75, tone::white}, {0.95, kClear, Ease::Stepped}, {1.0, tone::white}});
+    a.scale("aura", {{0, 0.2, 0.2},
+                     {0.2, 0.2, 0.2, Ease::Out},
+                     {0.7, 1.15, 1.15},
+                     {0.95, 1.3, 1.3, Ease::Stepped},
+                     {1.0, 1, 1}});
+    a.color("aura", {{0, kClear},
+                     {0.2, kClear},
+                     {0.35, tone::white},
+                     {0.75, tone::white},
+                     {0.95, kClear, Ease::Stepped},
+                     {1.0, tone::white}});
     a.attachment("mouth", {{0, "mouth"}, {0.3, "mouth_open"}, {0.75, "mouth"}});
     return a;
 }
@@ -126,13 +150,25 @@ RigAnimation& MonsterKit::call() {
 RigAnimation& MonsterKit::bite() {
     // 0.6 s: lunge with the jaw wide, snap shut, two chews.
     auto& a = rig_.animation(prefix_ + "_bite");
-    a.translate("head", {{0, 0, 0}, {0.15, 0, 4, Ease::In}, {0.24, 0, -7, Ease::Out}, {0.36, 0, -2},
-                         {0.46, 0, -5}, {0.6, 0, 0}});
-    a.scale("head", {{0, 1, 1}, {0.15, 1.05, 1.05, Ease::In}, {0.24, 1.16, 1.1, Ease::Out}, {0.36, 1.04, 1.04},
-                     {0.46, 1.08, 1.02}, {0.6, 1, 1}});
+    a.translate("head", {{0, 0, 0},
+                         {0.15, 0, 4, Ease::In},
+                         {0.24, 0, -7, Ease::Out},
+                         {0.36, 0, -2},
+                         {0.46, 0, -5},
+                         {0.6, 0, 0}});
+    a.scale("head", {{0, 1, 1},
+                     {0.15, 1.05, 1.05, Ease::In},
+                     {0.24, 1.16, 1.1, Ease::Out},
+                     {0.36, 1.04, 1.04},
+                     {0.46, 1.08, 1.02},
+                     {0.6, 1, 1}});
     a.scale("body", {{0, 1, 1}, {0.24, 1.05, 0.95}, {0.6, 1, 1}});
-    a.attachment("mouth", {{0, "mouth_open"}, {0.22, "mouth"}, {0.32, "mouth_open"}, {0.4, "mouth"},
-                           {0.46, "mouth_open"}, {0.52, "mouth"}});
+    a.attachment("mouth", {{0, "mouth_open"},
+                           {0.22, "mouth"},
+                           {0.32, "mouth_open"},
+                           {0.4, "mouth"},
+                           {0.46, "mouth_open"},
+                           {0.52, "mouth"}});
     a.attachment("eyes", {{0, "eyes"}, {0.22, "eyes_shut"}, {0.55, "eyes"}});
     return a;
 }
@@ -166,7 +202,8 @@ void MonsterKit::addStars(Rig& rig, double headTop, double size) {
              "");
 }
 
-void MonsterKit::addFlash(Rig& rig, const std::string& bone, double x, double y, double size, const UnitColor& c) {
+void MonsterKit::addFlash(Rig& rig, const std::string& bone, double x, double y, double size,
+                          const UnitColor& c) {
     rig.bone("flash", bone, x, y);
     rig.slot("flash", "flash",
              {{"flash", size, size, 0, 0, 0,

@@ -37,7 +37,8 @@ public:
     /// The dizzy stars above the head (hidden in setup); add them last, in front.
     static void addStars(Rig& rig, double headTop, double size);
     /// The muzzle flash of a ranged attack at (x, y) of `bone` (hidden in setup).
-    static void addFlash(Rig& rig, const std::string& bone, double x, double y, double size, const UnitColor& c);
+    static void addFlash(Rig& rig, const std::string& bone, double x, double y, double size,
+                         const UnitColor& c);
 
 private:
     void blink(RigAnimation& a, double at);

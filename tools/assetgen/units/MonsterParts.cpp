@@ -7,7 +7,12 @@ namespace assetgen::units {
 RigPart limbPart(const std::string& name, const UnitColor& c, double w, double h) {
     return {name, w, h, 0, -h / 2 + w * 0.35, 0, [c, w, h](PartPainter& p) {
                 const double m = 1.4;
-                p.blob({{w / 2, m}, {w - m, h * 0.35}, {w - m, h * 0.78}, {w / 2, h - m}, {m, h * 0.78}, {m, h * 0.35}});
+                p.blob({{w / 2, m},
+                        {w - m, h * 0.35},
+                        {w - m, h * 0.78},
+                        {w / 2, h - m},
+                        {m, h * 0.78},
+                        {m, h * 0.35}});
                 p.body(c, 2.0);
             }};
 }

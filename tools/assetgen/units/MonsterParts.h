@@ -7,8 +7,8 @@
 
 namespace assetgen::units {
 
-RigPart limbPart(const std::string& name, const UnitColor& c, double w, double h);    ///< hangs down
-RigPart footPart(const std::string& name, const UnitColor& c, double w, double h);    ///< centred
+RigPart limbPart(const std::string& name, const UnitColor& c, double w, double h); ///< hangs down
+RigPart footPart(const std::string& name, const UnitColor& c, double w, double h); ///< centred
 RigPart wizardHat(const std::string& name, const UnitColor& c, double w, double h, double tilt = 0);
 RigPart crownPart(const std::string& name, double w, double h);
 /// A staff held at its middle, orb on top; hangs from the hand.

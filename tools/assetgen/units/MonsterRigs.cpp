@@ -5,7 +5,8 @@
 namespace assetgen::units {
 namespace {
 // Body box heights of the 20 types; the figure is drawn about as tall as its box.
-constexpr double kBodyHeight[20] = {54, 58, 67, 71, 82, 87, 97, 100, 54, 66, 60, 93, 76, 82, 86, 97, 81, 82, 98, 109};
+constexpr double kBodyHeight[20] = {54, 58, 67, 71, 82, 87, 97, 100, 54, 66,
+                                    60, 93, 76, 82, 86, 97, 81, 82,  98, 109};
 } // namespace
 
 const char* monsterWord(int kind) {

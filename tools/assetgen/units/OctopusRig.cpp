@@ -32,7 +32,8 @@ RigPart mantlePart(int stage, const UnitColor& c, double rx, double ry) {
                 p.shade(c, 0.4, 0.25);
                 p.outline(2.6);
                 // Spots on the dome.
-                const double spots[][3] = {{-0.5, -0.45, 0.1}, {0.45, -0.55, 0.08}, {0.6, -0.1, 0.07}, {-0.05, -0.72, 0.07}};
+                const double spots[][3] = {
+                    {-0.5, -0.45, 0.1}, {0.45, -0.55, 0.08}, {0.6, -0.1, 0.07}, {-0.05, -0.72, 0.07}};
                 for (auto& s : spots) {
                     p.circle(cx + s[0] * rx, cy + s[1] * ry, s[2] * rx);
                     p.solid(c.darker(0.18).withAlpha(0.7));
@@ -43,7 +44,8 @@ RigPart mantlePart(int stage, const UnitColor& c, double rx, double ry) {
                 p.cheek(cx + rx * 0.55, cy + ry * 0.45, rx * 0.16);
                 if (stage == 3) {
                     for (int i = -1; i <= 1; i += 2)
-                        p.line({{cx + i * rx * 0.2, cy - ry * 0.95}, {cx + i * rx * 0.3, cy - ry * 1.02}}, 1.5, tone::outline);
+                        p.line({{cx + i * rx * 0.2, cy - ry * 0.95}, {cx + i * rx * 0.3, cy - ry * 1.02}},
+                               1.5, tone::outline);
                 }
             }};
 }
@@ -55,9 +57,12 @@ RigPart tentaclePart(const std::string& name, const UnitColor& c, double len, do
                 const double cx = w / 2;
                 const double tipX = cx + curl * width * 0.7;
                 cairo_move_to(p.cr(), cx - width / 2, 2);
-                cairo_curve_to(p.cr(), cx - width / 2, h * 0.45, cx - width * 0.45 + curl * 2, h * 0.7, tipX - width * 0.2, h - 3);
-                cairo_curve_to(p.cr(), tipX + curl * width * 0.4, h - 1, tipX + curl * width * 0.5, h - 8, tipX + curl * 1.5, h - 7);
-                cairo_curve_to(p.cr(), cx + width * 0.3 + curl * 2, h * 0.7, cx + width / 2, h * 0.45, cx + width / 2, 2);
+                cairo_curve_to(p.cr(), cx - width / 2, h * 0.45, cx - width * 0.45 + curl * 2, h * 0.7,
+                               tipX - width * 0.2, h - 3);
+                cairo_curve_to(p.cr(), tipX + curl * width * 0.4, h - 1, tipX + curl * width * 0.5, h - 8,
+                               tipX + curl * 1.5, h - 7);
+                cairo_curve_to(p.cr(), cx + width * 0.3 + curl * 2, h * 0.7, cx + width / 2, h * 0.45,
+                               cx + width / 2, 2);
                 cairo_close_path(p.cr());
                 p.body(c, 2.2);
                 // Suckers down the inner side.
@@ -110,17 +115,18 @@ Rig buildOctopus(int stage, double unitScale) {
     auto mouths = mouthParts(mouth);
     for (auto& m : mouths) m.y = -18;
     rig.slot("mouth", "head", mouths);
-    if (stage == 1) rig.slot("hat", "hat", {RigPart{"hat", 58, 26, 0, 6, -8, [c](PartPainter& p) {
-                         // Spy's fedora.
-                         const UnitColor felt = UnitColor::hex(0x3b3f58);
-                         p.ellipse(29, 20, 27, 5);
-                         p.body(felt, 2.2);
-                         p.roundRect(14, 3, 30, 18, 8);
-                         p.body(felt.lighter(0.08), 2.2);
-                         cairo_rectangle(p.cr(), 14.5, 13, 29, 4);
-                         p.solid(c.darker(0.2));
-                         cairo_new_path(p.cr());
-                     }}});
+    if (stage == 1)
+        rig.slot("hat", "hat", {RigPart{"hat", 58, 26, 0, 6, -8, [c](PartPainter& p) {
+                                            // Spy's fedora.
+                                            const UnitColor felt = UnitColor::hex(0x3b3f58);
+                                            p.ellipse(29, 20, 27, 5);
+                                            p.body(felt, 2.2);
+                                            p.roundRect(14, 3, 30, 18, 8);
+                                            p.body(felt.lighter(0.08), 2.2);
+                                            cairo_rectangle(p.cr(), 14.5, 13, 29, 4);
+                                            p.solid(c.darker(0.2));
+                                            cairo_new_path(p.cr());
+                                        }}});
     if (stage == 2) rig.slot("hat", "hat", {wizardHat("hat", UnitColor::hex(0x4b3598), 56, 46, -8)});
     if (stage == 3) rig.slot("hat", "hat", {crownPart("crown", 50, 36)});
     if (stage == 1) MonsterKit::addFlash(rig, "head", 0, -20, 30, UnitColor::hex(0x7a5cff));
@@ -134,21 +140,27 @@ Rig buildOctopus(int stage, double unitScale) {
     auto& walk = kit.walking();
     for (int i = 0; i < 4; ++i) {
         const double ph = i * 0.1, sgn = (i % 2) ? 1 : -1;
-        walk.rotate("t" + std::to_string(i + 1), {{0, sgn * 10}, {0.2 + ph / 2, -sgn * 12}, {0.4, sgn * 10}, {0.6 + ph / 2, -sgn * 12}, {0.8, sgn * 10}});
-        walk.scale("t" + std::to_string(i + 1), {{0, 1, 0.92}, {0.2, 1, 1.06}, {0.4, 1, 0.92}, {0.6, 1, 1.06}, {0.8, 1, 0.92}});
+        walk.rotate("t" + std::to_string(i + 1), {{0, sgn * 10},
+                                                  {0.2 + ph / 2, -sgn * 12},
+                                                  {0.4, sgn * 10},
+                                                  {0.6 + ph / 2, -sgn * 12},
+                                                  {0.8, sgn * 10}});
+        walk.scale("t" + std::to_string(i + 1),
+                   {{0, 1, 0.92}, {0.2, 1, 1.06}, {0.4, 1, 0.92}, {0.6, 1, 1.06}, {0.8, 1, 0.92}});
     }
     auto& hurt = kit.gethurt();
     for (int i = 0; i < 4; ++i)
-        hurt.rotate("t" + std::to_string(i + 1), {{0, 0, Ease::Out}, {0.08, (i < 2 ? -25.0 : 25.0)}, {0.45, 0}});
+        hurt.rotate("t" + std::to_string(i + 1),
+                    {{0, 0, Ease::Out}, {0.08, (i < 2 ? -25.0 : 25.0)}, {0.45, 0}});
     auto& dizzy = kit.qualm(kit.prefix() + "_qualm");
-    for (int i = 0; i < 4; ++i)
-        dizzy.rotate("t" + std::to_string(i + 1), {{0, 14}, {0.6, -14}, {1.2, 14}});
+    for (int i = 0; i < 4; ++i) dizzy.rotate("t" + std::to_string(i + 1), {{0, 14}, {0.6, -14}, {1.2, 14}});
     RigAnimation* strike = nullptr;
     if (stage == 2) strike = &kit.call();
     else if (stage == 1) strike = &kit.rangedAttack();
     else strike = &kit.attack();
     for (int i = 0; i < 4; ++i)
-        strike->rotate("t" + std::to_string(i + 1), {{0, 0}, {0.25, (i < 2 ? 18.0 : -18.0)}, {0.34, (i < 2 ? -12.0 : 12.0)}, {0.7, 0}});
+        strike->rotate("t" + std::to_string(i + 1),
+                       {{0, 0}, {0.25, (i < 2 ? 18.0 : -18.0)}, {0.34, (i < 2 ? -12.0 : 12.0)}, {0.7, 0}});
     return rig;
 }
 

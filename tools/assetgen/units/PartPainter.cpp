@@ -73,8 +73,8 @@ void PartPainter::shade(const UnitColor& base, double light, double dark) {
     double x0, y0, x1, y1;
     cairo_fill_extents(cr_, &x0, &y0, &x1, &y1);
     const double w = x1 - x0, h = y1 - y0;
-    cairo_pattern_t* p =
-        cairo_pattern_create_radial(x0 + w * 0.36, y0 + h * 0.3, 0, x0 + w * 0.42, y0 + h * 0.4, std::max(w, h) * 0.8);
+    cairo_pattern_t* p = cairo_pattern_create_radial(x0 + w * 0.36, y0 + h * 0.3, 0, x0 + w * 0.42,
+                                                     y0 + h * 0.4, std::max(w, h) * 0.8);
     stop(p, 0, base.lighter(light));
     stop(p, 0.55, base);
     stop(p, 1, base.darker(dark));
@@ -144,8 +144,8 @@ void PartPainter::eye(double cx, double cy, double r, double lookX, double lookY
 }
 
 void PartPainter::closedEye(double cx, double cy, double r) {
-    line({{cx - r * 0.85, cy - r * 0.1}, {cx, cy + r * 0.35}, {cx + r * 0.85, cy - r * 0.1}}, std::max(1.6, r * 0.3),
-         tone::ink);
+    line({{cx - r * 0.85, cy - r * 0.1}, {cx, cy + r * 0.35}, {cx + r * 0.85, cy - r * 0.1}},
+         std::max(1.6, r * 0.3), tone::ink);
 }
 
 void PartPainter::dizzyEye(double cx, double cy, double r) {

@@ -31,7 +31,7 @@ public:
     // Fills and strokes of the current path.
     /// Lit from the upper left: a radial gradient over the path's extents; keeps the path.
     void shade(const UnitColor& base, double light = 0.35, double dark = 0.25);
-    void solid(const UnitColor& c); ///< fill, keeps the path
+    void solid(const UnitColor& c);                                       ///< fill, keeps the path
     void outline(double width = 2.2, const UnitColor& c = tone::outline); ///< stroke, clears the path
     /// Shade and outline in one go.
     void body(const UnitColor& base, double width = 2.2) {

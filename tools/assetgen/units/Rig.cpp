@@ -35,7 +35,8 @@ Rig::Rig(std::string name, double unitScale, double density)
 
 Rig& Rig::bone(const std::string& name, const std::string& parent, double x, double y, double rotation,
                double length) {
-    if (boneIndex(parent) < 0) throw std::logic_error(name_ + ": bone " + name + " before its parent " + parent);
+    if (boneIndex(parent) < 0)
+        throw std::logic_error(name_ + ": bone " + name + " before its parent " + parent);
     bones_.push_back({name, parent, x, y, rotation, length});
     return *this;
 }
@@ -45,7 +46,8 @@ Rig& Rig::slot(const std::string& name, const std::string& bone, std::vector<Rig
     return slot(name, bone, std::move(parts), std::move(setup));
 }
 
-Rig& Rig::slot(const std::string& name, const std::string& bone, std::vector<RigPart> parts, std::string setup) {
+Rig& Rig::slot(const std::string& name, const std::string& bone, std::vector<RigPart> parts,
+               std::string setup) {
     if (boneIndex(bone) < 0) throw std::logic_error(name_ + ": slot " + name + " on unknown bone " + bone);
     slots_.push_back({name, bone, std::move(setup), std::move(parts)});
     return *this;
@@ -89,7 +91,8 @@ void Rig::settle(const std::vector<std::string>& keep) {
     }
     auto has = [](const RigAnimation& a, const std::string& bone, int kind) {
         for (auto& t : a.bones())
-            if (t.bone == bone) return kind == 0 ? !t.rotate.empty() : kind == 1 ? !t.translate.empty() : !t.scale.empty();
+            if (t.bone == bone)
+                return kind == 0 ? !t.rotate.empty() : kind == 1 ? !t.translate.empty() : !t.scale.empty();
         return false;
     };
     auto hasSlot = [](const RigAnimation& a, const std::string& slot, bool color) {
@@ -131,8 +134,12 @@ int Rig::boneIndex(const std::string& name) const {
     return -1;
 }
 
-int Rig::pixelsW(const RigPart& p) const { return std::max(1, static_cast<int>(std::ceil(p.w * unitScale_ * density_ - 1e-6))); }
-int Rig::pixelsH(const RigPart& p) const { return std::max(1, static_cast<int>(std::ceil(p.h * unitScale_ * density_ - 1e-6))); }
+int Rig::pixelsW(const RigPart& p) const {
+    return std::max(1, static_cast<int>(std::ceil(p.w * unitScale_ * density_ - 1e-6)));
+}
+int Rig::pixelsH(const RigPart& p) const {
+    return std::max(1, static_cast<int>(std::ceil(p.h * unitScale_ * density_ - 1e-6)));
+}
 
 void Rig::write(const Context& ctx, const std::string& stem) const {
     // Regions in slot order; names are unique across the rig.
@@ -146,7 +153,8 @@ void Rig::write(const Context& ctx, const std::string& stem) const {
     std::vector<PackedRect> sizes, placed;
     for (auto* p : parts) sizes.push_back({0, 0, pixelsW(*p), pixelsH(*p)});
     int pageW = 0, pageH = 0;
-    if (!RegionPacker::pack(sizes, 2, pageW, pageH, placed)) throw std::runtime_error(name_ + ": page overflow");
+    if (!RegionPacker::pack(sizes, 2, pageW, pageH, placed))
+        throw std::runtime_error(name_ + ": page overflow");
 
     const std::string file = std::filesystem::path(stem).filename().string() + ".png";
     cairo_surface_t* page = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pageW, pageH);
@@ -170,12 +178,13 @@ void Rig::write(const Context& ctx, const std::string& stem) const {
     if (status != CAIRO_STATUS_SUCCESS) throw std::runtime_error("cannot write " + pngPath.string());
 
     std::ostringstream atlas;
-    atlas << "\n" << file << "\nsize: " << pageW << "," << pageH
+    atlas << "\n"
+          << file << "\nsize: " << pageW << "," << pageH
           << "\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n";
     for (size_t i = 0; i < parts.size(); ++i) {
         const auto& r = placed[i];
-        atlas << parts[i]->name << "\n  rotate: false\n  xy: " << r.x << ", " << r.y << "\n  size: " << r.w << ", "
-              << r.h << "\n  orig: " << r.w << ", " << r.h << "\n  offset: 0, 0\n  index: -1\n";
+        atlas << parts[i]->name << "\n  rotate: false\n  xy: " << r.x << ", " << r.y << "\n  size: " << r.w
+              << ", " << r.h << "\n  orig: " << r.w << ", " << r.h << "\n  offset: 0, 0\n  index: -1\n";
     }
     writeText(prepare(ctx, stem + ".atlas"), atlas.str());
 

@@ -39,7 +39,8 @@ public:
               double length = 0);
     /// Adds a slot (drawn after the earlier ones); setup defaults to the first part.
     Rig& slot(const std::string& name, const std::string& bone, std::vector<RigPart> parts);
-    Rig& slot(const std::string& name, const std::string& bone, std::vector<RigPart> parts, std::string setup);
+    Rig& slot(const std::string& name, const std::string& bone, std::vector<RigPart> parts,
+              std::string setup);
     /// Creates the named animation, or returns it when it exists.
     RigAnimation& animation(const std::string& name);
     /// Adds a copy of `of` under another name.

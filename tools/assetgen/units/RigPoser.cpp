@@ -6,8 +6,7 @@
 
 namespace assetgen::units {
 namespace {
-template <class K, class F>
-void sample(const std::vector<K>& keys, double t, F&& apply) {
+template <class K, class F> void sample(const std::vector<K>& keys, double t, F&& apply) {
     if (keys.empty()) return;
     if (t <= keys.front().t) return apply(keys.front(), keys.front(), 0.0);
     if (t >= keys.back().t) return apply(keys.back(), keys.back(), 0.0);
@@ -41,7 +40,9 @@ void RigPoser::pose(const RigAnimation* anim, double t) {
             if (bi < 0) continue;
             auto& st = bones_[bi];
             const auto& setup = rig_.bones()[bi];
-            sample(track.rotate, t, [&](auto& a, auto& b, double p) { st.rotation = setup.rotation + lerp(a.angle, b.angle, p); });
+            sample(track.rotate, t, [&](auto& a, auto& b, double p) {
+                st.rotation = setup.rotation + lerp(a.angle, b.angle, p);
+            });
             sample(track.translate, t, [&](auto& a, auto& b, double p) {
                 st.x = (setup.x + lerp(a.x, b.x, p)) * us;
                 st.y = (setup.y + lerp(a.y, b.y, p)) * us;
@@ -55,7 +56,8 @@ void RigPoser::pose(const RigAnimation* anim, double t) {
             size_t si = 0;
             while (si < slots_.size() && rig_.slots()[si].name != track.slot) ++si;
             if (si == slots_.size()) continue;
-            sample(track.color, t, [&](auto& a, auto& b, double p) { slots_[si].color = a.color.mix(b.color, p); });
+            sample(track.color, t,
+                   [&](auto& a, auto& b, double p) { slots_[si].color = a.color.mix(b.color, p); });
             for (auto& k : track.attachment)
                 if (k.t <= t + 1e-9) slots_[si].attachment = k.attachment;
         }

@@ -62,9 +62,11 @@ void writeMonsterBullet(const Context& ctx, int type) {
                    if (kind == 2 || kind == 3) {
                        // A falling drop: round at the bottom, pointed upwards (it flies down).
                        cairo_move_to(p.cr(), cx, cy - r * 1.5);
-                       cairo_curve_to(p.cr(), cx + r * 0.4, cy - r * 0.6, cx + r, cy - r * 0.2, cx + r, cy + r * 0.3);
+                       cairo_curve_to(p.cr(), cx + r * 0.4, cy - r * 0.6, cx + r, cy - r * 0.2, cx + r,
+                                      cy + r * 0.3);
                        cairo_arc(p.cr(), cx, cy + r * 0.3, r, 0, M_PI);
-                       cairo_curve_to(p.cr(), cx - r, cy - r * 0.2, cx - r * 0.4, cy - r * 0.6, cx, cy - r * 1.5);
+                       cairo_curve_to(p.cr(), cx - r, cy - r * 0.2, cx - r * 0.4, cy - r * 0.6, cx,
+                                      cy - r * 1.5);
                        cairo_close_path(p.cr());
                        p.body(c, 1.8);
                        p.shine(cx - r * 0.35, cy + r * 0.05, r * 0.25, r * 0.18, 0.8);

@@ -39,8 +39,8 @@ void generate(const Context& ctx) {
         rig.write(ctx, std::string("fruits/") + fruitWord(kind));
         // Cards show the skeleton at 1.0 or this still at 0.8.
         for (int stage = 0; stage < 4; ++stage)
-            writeStill(ctx, rig, std::string(fruitWord(kind)) + std::to_string(stage + 1) + "_waiting", 0, 1.25,
-                       "atlas/f" + std::to_string(kind * 4 + stage) + ".png");
+            writeStill(ctx, rig, std::string(fruitWord(kind)) + std::to_string(stage + 1) + "_waiting", 0,
+                       1.25, "atlas/f" + std::to_string(kind * 4 + stage) + ".png");
         if (preview) {
             writePreview(rig, std::filesystem::path(preview) / (rig.name() + ".png"), 2.0, 8);
             for (int stage = 0; stage < 4; ++stage) {

@@ -15,7 +15,8 @@ void writePreview(const Rig& rig, const std::filesystem::path& file, double zoom
     poser.bounds(x0, y0, x1, y1);
     const int cell = static_cast<int>(std::ceil(std::max(x1 - x0, y1 - y0) * zoom * 1.5)) + 20;
     const int rows = std::min<int>(static_cast<int>(rig.animations().size()) + 1, maxRows);
-    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cell * columns + 160, cell * rows);
+    cairo_surface_t* sheet =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cell * columns + 160, cell * rows);
     cairo_t* cr = cairo_create(sheet);
     cairo_set_source_rgb(cr, 0.55, 0.72, 0.5);
     cairo_paint(cr);
