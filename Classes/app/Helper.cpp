@@ -59,6 +59,7 @@ int Helper::frozenNumDesc(int delta) { return addEncoded("65581", 1, delta, true
 int Helper::killallNumDesc(int delta) { return addEncoded("54541", 1, delta, true); }
 
 int Helper::lifedesc(int delta) {
+    eng::SettingsStore::Batch whole; // the clock and the lives together
     int n = readEncoded("17892", 0);
     // Spending from a full stock starts the regeneration clock now.
     if (n >= kLifeCap && delta < 0) saveCurTime(0);
@@ -73,6 +74,7 @@ int Helper::lifedesc(int delta) {
 }
 
 std::vector<std::string> Helper::getLifeAndResttime() {
+    eng::SettingsStore::Batch whole; // the advanced clock and the lives it paid out together
     int n = readEncoded("17892", 0);
     if (n > kLifeCap) return {integerToString(n), kNoTimer};
     // Bounded so an absurd stored clock cannot overflow the subtraction.
@@ -98,6 +100,7 @@ bool Helper::firstOfDay() {
     int storedYear = store().getInt("16780", -1);
     int storedDay = store().getInt("17891", -1);
     if (t.year > storedYear || (t.year == storedYear && t.dayOfYear > storedDay)) {
+        eng::SettingsStore::Batch whole;
         store().setInt("17891", t.dayOfYear);
         store().setInt("16780", t.year);
         return true;
@@ -118,6 +121,7 @@ std::string Helper::getRestTime() {
 
 void Helper::dataInit() {
     auto& s = store();
+    eng::SettingsStore::Batch whole;
     s.setInt("16875", 0);
     s.setInt("16879", 0);
     s.setInt("16780", -1);

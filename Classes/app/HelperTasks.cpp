@@ -75,6 +75,8 @@ bool drawAll(std::vector<int>& chosen, bool lastChance) {
 } // namespace
 
 void Helper::createTasks() {
+    // The new day's stamp, cleared counters and bonus and the task list: one write.
+    eng::SettingsStore::Batch whole;
     if (!firstOfDay()) return;
     clearTaskData();
     store().setBool("35541", false);

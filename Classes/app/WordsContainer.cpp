@@ -1,16 +1,48 @@
 #include "app/WordsContainer.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
 #include "app/Globals.h"
 #include "app/Helper.h"
+#include "app/ProfileKeys.h"
+#include "engine/base/Log.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/TextureCache.h"
 
 namespace {
+void writeFirstRunValue(eng::SettingsStore& store, const ProfileKey& k) {
+    switch (k.type) {
+    case ProfileKey::Type::Int: store.setInt(k.key, std::atoi(k.firstRun)); break;
+    case ProfileKey::Type::EncodedInt: store.setInt(k.key, Helper::encode(std::atoi(k.firstRun))); break;
+    case ProfileKey::Type::Bool: store.setBool(k.key, std::string_view(k.firstRun) == "true"); break;
+    case ProfileKey::Type::Float: store.setFloat(k.key, float(std::atof(k.firstRun))); break;
+    case ProfileKey::Type::Text: store.setString(k.key, k.firstRun); break;
+    }
+}
+
+// The first-run values go to a store that holds no profile at all, in one write with
+// the mark. A profile that lost only its mark (a damaged store recovered in part) keeps
+// every value it has; only the missing ones get their first-run values.
 void initProfileOnFirstRun() {
     auto* store = eng::SettingsStore::getInstance();
     if (store->getInt("578432", 1) != 1) return;
+    eng::SettingsStore::Batch whole;
+    std::vector<const ProfileKey*> missing;
+    for (const ProfileKey& k : profileKeys())
+        if (k.firstRun && !store->has(k.key)) missing.push_back(&k);
+    const size_t firstRunKeys = size_t(std::count_if(profileKeys().begin(), profileKeys().end(),
+                                                     [](const ProfileKey& k) { return k.firstRun; }));
+    if (missing.size() == firstRunKeys) {
+        Helper::dataInit();
+    } else {
+        eng::log("profile: no first-run mark, but %zu stored values; they are kept, %zu missing ones set",
+                 firstRunKeys - missing.size(), missing.size());
+        for (const ProfileKey* k : missing) writeFirstRunValue(*store, *k);
+    }
     store->setInt("578432", 2);
-    Helper::dataInit();
 }
 
 void fillSoundNames() {

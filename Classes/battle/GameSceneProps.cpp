@@ -12,6 +12,7 @@
 #include "battle/GameScene.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/nodes/Animate.h"
 #include "engine/nodes/LabelAtlas.h"
 #include "engine/nodes/LabelBMFont.h"
@@ -71,9 +72,12 @@ void GameScene::frozenallCallback(eng::Ref*) {
             requestPurchase('7', 0, 0, true);
             return;
         }
-        Helper::frozenNumDesc(-1);
+        {
+            eng::SettingsStore::Batch whole; // the prop and its task count together
+            Helper::frozenNumDesc(-1);
+            storeTaskData("T4", 1);
+        }
         updateForzenAndKillall();
-        storeTaskData("T4", 1);
     }
     playFrozenAll();
     if (currentLevel > 0) requestPurchase('Q', currentLevel, 0, false);
@@ -97,9 +101,12 @@ void GameScene::killallCallback(eng::Ref*) {
             requestPurchase('7', 0, 0, true);
             return;
         }
-        Helper::killallNumDesc(-1);
+        {
+            eng::SettingsStore::Batch whole; // the prop and its task count together
+            Helper::killallNumDesc(-1);
+            storeTaskData("T4", 1);
+        }
         updateForzenAndKillall();
-        storeTaskData("T4", 1);
     }
     playKillAll();
     if (currentLevel > 0) requestPurchase('Q', currentLevel, 1, false);
@@ -249,6 +256,7 @@ void GameScene::dropArrived(eng::Node* node) {
 void GameScene::creditDropsInFlight() {
     std::vector<Drop> flying;
     flying.swap(dropsInFlight);
+    eng::SettingsStore::Batch whole;
     for (const auto& d : flying) {
         d.gem ? Helper::gemNumDesc(d.amount) : Helper::coinNumDesc(d.amount);
         d.node->removeFromParent(true);
@@ -284,6 +292,7 @@ void GameScene::updateGem(eng::Node*, int amount) {
 void GameScene::storeTaskData(const char* name, int amount) { Helper::storeTaskData(name, amount); }
 
 void GameScene::flushKillCounters() {
+    eng::SettingsStore::Batch whole;
     storeTaskData("T8", monsterKills);
     storeTaskData("T6", bossKills);
     monsterKills = bossKills = 0;

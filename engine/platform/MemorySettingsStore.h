@@ -11,6 +11,8 @@ public:
     std::vector<Entry> entries() override;
     void remove(std::string_view key) override;
     void clear() override;
+    /// Puts a value as it was stored (rows recovered from a damaged file).
+    void restoreEntry(const Entry& e) { put(e.key, e.type, e.value); }
 
 protected:
     std::optional<Entry> find(std::string_view key) override;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/MemorySettingsStore.h"
 #include "engine/platform/SqliteSettingsStore.h"
@@ -44,7 +45,7 @@ int clampToInt(double v) {
 } // namespace
 
 int SettingsStore::getInt(std::string_view key, int defaultValue) {
-    auto e = find(key);
+    auto e = lookup(key);
     if (!e) return defaultValue;
     if (e->type == Type::Bool) return e->value == "true" ? 1 : 0;
     if (auto i = parseInteger(e->value)) return clampToInt(static_cast<double>(*i));
@@ -53,7 +54,7 @@ int SettingsStore::getInt(std::string_view key, int defaultValue) {
 }
 
 bool SettingsStore::getBool(std::string_view key, bool defaultValue) {
-    auto e = find(key);
+    auto e = lookup(key);
     if (!e) return defaultValue;
     if (e->value == "true") return true;
     if (e->value == "false") return false;
@@ -62,19 +63,35 @@ bool SettingsStore::getBool(std::string_view key, bool defaultValue) {
 }
 
 float SettingsStore::getFloat(std::string_view key, float defaultValue) {
-    auto e = find(key);
+    auto e = lookup(key);
     if (!e) return defaultValue;
     if (e->type == Type::Bool) return e->value == "true" ? 1.f : 0.f;
-    if (auto d = parseNumber(e->value)) return static_cast<float>(*d);
+    // Text beyond the float range is not a float this store wrote.
+    if (auto d = parseNumber(e->value); d && std::fabs(*d) <= std::numeric_limits<float>::max())
+        return static_cast<float>(*d);
     return defaultValue;
 }
 
 std::string SettingsStore::getString(std::string_view key, std::string_view defaultValue) {
-    auto e = find(key);
+    auto e = lookup(key);
     return e ? e->value : std::string(defaultValue);
 }
 
+std::optional<SettingsStore::Entry> SettingsStore::lookup(std::string_view key) {
+    auto e = find(key);
+    if (!e || e->value.size() <= kMaxValueBytes) return e;
+    log("SettingsStore: the value of %s is %zu bytes (limit %zu); set aside, the default is used",
+        e->key.c_str(), e->value.size(), kMaxValueBytes);
+    setAside(*e);
+    return std::nullopt;
+}
+
 void SettingsStore::putIfChanged(std::string_view key, Type type, const std::string& value) {
+    if (value.size() > kMaxValueBytes) {
+        log("SettingsStore: refused a %zu-byte value for %.*s (limit %zu)", value.size(),
+            static_cast<int>(key.size()), key.data(), kMaxValueBytes);
+        return;
+    }
     // Screens refresh some values every second; an unchanged value costs a read, not a
     // durable commit.
     auto old = find(key);
@@ -101,7 +118,7 @@ void SettingsStore::setString(std::string_view key, std::string_view value) {
     putIfChanged(key, Type::String, std::string(value));
 }
 
-bool SettingsStore::has(std::string_view key) { return find(key).has_value(); }
+bool SettingsStore::has(std::string_view key) { return lookup(key).has_value(); }
 
 const char* SettingsStore::typeName(Type type) {
     switch (type) {

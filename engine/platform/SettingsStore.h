@@ -1,7 +1,9 @@
 #pragma once
 // Typed key-value settings (the player profile). Every read names the default that an
 // absent key yields; every set is durable when it returns. Values are kept as text with
-// a type tag; a read of another type converts the text when it can.
+// a type tag; a read of another type converts the text when it can. A stored value longer
+// than kMaxValueBytes is damage, not data: the read sets it aside (setAside, one log line)
+// and yields the default, and a set of such a value is refused with a log line.
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +21,9 @@ public:
         Type type = Type::String;
         std::string value; ///< canonical text: decimal int, "true"/"false", %.9g float, raw string
     };
+
+    /// Far above any value the game stores (its longest, a level list, is 120 bytes).
+    static constexpr size_t kMaxValueBytes = 64 * 1024;
 
     virtual ~SettingsStore() = default;
 
@@ -43,7 +48,8 @@ public:
     /// While one lives, the store's sets form one all-or-nothing write: a process killed
     /// before the outermost batch ends keeps none of them. Batches nest; the sets become
     /// durable when the outermost one ends. Use it for a change spread over several keys
-    /// (a purchase that takes gems and gives a level).
+    /// (a purchase that takes gems and gives a level). Every backend keeps this contract:
+    /// a batch reaches storage whole or not at all, never in part.
     class Batch {
     public:
         explicit Batch(SettingsStore* store = getInstance()) : store_(store) { store_->beginBatch(); }
@@ -63,7 +69,12 @@ public:
 
 protected:
     void putIfChanged(std::string_view key, Type type, const std::string& value);
+    /// find() with the size limit applied.
+    std::optional<Entry> lookup(std::string_view key);
     virtual std::optional<Entry> find(std::string_view key) = 0;
+    /// Takes an over-large value out of the settings; stores that can keep it elsewhere
+    /// for inspection do (the default drops it).
+    virtual void setAside(const Entry& entry) { remove(entry.key); }
     virtual void put(std::string_view key, Type type, const std::string& value) = 0;
     /// Stores that write through to a file group the writes between these (see Batch).
     virtual void beginBatch() {}

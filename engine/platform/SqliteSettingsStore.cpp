@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "engine/base/Log.h"
 #include "engine/platform/MemorySettingsStore.h"
@@ -51,15 +53,26 @@ std::string columnText(sqlite3_stmt* stmt, int col) {
 std::unique_ptr<SettingsStore> SqliteSettingsStore::open(const std::string& path, Durability durability) {
     std::unique_ptr<SqliteSettingsStore> store(new SqliteSettingsStore(path, durability));
     std::string error;
-    if (store->tryOpen(error)) return store;
+    std::vector<Entry> rescued;
+    OpenResult result = store->tryOpen(error, &rescued);
+    if (result == OpenResult::Ok) return store;
     if (exists(path)) {
         std::string aside = moveAside(path);
-        log("SettingsStore: cannot read %s (%s); moved it to %s and started empty", path.c_str(),
-            error.c_str(), aside.empty() ? "(rename failed)" : aside.c_str());
-        if (!aside.empty() && store->tryOpen(error)) return store;
+        if (result == OpenResult::Damaged)
+            log("SettingsStore: %s is damaged (%s); moved it to %s and recovered %zu values", path.c_str(),
+                error.c_str(), aside.empty() ? "(rename failed)" : aside.c_str(), rescued.size());
+        else
+            log("SettingsStore: cannot read %s (%s); moved it to %s and started empty", path.c_str(),
+                error.c_str(), aside.empty() ? "(rename failed)" : aside.c_str());
+        if (!aside.empty() && store->tryOpen(error, nullptr) == OpenResult::Ok) {
+            store->restore(rescued);
+            return store;
+        }
     }
     log("SettingsStore: cannot create %s (%s); settings are kept in memory", path.c_str(), error.c_str());
-    return std::make_unique<MemorySettingsStore>();
+    auto memory = std::make_unique<MemorySettingsStore>();
+    for (const Entry& e : rescued) memory->restoreEntry(e);
+    return memory;
 }
 
 std::unique_ptr<SettingsStore> SqliteSettingsStore::openInDirectory(const std::string& dir,
@@ -71,14 +84,14 @@ std::unique_ptr<SettingsStore> SqliteSettingsStore::openInDirectory(const std::s
 
 SqliteSettingsStore::~SqliteSettingsStore() { closeAll(); }
 
-bool SqliteSettingsStore::tryOpen(std::string& error) {
+SqliteSettingsStore::OpenResult SqliteSettingsStore::tryOpen(std::string& error,
+                                                             std::vector<Entry>* rescued) {
     int rc = sqlite3_open_v2(path_.c_str(), &db_,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc == SQLITE_OK) {
-        // A file that is not a database fails here; quick_check catches damaged pages.
-        // In WAL mode each autocommit appends to the log with write(); FULL adds an
-        // fsync per commit, NORMAL leaves the bytes to the OS, which a killed process
-        // cannot lose.
+        // A file that is not a database fails here. In WAL mode each autocommit appends to
+        // the log with write(); FULL adds an fsync per commit, NORMAL leaves the bytes to
+        // the OS, which a killed process cannot lose.
         std::string setup = durability_ == Durability::Full
                                 ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
                                 : "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;";
@@ -87,19 +100,100 @@ bool SqliteSettingsStore::tryOpen(std::string& error) {
         rc = sqlite3_exec(db_, setup.c_str(), nullptr, nullptr, nullptr);
     }
     if (rc == SQLITE_OK) {
-        sqlite3_stmt* check = nullptr;
-        rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
-        if (rc == SQLITE_OK) {
-            int step = sqlite3_step(check);
-            if (step != SQLITE_ROW || columnText(check, 0) != "ok") rc = SQLITE_CORRUPT;
+        // The full check: the quick one passes a damaged index, whose lookups then miss
+        // rows the table still holds.
+        std::string problem = integrityProblem();
+        if (!problem.empty()) {
+            error = "integrity check: " + problem;
+            if (rescued) *rescued = readEveryRow();
+            closeAll();
+            return OpenResult::Damaged;
         }
-        sqlite3_finalize(check);
     }
-    if (rc == SQLITE_OK && prepareAll(error)) return true;
+    if (rc == SQLITE_OK && prepareAll(error)) return OpenResult::Ok;
     if (error.empty()) error = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-    if (rc == SQLITE_CORRUPT) error = "integrity check failed";
     closeAll();
-    return false;
+    return OpenResult::Failed;
+}
+
+std::string SqliteSettingsStore::integrityProblem() {
+    sqlite3_stmt* check = nullptr;
+    std::string problem;
+    if (sqlite3_prepare_v2(db_, "PRAGMA integrity_check(1)", -1, &check, nullptr) != SQLITE_OK)
+        problem = sqlite3_errmsg(db_);
+    else if (sqlite3_step(check) != SQLITE_ROW) problem = sqlite3_errmsg(db_);
+    else if (std::string first = columnText(check, 0); first != "ok") problem = first;
+    sqlite3_finalize(check);
+    return problem;
+}
+
+// Every row that can still be read: the table in rowid order (a later row of a key that
+// a damaged index let in twice is the newer write), then the rows the key index points
+// at that the table walk could not reach, each read from the table by its rowid (the
+// index's own copy of a key may be the damaged part).
+std::vector<SettingsStore::Entry> SqliteSettingsStore::readEveryRow() {
+    std::map<std::string, Entry> rows;
+    std::vector<sqlite3_int64> seen, indexed;
+    sqlite3_stmt* stmt = nullptr;
+    auto rowEntry = [&] {
+        return Entry{columnText(stmt, 1), typeFromColumn(sqlite3_column_int(stmt, 2)), columnText(stmt, 3)};
+    };
+    if (sqlite3_prepare_v2(db_, "SELECT rowid, key, type, value FROM settings NOT INDEXED ORDER BY rowid", -1,
+                           &stmt, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            seen.push_back(sqlite3_column_int64(stmt, 0));
+            Entry e = rowEntry();
+            rows[e.key] = std::move(e);
+        }
+    }
+    sqlite3_finalize(stmt);
+    if (sqlite3_prepare_v2(db_, "SELECT rowid FROM settings INDEXED BY sqlite_autoindex_settings_1", -1,
+                           &stmt, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(stmt) == SQLITE_ROW) indexed.push_back(sqlite3_column_int64(stmt, 0));
+    }
+    sqlite3_finalize(stmt);
+    std::sort(seen.begin(), seen.end());
+    if (sqlite3_prepare_v2(db_, "SELECT rowid, key, type, value FROM settings WHERE rowid = ?1", -1, &stmt,
+                           nullptr) == SQLITE_OK) {
+        for (sqlite3_int64 id : indexed) {
+            if (std::binary_search(seen.begin(), seen.end(), id)) continue;
+            sqlite3_bind_int64(stmt, 1, id);
+            if (sqlite3_step(stmt) == SQLITE_ROW) {
+                Entry e = rowEntry();
+                rows.emplace(e.key, std::move(e));
+            }
+            sqlite3_reset(stmt);
+        }
+    }
+    sqlite3_finalize(stmt);
+    std::vector<Entry> out;
+    for (auto& [key, e] : rows)
+        if (e.value.size() <= kMaxValueBytes) out.push_back(std::move(e));
+    return out;
+}
+
+void SqliteSettingsStore::restore(const std::vector<Entry>& rows) {
+    Batch whole(this);
+    for (const Entry& e : rows) put(e.key, e.type, e.value);
+}
+
+void SqliteSettingsStore::setAside(const Entry& entry) {
+    // Kept in the file for inspection, out of the game's reach; moved in one transaction.
+    Batch whole(this);
+    sqlite3_stmt* copy = nullptr;
+    if (sqlite3_exec(db_,
+                     "CREATE TABLE IF NOT EXISTS set_aside(key TEXT NOT NULL, type INTEGER NOT NULL, value "
+                     "TEXT NOT NULL)",
+                     nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db_, "INSERT INTO set_aside SELECT key, type, value FROM settings WHERE key = ?1",
+                           -1, &copy, nullptr) != SQLITE_OK) {
+        log("SettingsStore: setting %s aside failed: %s", entry.key.c_str(), sqlite3_errmsg(db_));
+    } else {
+        sqlite3_bind_text(copy, 1, entry.key.data(), static_cast<int>(entry.key.size()), SQLITE_STATIC);
+        runStatement(copy, entry.key, "setting aside");
+    }
+    sqlite3_finalize(copy);
+    remove(entry.key);
 }
 
 bool SqliteSettingsStore::prepareAll(std::string& error) {

@@ -20,9 +20,12 @@ public:
     /// File name used inside a data folder.
     static constexpr const char* kFileName = "settings.sqlite";
 
-    /// Opens or creates the store at `path`. A file that cannot be opened or read is
-    /// renamed with a ".corrupt" suffix (one log line) and a fresh store is created; if
-    /// even that fails the settings live in memory (one log line). Never null.
+    /// Opens or creates the store at `path` and checks it in full (SQLite's integrity
+    /// check). A damaged file is renamed with a ".corrupt" suffix and every row that can
+    /// still be read is copied into a fresh store (one log line with the count); a file
+    /// that cannot be opened or read is renamed the same way and a fresh store starts (one
+    /// log line). If even that fails the settings live in memory (one more log line),
+    /// holding the rows recovered. Never null.
     static std::unique_ptr<SettingsStore> open(const std::string& path,
                                                Durability durability = Durability::Process);
     /// open(dir + "/" + kFileName), creating the folder when needed.
@@ -43,11 +46,20 @@ protected:
     /// One transaction from the outermost begin to its end.
     void beginBatch() override;
     void endBatch() override;
+    /// Moves the row into the file's set_aside table.
+    void setAside(const Entry& entry) override;
 
 private:
+    enum class OpenResult { Ok, Damaged, Failed };
     SqliteSettingsStore(std::string path, Durability d) : path_(std::move(path)), durability_(d) {}
-    /// Opens the file and checks it; on failure fills `error` and leaves nothing open.
-    bool tryOpen(std::string& error);
+    /// Opens the file and checks it; otherwise fills `error`, leaves nothing open and, for
+    /// a damaged file, fills `rescued` with the rows still readable.
+    OpenResult tryOpen(std::string& error, std::vector<Entry>* rescued);
+    /// Empty when the integrity check passes, else its first complaint.
+    std::string integrityProblem();
+    std::vector<Entry> readEveryRow();
+    /// Writes recovered rows in one transaction.
+    void restore(const std::vector<Entry>& rows);
     bool prepareAll(std::string& error);
     void closeAll();
     bool runStatement(sqlite3_stmt* stmt, std::string_view key, const char* what);

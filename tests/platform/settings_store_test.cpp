@@ -187,6 +187,103 @@ TEST(SqliteSettingsStore, UnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
     }
 }
 
+namespace {
+// Rewrites the first copy of `from` inside the key index's page: the b-tree stays well
+// formed (the quick check passes) while the index no longer matches the table.
+void damageKeyIndex(const std::string& path, const std::string& from, const std::string& to) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(
+        sqlite3_prepare_v2(db,
+                           "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_master "
+                           "WHERE name = 'sqlite_autoindex_settings_1'",
+                           -1, &stmt, nullptr),
+        SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    long page = sqlite3_column_int(stmt, 0), pageSize = sqlite3_column_int(stmt, 1);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    std::string bytes = readFile(path);
+    size_t at = bytes.find(from, static_cast<size_t>((page - 1) * pageSize));
+    ASSERT_LT(at, static_cast<size_t>(page * pageSize));
+    bytes.replace(at, to.size(), to);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+int countRows(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_stmt* stmt = nullptr;
+    int n = -1;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+        n = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return n;
+}
+} // namespace
+
+TEST(SqliteSettingsStore, ADamagedIndexIsFoundAtOpenAndEveryRowIsRecovered) {
+    TempDir dir;
+    std::string path = dir.file("settings.sqlite");
+    {
+        auto store = SqliteSettingsStore::open(path);
+        store->setInt("578432", 2);
+        store->setInt("26541", 16357);
+        store->setString("22321", "1|1|0|");
+    }
+    damageKeyIndex(path, "578432", "578433");
+    std::string damaged = readFile(path);
+    LogCapture capture;
+    auto store = SqliteSettingsStore::open(path);
+    ASSERT_EQ(capture.lines.size(), 1u);
+    EXPECT_NE(capture.lines[0].find("damaged"), std::string::npos) << capture.lines[0];
+    EXPECT_NE(capture.lines[0].find("recovered 3 values"), std::string::npos) << capture.lines[0];
+    EXPECT_EQ(readFile(path + ".corrupt"), damaged);
+    EXPECT_EQ(store->getInt("578432", 1), 2); // the lookup that missed through the index
+    EXPECT_EQ(store->getInt("26541", 0), 16357);
+    EXPECT_EQ(store->getString("22321", ""), "1|1|0|");
+    store->setInt("578432", 2);
+    store.reset();
+    EXPECT_EQ(countRows(path, "SELECT count(*) FROM settings WHERE key = '578432'"), 1);
+    LogCapture again;
+    EXPECT_EQ(SqliteSettingsStore::open(path)->getInt("26541", 0), 16357);
+    EXPECT_TRUE(again.lines.empty());
+}
+
+TEST(SettingsStoreLimits, AnOverLargeValueIsSetAsideAndReadsAsTheDefault) {
+    TempDir dir;
+    std::string path = dir.file("settings.sqlite");
+    std::string huge(SettingsStore::kMaxValueBytes + 1, '1');
+    {
+        auto store = SqliteSettingsStore::open(path);
+        store->setString("22321", "1|0|");
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "UPDATE settings SET value = ?1 WHERE key = '22321'", -1, &stmt, nullptr);
+    sqlite3_bind_text(stmt, 1, huge.data(), static_cast<int>(huge.size()), SQLITE_STATIC);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_DONE);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+
+    auto store = SqliteSettingsStore::open(path);
+    {
+        LogCapture capture;
+        EXPECT_EQ(store->getString("22321", "default"), "default");
+        ASSERT_EQ(capture.lines.size(), 1u);
+        EXPECT_NE(capture.lines[0].find("22321"), std::string::npos);
+        EXPECT_FALSE(store->has("22321"));
+        store->setString("huge", huge); // refused, with its own line
+        EXPECT_FALSE(store->has("huge"));
+        EXPECT_EQ(capture.lines.size(), 2u);
+    }
+    store.reset();
+    EXPECT_EQ(countRows(path, "SELECT length(value) FROM set_aside WHERE key = '22321'"), int(huge.size()));
+}
+
 TEST(SqliteSettingsStore, UncreatableFileFallsBackToMemoryWithOneLogLine) {
     TempDir dir;
     dir.write("blocker", "a file where a folder should be");
