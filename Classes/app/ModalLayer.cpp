@@ -1,5 +1,6 @@
 #include "app/ModalLayer.h"
 
+#include "app/MyMaskTouchLayer.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/EaseElasticOut.h"
 #include "engine/actions/ScaleTo.h"
@@ -25,6 +26,11 @@ void ModalLayer::onEnterTransitionDidFinish() {
     LayerColor::onEnterTransitionDidFinish();
     setScale(0.2f);
     runAction(eng::EaseElasticOut::create(eng::ScaleTo::create(1.0f, 1.0f), 0.3f));
+}
+
+void ModalLayer::keyBackClicked() {
+    if (MyMaskTouchLayer::holdsAhead(getTouchPriority())) return;
+    playExitAnimation();
 }
 
 void ModalLayer::playExitAnimation() {

@@ -24,7 +24,8 @@ public:
     /// The closing animation has been started.
     bool isClosing() const { return closing_; }
 
-    void keyBackClicked() override { playExitAnimation(); }
+    /// Closes the dialog, unless a lesson's veil holds it.
+    void keyBackClicked() override;
     /// From 0.2 to full size in 1 s, elastic (period 0.3).
     void onEnterTransitionDidFinish() override;
     bool onTouchBegan(eng::Touch* touch) override;

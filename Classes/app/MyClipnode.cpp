@@ -46,9 +46,7 @@ bool MyClipnode::init() {
 }
 
 void MyClipnode::registerMask(int priority) {
-    auto* dispatcher = eng::Director::getInstance()->getTouchDispatcher();
-    dispatcher->removeDelegate(mask_.get());
-    dispatcher->addTargetedDelegate(mask_.get(), priority, true);
+    mask_->takeTouches(priority);
     maskPriority_ = priority;
 }
 
@@ -89,7 +87,7 @@ void MyClipnode::setMyStencil(float scale, float x, float y) {
 }
 
 void MyClipnode::endMyStencil() {
-    eng::Director::getInstance()->getTouchDispatcher()->removeDelegate(mask_.get());
+    mask_->releaseTouches();
     maskPriority_ = 0;
 }
 

@@ -41,6 +41,26 @@ void MyMaskTouchLayer::onTouchMoved(eng::Touch* touch) {
     if (menuTookTouch_ && menu_) menu_->onTouchMoved(touch);
 }
 
+void MyMaskTouchLayer::takeTouches(int priority) {
+    auto* dispatcher = eng::Director::getInstance()->getTouchDispatcher();
+    dispatcher->removeDelegate(this);
+    dispatcher->addTargetedDelegate(this, priority, true);
+    priority_ = priority;
+}
+
+void MyMaskTouchLayer::releaseTouches() {
+    eng::Director::getInstance()->getTouchDispatcher()->removeDelegate(this);
+}
+
+bool MyMaskTouchLayer::holdsAhead(int priority) {
+    // The dispatcher keeps every registered veil alive, so its list is the live one.
+    for (eng::TouchHandler* handler : eng::Director::getInstance()->getTouchDispatcher()->handlersInOrder()) {
+        auto* veil = dynamic_cast<MyMaskTouchLayer*>(handler);
+        if (veil && veil->priority_ < priority) return true;
+    }
+    return false;
+}
+
 void MyMaskTouchLayer::onExit() {
     eng::Director::getInstance()->getTouchDispatcher()->removeDelegate(this);
     eng::LayerColor::onExit();

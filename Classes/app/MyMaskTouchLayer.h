@@ -13,6 +13,14 @@ public:
     const eng::Rect& getTouchRect() const { return touchRect_; }
     eng::Menu* getMenu() const { return menu_.get(); }
 
+    /// Takes touches as a swallowing handler at `priority` (re-registered if it did).
+    void takeTouches(int priority);
+    /// Takes no more touches.
+    void releaseTouches();
+    /// Some veil takes touches ahead of `priority`: a lesson holds the screen handled
+    /// there, whose back key then does nothing, as its close button.
+    static bool holdsAhead(int priority);
+
     bool onTouchBegan(eng::Touch* touch) override;
     void onTouchMoved(eng::Touch* touch) override;
     void onTouchEnded(eng::Touch*) override {}
@@ -27,4 +35,5 @@ private:
     eng::RefPtr<eng::Menu> menu_;
     bool menuTookTouch_ = false;
     eng::Rect touchRect_;
+    int priority_ = 0;
 };

@@ -5,6 +5,7 @@
 #include "CsvManager/CsvLevel.h"
 #include "app/Globals.h"
 #include "app/Helper.h"
+#include "app/MyMaskTouchLayer.h"
 #include "battle/GameOver.h"
 #include "battle/GamePause.h"
 #include "battle/GameScene.h"
@@ -53,6 +54,7 @@ void GameScene::pauseCallback() {
 
 void GameScene::keyBackClicked() {
     if (gameEnded || isTutorialLevel || fruitTutorialPending || openLayerCount != 0) return;
+    if (MyMaskTouchLayer::holdsAhead(getTouchPriority())) return;
     eng::log("gamepause click");
     pauseCallback();
 }

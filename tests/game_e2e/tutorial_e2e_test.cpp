@@ -79,19 +79,20 @@ TEST(TutorialE2E, TheFirstLevelTeachesStepByStepAndIgnoresTapsOffTheLesson) {
     GameRun game("tutorial_first_level");
     Checkpoints c(game);
     c.line("wait 2.5").check("shoot");
-    c.line("tap 100 300").line("tap 442 532").line("tap 240 20").check("shoot_off");
+    // The back key obeys the lesson as the buttons do, on every screen a lesson holds.
+    c.line("tap 100 300").line("tap 442 532").line("tap 240 20").line("back").check("shoot_off");
     for (int i = 0; i < 20; ++i) c.line("tap 240 526").line("wait 0.25");
     c.line("wait 1.5").check("freeze");
-    c.line("tap 442 460").line("tap 240 300").check("freeze_off");
+    c.line("tap 442 460").line("tap 240 300").line("back").check("freeze_off");
     c.line("tap 442 532").check("frozen").line("wait 1.5").check("meteor");
-    c.line("tap 442 532").line("tap 240 300").check("meteor_off");
+    c.line("tap 442 532").line("tap 240 300").line("back").check("meteor_off");
     c.line("tap 442 460").check("meteors").line("wait 2").check("coins");
     c.line("tap 240 400").check("gems").line("tap 30 650").check("fight");
     c.line("wait 1.6").check("starter").line("purchase decline");
     for (int i = 0; i < 20; ++i) {
         for (int x : {100, 240, 380, 170}) c.line("tap " + std::to_string(x) + " 200").line("wait 0.25");
     }
-    c.check("laser").line("tap 240 400").check("laser_off");
+    c.check("laser").line("tap 240 400").line("back").check("laser_off");
     c.line("tap 240 20")
         .line("wait 0.6")
         .check("laser_ready")
@@ -104,9 +105,9 @@ TEST(TutorialE2E, TheFirstLevelTeachesStepByStepAndIgnoresTapsOffTheLesson) {
         for (int x : {45, 141, 235, 330, 425}) c.line("tap " + std::to_string(x) + " 200").line("wait 0.25");
     }
     c.check("won").line("wait 4").check("result");
-    c.line("tap 187 180").line("tap 95 180").line("tap 425 572").check("result_off");
+    c.line("tap 187 180").line("tap 95 180").line("tap 425 572").line("back").check("result_off");
     c.line("tap 283 180").line("wait 1.5").check("store");
-    c.line("tap 425 572").line("tap 240 400").line("wait 0.5").check("store_off");
+    c.line("tap 425 572").line("tap 240 400").line("back").line("wait 0.5").check("store_off");
     c.line("tap 290 180").check("upgraded");
     auto r = c.run("--no-render --level 0 --seed 7");
     ASSERT_EQ(r.status, 0) << r.output;
@@ -124,6 +125,8 @@ TEST(TutorialE2E, TheFirstLevelTeachesStepByStepAndIgnoresTapsOffTheLesson) {
     EXPECT_EQ(field(shootOff, "shotCount"), 0);
     EXPECT_EQ(tutorialOf(shootOff)["step"], 0);
     EXPECT_FALSE(shootOff["battle"]["jiguangReady"]);
+    for (const char* name : {"shoot_off", "freeze_off", "meteor_off", "laser_off", "result_off", "store_off"})
+        EXPECT_EQ(nodeWithTag(c[name]["scene"], 3000), nullptr) << name << ": the back key paused the lesson";
 
     // Wave 1 brings step 1; the field and the other buttons are off the lesson.
     const auto freeze = c["freeze"];
@@ -235,6 +238,7 @@ TEST(TutorialE2E, TheFirstLevelTeachesStepByStepAndIgnoresTapsOffTheLesson) {
     const auto storeOff = c["store_off"];
     EXPECT_NE(GameRun::findType(storeOff["scene"], "Store"), nullptr);
     EXPECT_TRUE(tutorialOf(storeOff)["spotlight"]["visible"]);
+    EXPECT_EQ(tutorialOf(storeOff)["spotlight"]["maskPriority"], -143);
     const auto upgraded = c["upgraded"];
     EXPECT_FALSE(tutorialOf(upgraded)["spotlight"]["visible"]);
     EXPECT_EQ(tutorialOf(upgraded)["spotlight"]["maskPriority"], 0);
@@ -259,6 +263,7 @@ TEST(TutorialE2E, LevelIndexOneAnnouncesItsFruitAndMonsterThenPointsAtTheFruitUn
         .line("wait 1")
         .line("tap 240 400")
         .line("tap 100 300")
+        .line("back")
         .check("held")
         .line("tap 325 95")
         .check("released")
@@ -301,6 +306,7 @@ TEST(TutorialE2E, LevelIndexOneAnnouncesItsFruitAndMonsterThenPointsAtTheFruitUn
     EXPECT_EQ(monsterYs(held), monsterYs(pointer));
     EXPECT_EQ(held["battle"]["shotCount"], 0);
     EXPECT_TRUE(tutorialOf(held)["fruitTutorialPending"]);
+    EXPECT_EQ(nodeWithTag(held["scene"], 3000), nullptr); // the back key paused nothing
 
     const auto released = first["released"];
     EXPECT_TRUE(released["battle"]["inGaming"]);
