@@ -106,7 +106,8 @@ bool LevelMap::init() {
     createLevels();
     adjustMap();
     const bool bonusTaken = eng::SettingsStore::getInstance()->getBool("35541", false);
-    if (!bonusTaken && Helper::getTaskCompeleteCount() > 5) showHalos();
+    // The glows are actions, which start once the map is on stage.
+    glowOnArrival_ = !bonusTaken && Helper::getTaskCompeleteCount() > 5;
     openDialogs = 0;
     return true;
 }
@@ -124,6 +125,8 @@ void LevelMap::onEnterTransitionDidFinish() {
 void LevelMap::onEnter() {
     eng::Layer::onEnter();
     currentScene = 3;
+    if (glowOnArrival_) showHalos();
+    glowOnArrival_ = false;
 }
 
 void LevelMap::onExit() {

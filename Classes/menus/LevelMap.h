@@ -156,5 +156,6 @@ private:
     eng::Node* lifePanel_ = nullptr;
     eng::Size winSize_;
     bool starting_ = false;
+    bool glowOnArrival_ = false; ///< the task button glows once the map is on stage
     std::array<eng::Sprite*, kLevelCount> buttons_{};
 };

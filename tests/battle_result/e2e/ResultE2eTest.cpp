@@ -112,3 +112,22 @@ TEST(ResultE2e, RestartWithoutALifeAsksForLivesAndStaysPaused) {
     EXPECT_NE(GameRun::findType(r.dump["scene"], "GamePause"), nullptr);
     EXPECT_EQ(decoded(r.dump, "17892"), 0);
 }
+
+TEST(ResultE2e, TheWinThatCompletesTheLastTaskGlowsTheTaskButtonOnTheMap) {
+    GameRun game("result_last_task");
+    // Five of the day's tasks done; the sixth, "Clear 2 levels", waits for this win.
+    std::string script = "set 31354 string 0|1|2|3|4|24|\n";
+    for (const char* counter : {"T0 int 1", "T1 int 1", "T2 int 3", "T3 int 5", "T4 int 5", "T7 int 1"})
+        script += std::string("set ") + counter + "\n";
+    script += "wait 4.5\n" + taps(6) + "wait 6\ntap 95 180\nwait 2\n"; // the result's main button
+    auto r = play(game, script);
+    ASSERT_EQ(r.status, 0) << r.output;
+    ASSERT_EQ(r.dump["globals"]["currentScene"], 3) << r.output;
+    EXPECT_EQ(r.dump["profile"]["T7"], 2);
+    const json* map = GameRun::findType(r.dump["scene"], "LevelMap");
+    ASSERT_NE(map, nullptr);
+    int glows = 0;
+    for (const auto& child : (*map)["children"])
+        glows += child.value("texture", "") == "anjianfaguang-1.png" && child.value("tag", 0) / 100 == 2;
+    EXPECT_EQ(glows, 4); // the four staggered glows around the task button
+}
