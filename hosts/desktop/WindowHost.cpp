@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "engine/audio/mixer/MixerAudio.h"
 #include "engine/base/Log.h"
@@ -32,6 +33,13 @@ struct Window {
 bool openWindow(const HostOptions& o, Window& w) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "vorelund: SDL_Init failed: %s\n", SDL_GetError());
+        return false;
+    }
+    // SDL falls back to drivers that show nothing; a game nobody can see never ends.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver == "offscreen" || driver == "dummy") {
+        std::fprintf(stderr, "vorelund: no display (video driver \"%s\"); use --headless --script FILE\n",
+                     driver.c_str());
         return false;
     }
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
