@@ -219,4 +219,6 @@ TEST_P(PendingVictory, ShowsAfterTheBossIsBeaten) {
     EXPECT_EQ(b->resultShown, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Delay, PendingVictory, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Delay, PendingVictory, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "DelayLost" : "DelayKept");
+});

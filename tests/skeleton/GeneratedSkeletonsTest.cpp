@@ -126,7 +126,8 @@ TEST_P(MonsterLook, AnimationsLeakNothingIntoTheNext) {
 INSTANTIATE_TEST_SUITE_P(Monsters, MonsterLook,
                          ::testing::Values("ball0", "ball1", "ball2", "ball3", "boar0", "boar1", "boar2",
                                            "boar3", "octopus0", "octopus1", "octopus2", "octopus3", "bug0",
-                                           "bug1", "bug2", "bug3", "ghost0", "ghost1", "ghost2", "ghost3"));
+                                           "bug1", "bug2", "bug3", "ghost0", "ghost1", "ghost2", "ghost3"),
+                         [](const auto& info) { return std::string(info.param); });
 
 using RangedAttack = GeneratedSkeletons;
 
@@ -145,7 +146,8 @@ TEST_P(RangedAttack, FiresRemoteAttackOncePerPass) {
     EXPECT_EQ(shots, 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Types9_13_17, RangedAttack, ::testing::Values("octopus1", "bug1", "ghost1"));
+INSTANTIATE_TEST_SUITE_P(Types9_13_17, RangedAttack, ::testing::Values("octopus1", "bug1", "ghost1"),
+                         [](const auto& info) { return std::string(info.param); });
 
 } // namespace
 } // namespace eng
