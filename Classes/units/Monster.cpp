@@ -192,10 +192,36 @@ void Monster::attackBase() {
     }
 }
 
-std::string Monster::animationName(const char* suffix) const {
+std::string Monster::animationName(int type, const char* suffix) {
     char name[48];
     std::snprintf(name, sizeof name, "%s%d%s", MonsterStats::kindWord(type), type % 4 + 1, suffix);
     return name;
+}
+
+bool Monster::hasAttackAnimation(int type) { return !(type == 6 || type == 10 || type == 14 || type == 18); }
+
+const char* Monster::biteAnimation(int type) {
+    return type == 4 ? "boar1_bite" : type == 5 ? "boar2_bite" : type == 7 ? "boar4_bite" : nullptr;
+}
+
+const char* Monster::callAnimation(int type) {
+    static const char* calls[5] = {"ball3_call", "boar3_call", "octopus3_call", "bug3_call", "ghost3_call"};
+    return type >= 0 && type < 20 ? calls[type / 4] : nullptr;
+}
+
+std::string Monster::qualmAnimation(int type) {
+    return type == 4 ? std::string("boa1r_qualm") : animationName(type, "_qualm");
+}
+
+std::vector<std::string> Monster::animationsAskedFor(int type) {
+    std::vector<std::string> names = {animationName(type, "_walking"), animationName(type, "_gethurt"),
+                                      qualmAnimation(type)};
+    const MonsterSheet& sheet = MonsterStats::sheet(type);
+    if (hasAttackAnimation(type)) names.push_back(animationName(type, "_attack"));
+    if (const char* bite = biteAnimation(type)) names.push_back(bite);
+    if (sheet.atWall == WallBehaviour::Summon) names.push_back(callAnimation(type));
+    if (sheet.diving != DivingKind::None) names.push_back(animationName(type, "_waiting"));
+    return names;
 }
 
 void Monster::playMoveAnimation() {
@@ -203,8 +229,7 @@ void Monster::playMoveAnimation() {
 }
 
 void Monster::playAttackAnimation() {
-    const bool hasAttack = !(type == 6 || type == 10 || type == 14 || type == 18);
-    if (skeleton && hasAttack) skeleton->setAnimation(0, animationName("_attack"), false);
+    if (skeleton && hasAttackAnimation(type)) skeleton->setAnimation(0, animationName("_attack"), false);
 }
 
 void Monster::playShowupAnimation() {

@@ -38,7 +38,18 @@ public:
     void playShowupAnimation();
     void updatebloodprogress();
     /// Animation name: the type's prefix + suffix (e.g. "ball1" + "_walking").
-    std::string animationName(const char* suffix) const;
+    std::string animationName(const char* suffix) const { return animationName(type, suffix); }
+    static std::string animationName(int type, const char* suffix);
+    /// Every type but the summoners 6, 10, 14 and 18 has an attack animation.
+    static bool hasAttackAnimation(int type);
+    /// The bite of an engulfing type (4, 5, 7), or null.
+    static const char* biteAnimation(int type);
+    /// The summoning animation of the type's kind.
+    static const char* callAnimation(int type);
+    /// The dizziness ("boa1r_qualm" for type 4).
+    static std::string qualmAnimation(int type);
+    /// Every animation the battle can ask the type's skeleton for.
+    static std::vector<std::string> animationsAskedFor(int type);
 
     // --- damage and status (MonsterDamage.cpp) -------------------------------------
     void beAttack(int skill, int damage, float multiplier);

@@ -22,11 +22,7 @@ void Monster::playEat() {
 }
 
 void Monster::playEatAnimation() {
-    const char* bite = type == 4   ? "boar1_bite"
-                       : type == 5 ? "boar2_bite"
-                       : type == 7 ? "boar4_bite"
-                                   : nullptr;
-    if (bite && skeleton) skeleton->setAnimation(0, bite, false);
+    if (const char* bite = biteAnimation(type); bite && skeleton) skeleton->setAnimation(0, bite, false);
 }
 
 void Monster::checkRage() {
@@ -90,8 +86,7 @@ void Monster::callMonsterBase(float) {
 }
 
 void Monster::playCallMonsterAnimation() {
-    static const char* calls[5] = {"ball3_call", "boar3_call", "octopus3_call", "bug3_call", "ghost3_call"};
-    if (skeleton && type >= 0 && type < 20) skeleton->setAnimation(0, calls[type / 4], false);
+    if (const char* call = callAnimation(type); call && skeleton) skeleton->setAnimation(0, call, false);
 }
 
 void Monster::rebone() {

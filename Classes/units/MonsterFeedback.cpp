@@ -138,8 +138,7 @@ void Monster::playFrozenAnimation() {
 }
 
 void Monster::playDizzinessAnimation() {
-    if (skeleton)
-        skeleton->setAnimation(0, type == 4 ? std::string("boa1r_qualm") : animationName("_qualm"), true);
+    if (skeleton) skeleton->setAnimation(0, qualmAnimation(type), true);
     stopActionByTag(kWalkActionTag);
 }
 

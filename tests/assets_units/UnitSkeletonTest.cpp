@@ -4,6 +4,7 @@
 
 #include "UnitAssets.h"
 #include "engine/skeleton/AnimationState.h"
+#include "units/Monster.h"
 
 using namespace unit_assets;
 
@@ -13,25 +14,25 @@ const char* kWords[5] = {"ball", "boar", "octopus", "bug", "ghost"};
 const float kBodyHeight[20] = {54, 58, 67, 71, 82, 87, 97, 100, 54, 66,
                                60, 93, 76, 82, 86, 97, 81, 82,  98, 109};
 
-bool summons(int type) { return type % 4 == 2; }
 bool ranged(int type) { return type == 9 || type == 13 || type == 17; }
-bool bites(int type) { return type == 4 || type == 5 || type == 7; }
-bool surfaces(int type) { return type >= 12 && type <= 15; }
 
 std::string stem(int type) { return std::string("monster/") + kWords[type / 4] + std::to_string(type % 4); }
 std::string prefix(int type) { return kWords[type / 4] + std::to_string(type % 4 + 1); }
 std::string qualmName(int type) { return type == 4 ? "boa1r_qualm" : prefix(type) + "_qualm"; }
 
-/// Every animation the game plays on the type, looping ones flagged.
+bool endsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+/// Every animation the game can ask the type for (its own list), plus the dizziness
+/// alias of type 4; looping ones flagged.
 std::vector<std::pair<std::string, bool>> required(int type) {
-    const std::string p = prefix(type);
-    std::vector<std::pair<std::string, bool>> list = {
-        {p + "_walking", true}, {p + "_gethurt", false}, {qualmName(type), true}};
-    if (type == 4) list.push_back({"boar1_qualm", true});
-    if (summons(type)) list.push_back({p + "_call", false});
-    else list.push_back({p + "_attack", false});
-    if (bites(type)) list.push_back({p + "_bite", false});
-    if (surfaces(type)) list.push_back({p + "_waiting", true});
+    std::vector<std::string> names = Monster::animationsAskedFor(type);
+    if (type == 4) names.push_back("boar1_qualm");
+    std::vector<std::pair<std::string, bool>> list;
+    for (const std::string& name : names)
+        list.push_back(
+            {name, endsWith(name, "_walking") || endsWith(name, "_qualm") || endsWith(name, "_waiting")});
     return list;
 }
 
@@ -59,8 +60,6 @@ TEST_P(MonsterSkeleton, LoadsEveryRegionFromItsPage) {
 
 TEST_P(MonsterSkeleton, HoldsEveryAnimationTheGamePlays) {
     for (auto& [name, loop] : required(GetParam())) EXPECT_TRUE(asset_->data->findAnimation(name)) << name;
-    // Summoners have no attack of their own.
-    if (summons(GetParam())) { EXPECT_FALSE(asset_->data->findAnimation(prefix(GetParam()) + "_attack")); }
 }
 
 TEST_P(MonsterSkeleton, EveryAnimationMovesAndLoopsCloseSeamlessly) {
@@ -155,4 +154,4 @@ TEST(MonsterSkeletonFaces, DizzinessShowsSpiralEyesAndStars) {
 
 INSTANTIATE_TEST_SUITE_P(AllTypes, MonsterSkeleton, ::testing::Range(0, 20));
 INSTANTIATE_TEST_SUITE_P(Attackers, MonsterAttack,
-                         ::testing::Values(0, 1, 3, 4, 5, 7, 8, 9, 11, 12, 13, 15, 16, 17, 19));
+                         ::testing::Values(0, 1, 2, 3, 4, 5, 7, 8, 9, 11, 12, 13, 15, 16, 17, 19));

@@ -183,8 +183,9 @@ Rig buildBall(int stage, double unitScale) {
     kit.walking();
     kit.gethurt();
     kit.qualm(kit.prefix() + "_qualm");
+    // The egg summoner calls at the wall and still has a blow of its own.
     if (stage == 2) kit.call();
-    else kit.attack();
+    kit.attack();
     return rig;
 }
 
