@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -35,9 +36,10 @@ bool openWindow(const HostOptions& o, Window& w) {
         std::fprintf(stderr, "vorelund: SDL_Init failed: %s\n", SDL_GetError());
         return false;
     }
-    // SDL falls back to drivers that show nothing; a game nobody can see never ends.
+    // Without a display SDL falls back to drivers that show nothing, and a game nobody
+    // can see never ends; such a driver is used only when asked for by name.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    if (driver == "offscreen" || driver == "dummy") {
+    if ((driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER")) {
         std::fprintf(stderr, "vorelund: no display (video driver \"%s\"); use --headless --script FILE\n",
                      driver.c_str());
         return false;
