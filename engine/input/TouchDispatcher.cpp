@@ -1,6 +1,7 @@
 #include "engine/input/TouchDispatcher.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/base/Log.h"
 
@@ -96,6 +97,15 @@ bool TouchDispatcher::isClaimed(int id) const {
     return it != claims_.end() && !it->second.empty();
 }
 
+// Rejects what is not finite and clamps the rest, so no distance a handler squares can
+// overflow.
+bool TouchDispatcher::sane(Vec2& p) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+    p.x = std::clamp(p.x, -kTouchLimit, kTouchLimit);
+    p.y = std::clamp(p.y, -kTouchLimit, kTouchLimit);
+    return true;
+}
+
 Touch& TouchDispatcher::touchFor(int id, Vec2 worldPoint, bool begin) {
     auto [it, inserted] = touches_.try_emplace(id);
     Touch& t = it->second;
@@ -112,6 +122,10 @@ Touch& TouchDispatcher::touchFor(int id, Vec2 worldPoint, bool begin) {
 // The snapshot keeps every entry (and its owner) alive for the whole dispatch, so
 // handlers can unregister themselves or others; `removed` stops further delivery.
 void TouchDispatcher::touchBegan(int id, Vec2 worldPoint) {
+    if (!sane(worldPoint)) {
+        log("touch: ignored a press at a point that is not finite");
+        return;
+    }
     if (touches_.count(id)) touchCancelled(id, worldPoint);
     Touch& touch = touchFor(id, worldPoint, true);
     for (auto& e : sortedSnapshot()) {
@@ -129,6 +143,10 @@ void TouchDispatcher::touchBegan(int id, Vec2 worldPoint) {
 void TouchDispatcher::deliver(int id, Vec2 worldPoint, Phase phase) {
     auto it = claims_.find(id);
     if (it == claims_.end()) return;
+    if (!sane(worldPoint)) {
+        if (phase == Phase::Moved) return;
+        worldPoint = touches_[id].location;
+    }
     Touch& touch = touchFor(id, worldPoint, false);
     std::vector<EntryPtr> claimants = it->second;
     if (phase != Phase::Moved) claims_.erase(it);

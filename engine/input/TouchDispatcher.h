@@ -34,7 +34,12 @@ public:
     void setPriority(int priority, TouchHandler* handler);
     bool isRegistered(const TouchHandler* handler) const;
 
-    // Hosts push input here (ids identify fingers; the game uses one).
+    /// Far beyond any screen: hosts' coordinates are clamped into ±kTouchLimit points.
+    static constexpr float kTouchLimit = 100000.0f;
+
+    // Hosts push input here (ids identify fingers; the game uses one). A point with a
+    // coordinate that is not finite starts no touch and moves none (one log line); an
+    // end or cancel with one ends the touch where it last was.
     void touchBegan(int id, Vec2 worldPoint);
     void touchMoved(int id, Vec2 worldPoint);
     void touchEnded(int id, Vec2 worldPoint);
@@ -55,6 +60,7 @@ private:
     using EntryPtr = std::shared_ptr<Entry>;
     enum class Phase { Moved, Ended, Cancelled };
 
+    static bool sane(Vec2& p);
     Entry* find(const TouchHandler* handler) const;
     std::vector<EntryPtr> sortedSnapshot();
     Touch& touchFor(int id, Vec2 worldPoint, bool begin);

@@ -1,6 +1,9 @@
 #include "engine/platform/DumpRegistry.h"
 
+#include <cstdlib>
 #include <vector>
+
+#include "engine/platform/SettingsStore.h"
 
 namespace eng {
 namespace {
@@ -46,6 +49,25 @@ nlohmann::json DumpRegistry::collect() {
         nlohmann::json& slot = out[e.section];
         if (slot.is_object() && value.is_object()) slot.update(value);
         else slot = std::move(value);
+    }
+    return out;
+}
+
+std::string DumpRegistry::collectText(int indent) {
+    return collect().dump(indent, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+nlohmann::json DumpRegistry::settingsSection(SettingsStore& store) {
+    using T = SettingsStore::Type;
+    nlohmann::json out = nlohmann::json::object();
+    for (const auto& e : store.entries()) {
+        nlohmann::json& v = out[e.key];
+        switch (e.type) {
+        case T::Int: v = std::strtoll(e.value.c_str(), nullptr, 10); break;
+        case T::Bool: v = e.value == "true"; break;
+        case T::Float: v = std::strtod(e.value.c_str(), nullptr); break;
+        case T::String: v = e.value; break;
+        }
     }
     return out;
 }

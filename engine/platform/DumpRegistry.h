@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 namespace eng {
+class SettingsStore;
 
 class DumpRegistry {
 public:
@@ -22,6 +23,12 @@ public:
     static void clear();
     /// Every section, evaluated now: {"section": value, ...}.
     static nlohmann::json collect();
+    /// collect() as JSON text. Strings may hold bytes that are not UTF-8 (a damaged
+    /// profile's values, names read from a garbled file): each such byte becomes U+FFFD,
+    /// so the text is always valid JSON.
+    static std::string collectText(int indent = 2);
+    /// The settings as {"key": value}: ints and floats as numbers, bools as booleans.
+    static nlohmann::json settingsSection(SettingsStore& store);
 };
 
 } // namespace eng

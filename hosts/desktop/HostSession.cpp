@@ -34,17 +34,6 @@ std::string defaultDataDir() {
     return {};
 }
 
-nlohmann::json entryValue(const eng::SettingsStore::Entry& e) {
-    using T = eng::SettingsStore::Type;
-    switch (e.type) {
-    case T::Int: return std::atoll(e.value.c_str());
-    case T::Bool: return e.value == "true";
-    case T::Float: return std::atof(e.value.c_str());
-    case T::String: break;
-    }
-    return e.value;
-}
-
 } // namespace
 
 HostSession::HostSession(const HostOptions& options, eng::Renderer* renderer)
@@ -89,11 +78,7 @@ void HostSession::installDumpSections() {
                               {"clock", eng::Clock::now()},
                               {"background", background_}};
     });
-    add("profile", [] {
-        nlohmann::json out = nlohmann::json::object();
-        for (const auto& e : eng::SettingsStore::getInstance()->entries()) out[e.key] = entryValue(e);
-        return out;
-    });
+    add("profile", [] { return eng::DumpRegistry::settingsSection(*eng::SettingsStore::getInstance()); });
     add("host", [this] { return bridge_.toJson(); });
     add("audio", [this] { return audio_ ? audio_->toJson() : nlohmann::json::object(); });
     add("log", [this] { return nlohmann::json(logLines_); });
@@ -219,7 +204,7 @@ bool HostSession::dump(const std::string& path) const {
         eng::log("dump: cannot write %s", path.c_str());
         return false;
     }
-    out << eng::DumpRegistry::collect().dump(2) << "\n";
+    out << eng::DumpRegistry::collectText() << "\n";
     return bool(out);
 }
 

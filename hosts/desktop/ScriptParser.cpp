@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -25,6 +26,11 @@ bool toDouble(const std::string& s, double& out) {
     errno = 0;
     out = std::strtod(s.c_str(), &end);
     return errno == 0 && end && *end == '\0' && std::isfinite(out);
+}
+
+/// A number a float can hold.
+bool toFloat(const std::string& s, double& out) {
+    return toDouble(s, out) && std::fabs(out) <= double(std::numeric_limits<float>::max());
 }
 
 bool toInt64(const std::string& s, int64_t& out) {
@@ -64,8 +70,8 @@ bool validTypedValue(const std::string& type, const std::string& value, std::str
         if (value == "true" || value == "false" || value == "1" || value == "0") return true;
         why = "'" + value + "' is not a bool (true, false, 1 or 0)";
     } else if (type == "float") {
-        if (toDouble(value, d)) return true;
-        why = "'" + value + "' is not a float";
+        if (toFloat(value, d)) return true;
+        why = "'" + value + "' is not a float (or beyond its range)";
     } else if (type == "string") {
         return true;
     } else {
@@ -119,8 +125,8 @@ bool ScriptParser::parseLine(const std::string& rawLine, ScriptCommand& out, boo
     if (auto it = pointOps().find(cmd); it != pointOps().end()) {
         double x = 0, y = 0;
         if (!expectArgs(w, 2, why)) return false;
-        if (!toDouble(w[1], x) || !toDouble(w[2], y)) {
-            why = "'" + cmd + "' needs two numbers X Y";
+        if (!toFloat(w[1], x) || !toFloat(w[2], y)) {
+            why = "'" + cmd + "' needs two numbers X Y within the float range";
             return false;
         }
         out.op = it->second;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -202,4 +204,37 @@ TEST_F(TouchTest, BackKeyReachesEveryEnabledLayerInEnableOrderAndSurvivesChanges
 }
 
 } // namespace
+// Where each phase of a touch arrived.
+class PointLayer : public Layer {
+public:
+    bool onTouchBegan(Touch* t) override { return note("began", t); }
+    void onTouchMoved(Touch* t) override { note("moved", t); }
+    void onTouchEnded(Touch* t) override { note("ended", t); }
+    std::vector<std::pair<std::string, Vec2>> seen;
+
+private:
+    bool note(const char* phase, Touch* t) {
+        seen.emplace_back(phase, t->getLocation());
+        return true;
+    }
+};
+
+TEST_F(TouchTest, HostPointsAreClampedAndNonFiniteOnesStartOrMoveNothing) {
+    auto l = createWithInit<PointLayer>();
+    l->setTouchEnabled(true);
+    scene->addChild(l);
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::nanf("");
+    const float far = TouchDispatcher::kTouchLimit;
+    td()->touchBegan(0, {nan, 10});
+    td()->touchBegan(0, {10, inf});
+    EXPECT_TRUE(l->seen.empty());
+    td()->touchBegan(0, {2e19f, -3e38f});
+    td()->touchMoved(0, {inf, 5});
+    td()->touchMoved(0, {7, 8});
+    td()->touchEnded(0, {nan, nan});
+    using P = std::pair<std::string, Vec2>;
+    EXPECT_EQ(l->seen, (std::vector<P>{{"began", {far, -far}}, {"moved", {7, 8}}, {"ended", {7, 8}}}));
+    EXPECT_FALSE(td()->isClaimed(0));
+}
+
 } // namespace eng::test

@@ -198,6 +198,16 @@ TEST_F(AutomationTest, DumpHasSectionsAndTheSceneTree) {
     EXPECT_EQ(buttons, 3);
 }
 
+TEST_F(AutomationTest, DumpReplacesBytesThatAreNotUtf8) {
+    Outcome r = run("set name string ab\xff\xfe"
+                    "cd\nset half string \xe2\x82");
+    if (IsSkipped()) return;
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.dump["profile"]["name"], "ab\xef\xbf\xbd\xef\xbf\xbd"
+                                         "cd");
+    EXPECT_EQ(r.dump["profile"]["half"], "\xef\xbf\xbd");
+}
+
 TEST_F(AutomationTest, PurchaseRequestsWaitForTheScriptAnswer) {
     Outcome r = run("tap 240 240\nframes 2\npurchase accept\nframes 1\ntap 240 240\nframes 1");
     if (IsSkipped()) return;

@@ -59,6 +59,8 @@ std::string MemoryProbe::line() {
     const nlohmann::json dump = eng::DumpRegistry::collect();
     if (!dump.is_object()) return out;
     for (auto it = dump.begin(); it != dump.end(); ++it)
-        out += " " + it.key() + "=" + std::to_string(it.value().dump().size() / 1024);
+        out += " " + it.key() + "=" +
+               std::to_string(
+                   it.value().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).size() / 1024);
     return out;
 }
