@@ -12,6 +12,7 @@
 #include "hosts/desktop/HostSession.h"
 #include "tools/autoplay/BattleBot.h"
 #include "tools/autoplay/Campaign.h"
+#include "tools/autoplay/PlayerLimits.h"
 
 namespace {
 
@@ -43,8 +44,8 @@ protected:
         fs::remove_all(dir_);
     }
 
-    /// Rows: type list, delays, start x, stop x (start y 760, boss flags 0).
-    void writeLevel(const std::vector<std::array<std::string, 4>>& waves) {
+    /// Rows: type list, delays, start x, stop x (boss flags 0), all entering at `startY`.
+    void writeLevel(const std::vector<std::array<std::string, 4>>& waves, int startY = 760) {
         std::ofstream f(dir_ / "csv" / ("csvlevel" + std::to_string(kLevel) + ".csv"));
         f << "h\nh\n";
         int id = 0;
@@ -52,7 +53,7 @@ protected:
             const size_t n = std::count(w[0].begin(), w[0].end(), '|') + 1;
             std::string ys, zeros;
             for (size_t i = 0; i < n; ++i) {
-                ys += (i ? "|" : "") + std::string("760");
+                ys += (i ? "|" : "") + std::to_string(startY);
                 zeros += (i ? "|" : "") + std::string("0");
             }
             f << id++ << ",0,0," << w[0] << "," << zeros << "," << n << "," << w[1] << "," << w[2] << ","
@@ -110,6 +111,37 @@ TEST_F(BotField, EveryPurchaseIsDeclinedAndAFallenWallIsADefeat) {
     EXPECT_TRUE(revive);
     EXPECT_GE(Helper::getCoinNum(), coins); // nothing was bought with them
     EXPECT_GE(Helper::getGemNum(), gems);
+}
+
+TEST_F(BotField, APlayersTapRateAndReactionHoldForEveryShot) {
+    // Walkers showing up on the field a tick apart: each can be shot the moment it shows.
+    writeLevel({{"0|0|0|0|0|0", "0|1|2|3|4|5", "80|160|240|320|400|240", "80|160|240|320|400|240"}}, 600);
+    PlayerLimits novice;
+    ASSERT_TRUE(PlayerLimits::profile("novice", novice));
+    BattleBot bot(*session_, novice, 5);
+    Campaign campaign(*session_, {});
+    ASSERT_TRUE(campaign.openBattle(kLevel));
+    GameScene* b = GameScene::getinstance();
+    std::vector<long> shotFrames;
+    long firstShowUp = -1;
+    for (long frame = 0; b && b->resultShown < 0 && frame < 240L * 60; ++frame) {
+        for (const auto& m : b->monsters)
+            if (firstShowUp < 0 && m && !m->hidden) firstShowUp = frame;
+        const int before = b->shotCount;
+        bot.update();
+        session_->step();
+        b = GameScene::getinstance();
+        if (b && b->shotCount > before) shotFrames.push_back(frame);
+    }
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->resultShown, 1) << "six walkers are within a novice's reach";
+    ASSERT_GE(shotFrames.size(), 6u);
+    ASSERT_GE(firstShowUp, 0);
+    // 400 ms from the first monster's showing to the first shot at it.
+    EXPECT_GE(shotFrames.front() - firstShowUp, 24);
+    // Two taps a second: shots at least 30 steps apart.
+    for (size_t i = 1; i < shotFrames.size(); ++i)
+        EXPECT_GE(shotFrames[i] - shotFrames[i - 1], 30) << "shot " << i;
 }
 
 } // namespace

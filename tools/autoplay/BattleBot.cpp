@@ -4,14 +4,7 @@
 #include <cmath>
 
 #include "app/Globals.h"
-#include "app/Helper.h"
-#include "battle/GameScene.h"
-#include "engine/ui/MenuItem.h"
 #include "hosts/desktop/HostSession.h"
-#include "units/Defence.h"
-#include "units/Fort.h"
-#include "units/Fruit.h"
-#include "units/Monster.h"
 
 namespace {
 
@@ -20,180 +13,196 @@ constexpr float kStep = 1.0f / 60.0f;
 /// than the beam, so a count is never optimistic).
 constexpr float kBeamHalfWidth = 22.0f;
 
-eng::Vec2 worldOf(const eng::Node* node) {
-    const eng::Node* parent = node->getParent();
-    return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
-}
-
-/// A node's box in world points, with a margin.
-eng::Rect worldBox(const eng::Node* node, float margin) {
-    const eng::Rect box = node->getBoundingBox();
-    const eng::Node* parent = node->getParent();
-    const eng::Vec2 o = parent ? parent->convertToWorldSpace(box.origin) : box.origin;
-    return {o.x - margin, o.y - margin, box.size.width + 2 * margin, box.size.height + 2 * margin};
-}
-
-bool shootable(const Monster& m) {
-    return m.active && !m.hidden && !m.dead && m.isVisible() && m.levelData.hp > 0;
-}
-
 /// Fruits that fly slower (the chestnuts and the last mango and peach).
 float fruitSpeed(int type) {
     const bool slow = (type >= 4 && type <= 7) || type == 15 || type == 19;
     return (slow ? 1250.0f : 2000.0f) * scaleNumber;
 }
 
-/// Fruit kinds whose hit reaches a diving monster (explosions around the impact).
-bool reachesDivers(int type) { return type >= 8 && type <= 11; }
+/// The share of its hit points a ghost comes back with, as a player learns it.
+float rebirthShare(int type) { return type == 16 ? 0.5f : type == 17 ? 0.8f : 1.0f; }
 
 } // namespace
 
+BattleBot::BattleBot(host::HostSession& session, PlayerLimits limits, uint64_t seed)
+    : session_(session), limits_(std::move(limits)), seed_(seed), random_(seed) {}
+
 void BattleBot::reset() {
     counters_ = {};
-    tracks_.clear();
+    view_.reset();
+    seen_ = {};
+    memory_.clear();
     pending_.clear();
-    focus_ = nullptr;
+    focus_ = aimTarget_ = 0;
+    aimReadyFrame_ = 0;
     frame_ = 0;
     idleFrames_ = 0;
+    nextTap_ = 0;
     nextTutorialTap_ = nextPropTap_ = nextLaserTap_ = nextSpecialTap_ = 0;
+    propNoticed_ = laserNoticed_ = -1;
+    // Each try draws afresh, yet a run with the same seed repeats itself.
+    random_.reseed(seed_ * 1000003u + uint64_t(++tries_));
 }
 
-void BattleBot::tap(eng::Vec2 world) {
+bool BattleBot::mayTap() const { return double(frame_) >= nextTap_; }
+
+void BattleBot::tap(eng::Vec2 world, bool aimed) {
+    if (aimed && limits_.aimError > 0) {
+        world.x += float(random_.gaussian() * limits_.aimError);
+        world.y += float(random_.gaussian() * limits_.aimError);
+    }
     session_.touchBegan(world);
     session_.touchEnded(world);
     ++counters_.taps;
+    nextTap_ = double(frame_) + limits_.tapInterval();
+}
+
+bool BattleBot::reacted(bool condition, long& since) const {
+    if (!condition) {
+        since = -1;
+        return false;
+    }
+    if (since < 0) since = frame_;
+    return frame_ - since >= limits_.reactionSteps();
 }
 
 void BattleBot::update() {
     ++frame_;
-    GameScene* battle = GameScene::getinstance();
-    if (!battle || battle->getParent() == nullptr) return;
-    observe(*battle);
-    if (followTutorial(*battle)) return;
-    if (!battle->inGaming || battle->gameEnded || battle->paused) return;
-    if (useProps(*battle)) return;
-    if (useLaser(*battle)) return;
-    if (loadSpecial(*battle)) return;
-    shoot(*battle);
+    seen_ = view_.look();
+    if (!seen_.present) return;
+    observe();
+    if (seen_.pauseLayer) {
+        // A stray tap opened the pause layer: it is closed again.
+        if (!seen_.resultShown && seen_.pauseContinue.visible && mayTap()) {
+            tap(seen_.pauseContinue.centre(), false);
+            ++counters_.resumeTaps;
+        }
+        return;
+    }
+    if (followTutorial()) return;
+    if (!seen_.running) return;
+    if (!mayTap()) return;
+    if (useProps()) return;
+    if (useLaser()) return;
+    if (loadSpecial()) return;
+    shoot();
 }
 
-// Velocities come from positions seen one frame apart, as an eye would judge them.
-void BattleBot::observe(GameScene& battle) {
-    for (const auto& ref : battle.monsters) {
-        const Monster* m = ref.get();
-        if (!m) continue;
-        const eng::Vec2 p = m->getPosition();
-        auto it = tracks_.find(m);
-        if (it == tracks_.end() || it->second.seenFrame != frame_ - 1) {
-            tracks_[m] = {p, {0, 0}, frame_};
+// Velocities come from positions seen one frame apart, as an eye would judge them; a
+// health bar that is up shows how much is left.
+void BattleBot::observe() {
+    for (const SeenMonster& m : seen_.monsters) {
+        auto [it, added] = memory_.try_emplace(m.id);
+        Memory& mem = it->second;
+        if (added) {
+            mem.firstFrame = frame_;
+            mem.hpFactor = random_.factor(limits_.hpError);
+            mem.leadFactor = random_.factor(limits_.speedError);
+        }
+        if (m.reborn && !mem.reborn) {
+            mem.reborn = true;
+            mem.fraction = rebirthShare(m.type);
+        }
+        if (m.barShown >= 0) mem.fraction = m.barShown;
+        if (added || mem.seenFrame != frame_ - 1) {
+            mem.pos = m.pos;
+            mem.velocity = {0, 0};
+            mem.seenFrame = frame_;
             continue;
         }
-        const eng::Vec2 v = (p - it->second.pos) / kStep;
+        const eng::Vec2 v = (m.pos - mem.pos) / kStep;
         // A jump (rebirth, summon placement) is not a walk.
-        it->second.velocity = v.length() > 400 ? eng::Vec2{0, 0} : v;
-        it->second.pos = p;
-        it->second.seenFrame = frame_;
+        mem.velocity = v.length() > 400 ? eng::Vec2{0, 0} : v;
+        mem.pos = m.pos;
+        mem.seenFrame = frame_;
     }
-    for (auto it = tracks_.begin(); it != tracks_.end();) {
-        it = it->second.seenFrame == frame_ ? std::next(it) : tracks_.erase(it);
-    }
-    std::erase_if(pending_,
-                  [this](const Pending& p) { return p.hitFrame < frame_ || !tracks_.count(p.target); });
+    std::erase_if(memory_, [this](const auto& e) { return frame_ - e.second.seenFrame > 600; });
+    std::erase_if(pending_, [this](const Pending& p) {
+        auto it = memory_.find(p.target);
+        return p.hitFrame < frame_ || it == memory_.end() || it->second.seenFrame != frame_;
+    });
+}
+
+bool BattleBot::known(const SeenMonster& m) const {
+    auto it = memory_.find(m.id);
+    return it != memory_.end() && frame_ - it->second.firstFrame >= limits_.reactionSteps();
 }
 
 // A tutorial hand points at what the lesson wants touched: a button or a rack fruit
 // next to it is pressed; a hand over the field asks for a shot, which the normal aim
 // gives; a hand elsewhere (the "tap to continue" steps) is touched where it points.
-bool BattleBot::followTutorial(GameScene& battle) {
-    const eng::Node* hand = battle.getChildByTag(GameScene::kHandTag);
-    const bool pointing = hand && hand->isVisible() && hand->getOpacity() > 0;
+bool BattleBot::followTutorial() {
     // A notice card over a battle that has not started closes on a touch anywhere.
-    idleFrames_ = (battle.inGaming || battle.resultShown >= 0) ? 0 : idleFrames_ + 1;
+    idleFrames_ = (seen_.started || seen_.resultShown) ? 0 : idleFrames_ + 1;
     const bool waitingCard = idleFrames_ > 5 * 60;
-    if (!pointing && !waitingCard) return false;
-    eng::Vec2 point{battle.winSize.width / 2, battle.winSize.height / 2};
-    if (pointing) {
-        point = worldOf(hand);
-        std::vector<const eng::Node*> targets = {battle.frozenButton, battle.killallButton,
-                                                 battle.chargeButton};
-        for (const auto& f : battle.rightFruits) targets.push_back(f.get());
-        const eng::Node* nearest = nullptr;
+    if (!seen_.handShown && !waitingCard) return false;
+    eng::Vec2 point{seen_.winSize.width / 2, seen_.winSize.height / 2};
+    if (seen_.handShown) {
+        point = seen_.handPoint;
+        std::vector<eng::Vec2> targets;
+        for (const SeenButton* b : {&seen_.freeze, &seen_.killall, &seen_.charge})
+            if (b->visible) targets.push_back(b->centre());
+        for (const SeenFruit& f : seen_.rack)
+            if (f.visible) targets.push_back(f.pos);
+        const eng::Vec2* nearest = nullptr;
         float best = 70.0f;
-        for (const eng::Node* t : targets) {
-            if (!t || !t->isVisible()) continue;
-            const float d = worldOf(t).distance(point);
+        for (const eng::Vec2& t : targets) {
+            const float d = t.distance(point);
             if (d < best) {
                 best = d;
-                nearest = t;
+                nearest = &t;
             }
         }
         if (nearest) {
-            point = worldOf(nearest);
-        } else if (battle.inGaming && battle.tutorialStep == 0) {
+            point = *nearest;
+        } else if (seen_.shootingLesson) {
             return false; // the shooting lesson: shoot the monster in the spotlight
         }
     }
-    if (frame_ < nextTutorialTap_) return true;
+    if (frame_ < nextTutorialTap_ || !mayTap()) return true;
     nextTutorialTap_ = frame_ + 40;
-    tap(point);
+    tap(point, false);
     ++counters_.tutorialTaps;
     return true;
 }
 
-float BattleBot::wallRatio(GameScene& battle) const {
-    const auto* w = battle.getChildByTag<Defence>(GameScene::kWallTag);
-    return (w && w->maxHp > 0) ? float(w->hp) / float(w->maxHp) : 1.0f;
-}
-
-int BattleBot::arrivedCount(GameScene& battle) const {
+int BattleBot::arrivedCount() const {
     int n = 0;
-    for (const auto& m : battle.monsters) {
-        if (m && shootable(*m) && m->arrived) ++n;
-    }
+    for (const SeenMonster& m : seen_.monsters) n += m.atWall ? 1 : 0;
     return n;
 }
 
-// Kill-all first when the wall is close to falling, freeze-all to buy time earlier.
-bool BattleBot::useProps(GameScene& battle) {
+// Kill-all first when the wall is close to falling, freeze-all to buy time earlier. The
+// wall's picture tells how hurt it is: below 75, 50 and 25 %.
+bool BattleBot::useProps() {
     if (frame_ < nextPropTap_) return false;
-    const float wall = wallRatio(battle);
-    const int attackers = arrivedCount(battle);
+    const int wall = seen_.wallFrame;
+    const int attackers = arrivedCount();
     // A boss's blow can break a young wall at once: it is stopped before it lands.
     bool bossAtWall = false;
-    for (const auto& m : battle.monsters) {
-        bossAtWall = bossAtWall || (m && shootable(*m) && m->isBoss &&
-                                    (m->arrived || m->getPositionY() - m->target.y < 30.0f * scaleNumber));
-    }
-    const bool critical = wall < 0.35f || (wall < 0.5f && attackers >= 3) || bossAtWall;
-    const bool danger = (wall < 0.6f && attackers >= 2) || bossAtWall;
-    if (critical && battle.killallButton && battle.killallCanBeEffect && Helper::getKillallNum() > 0) {
-        tap(worldOf(battle.killallButton));
-        ++counters_.killallUses;
-        nextPropTap_ = frame_ + 60;
-        return true;
-    }
-    if ((critical || danger) && battle.frozenButton && battle.frozenCanBeEffect &&
-        Helper::getFrozenNum() > 0) {
-        tap(worldOf(battle.frozenButton));
-        ++counters_.freezeUses;
-        nextPropTap_ = frame_ + 60;
-        return true;
-    }
-    return false;
+    for (const SeenMonster& m : seen_.monsters)
+        bossAtWall = bossAtWall || (m.boss && (m.atWall || m.pos.y - m.stopY < 30.0f * scaleNumber));
+    const bool critical = wall >= 3 || (wall >= 2 && attackers >= 3) || bossAtWall;
+    const bool danger = (wall >= 2 && attackers >= 2) || (wall >= 1 && attackers >= 3) || bossAtWall;
+    const bool killall = critical && seen_.killall.visible && seen_.killallIdle && seen_.killallCount > 0;
+    const bool freeze = danger && seen_.freeze.visible && seen_.freezeIdle && seen_.freezeCount > 0;
+    if (!reacted(killall || freeze, propNoticed_)) return false;
+    tap((killall ? seen_.killall : seen_.freeze).centre(), true);
+    ++(killall ? counters_.killallUses : counters_.freezeUses);
+    nextPropTap_ = frame_ + 60;
+    return true;
 }
 
-int BattleBot::beamCount(GameScene& battle, eng::Vec2 fort, eng::Vec2 dir, bool& boss) const {
+int BattleBot::beamCount(eng::Vec2 fort, eng::Vec2 dir, bool& boss) const {
     int n = 0;
     boss = false;
-    for (const auto& ref : battle.monsters) {
-        if (!ref || !shootable(*ref)) continue;
-        const eng::Vec2 d = ref->getPosition() - fort;
+    for (const SeenMonster& m : seen_.monsters) {
+        const eng::Vec2 d = m.pos - fort;
         const float along = d.dot(dir);
         if (along <= 0) continue;
-        const float half = ref->getContentSize().width * std::fabs(ref->getScaleX()) * 0.5f;
-        if (std::fabs(d.cross(dir)) <= kBeamHalfWidth + half) {
+        if (std::fabs(d.cross(dir)) <= kBeamHalfWidth + m.box.width * 0.5f) {
             ++n;
-            boss = boss || ref->isBoss;
+            boss = boss || m.boss;
         }
     }
     return n;
@@ -203,12 +212,9 @@ int BattleBot::beamCount(GameScene& battle, eng::Vec2 fort, eng::Vec2 dir, bool&
 // gems) and a shot is worth it now: the special boss, a boss in the line, or the wall in
 // danger (the charge is kept for those); the laser fort hides the normal one, so the beam
 // then goes at once, at the special boss or along the line that strikes most.
-bool BattleBot::useLaser(GameScene& battle) {
-    const auto* fort = battle.getChildByTag<Fort>(GameScene::kFortTag);
-    if (!fort || frame_ < nextLaserTap_) return false;
-    const eng::Node* laser = battle.getChildByTag(GameScene::kLaserFortTag);
-    const eng::Vec2 origin = laser ? worldOf(laser) : worldOf(fort);
-    const eng::Node* sheep = battle.getChildByTag(GameScene::kSpecialBossTag);
+bool BattleBot::useLaser() {
+    if (frame_ < nextLaserTap_) return false;
+    const eng::Vec2 origin = seen_.fortPos;
     int best = 0;
     bool bestBoss = false;
     eng::Vec2 bestDir{0, 1};
@@ -216,62 +222,63 @@ bool BattleBot::useLaser(GameScene& battle) {
         const float rad = float(a) * 3.14159265f / 180.0f;
         const eng::Vec2 dir{std::sin(rad), std::cos(rad)};
         bool boss = false;
-        const int n = beamCount(battle, origin, dir, boss);
+        const int n = beamCount(origin, dir, boss);
         if (n + (boss ? 3 : 0) > best + (bestBoss ? 3 : 0)) {
             best = n;
             bestBoss = boss;
             bestDir = dir;
         }
     }
-    if (!battle.jiguangReady) {
-        const bool full = fort->chargeMax > 0 && fort->charge >= fort->chargeMax;
-        if (!full || !battle.normalFortReady || !battle.chargeButton || !battle.chargeButton->isVisible())
-            return false;
-        if (laser) return false;
-        const bool danger = wallRatio(battle) < 0.7f && arrivedCount(battle) > 0;
-        if (!sheep && !bestBoss && !(danger && best >= 1)) return false;
-        tap(worldOf(battle.chargeButton));
+    if (!seen_.laserFort) {
+        if (!seen_.chargeFull || !seen_.normalFort || !seen_.charge.visible) return false;
+        const bool danger = seen_.wallFrame >= 1 && arrivedCount() > 0;
+        const bool worth = seen_.sheep || bestBoss || (danger && best >= 1);
+        if (!reacted(worth, laserNoticed_)) return false;
+        tap(seen_.charge.centre(), true);
         ++counters_.laserCharges;
         nextLaserTap_ = frame_ + 30;
         return true;
     }
-    if (!battle.jiguangShoutOver) return false;
+    if (!seen_.laserReady) return false;
     eng::Vec2 aim;
-    if (sheep) {
-        aim = worldOf(sheep);
+    if (seen_.sheep) {
+        aim = seen_.sheepPos;
     } else if (best >= 1) {
         aim = origin + bestDir * 320.0f;
         aim.y = std::max(aim.y, 210.0f * scaleNumber + float(offset_h));
     } else {
         return false;
     }
-    if (!clearOfButtons(battle, origin, aim)) return false;
-    tap(aim);
+    if (!clearOfButtons(origin, aim)) return false;
+    tap(aim, true);
     ++counters_.laserShots;
     nextLaserTap_ = frame_ + 30;
     return true;
 }
 
+double BattleBot::judgedHp(const SeenMonster& m) const {
+    auto it = memory_.find(m.id);
+    if (it == memory_.end()) return m.fullHp;
+    // Rounded as a perfect eye reads the bar's fraction back into hit points.
+    const double exact = std::round(double(it->second.fraction) * m.fullHp);
+    return exact * it->second.hpFactor;
+}
+
 // A special fruit off cooldown is loaded when there is something to shoot it at.
-bool BattleBot::loadSpecial(GameScene& battle) {
-    if (frame_ < nextSpecialTap_ || !battle.normalFortReady || battle.jiguangReady) return false;
-    const auto* loaded = battle.getChildByTag<Fruit>(GameScene::kLoadedFruitTag);
-    if (!loaded || !loaded->ready) return false;
-    if (!battle.leftFruits.empty() && battle.leftFruits.front() &&
-        loaded->type != battle.leftFruits.front()->type)
-        return false; // a special fruit is already loaded
+bool BattleBot::loadSpecial() {
+    if (frame_ < nextSpecialTap_ || !seen_.normalFort || !seen_.loaded.ready) return false;
+    if (seen_.loaded.type != seen_.basicType) return false; // a special fruit is already loaded
     // Special fruits are kept for what the basic fruit cannot stop in time: a monster
     // of many basic hits, or one already at the wall.
     bool worthIt = false;
-    for (const auto& m : battle.monsters) {
-        if (!m || !shootable(*m) || m->getPositionY() > 650) continue;
-        worthIt =
-            worthIt || m->arrived || m->isBoss || m->levelData.hp > 8 * std::max(1, loaded->levelData.power);
+    for (const SeenMonster& m : seen_.monsters) {
+        if (m.pos.y > 650 || !known(m)) continue;
+        worthIt = worthIt || m.atWall || m.boss || judgedHp(m) > 8.0 * std::max(1, seen_.loaded.power);
     }
     if (!worthIt) return false;
-    for (const auto& f : battle.rightFruits) {
-        if (!f || f->cooldownLeft >= 1 || !f->isVisible()) continue;
-        tap(worldOf(f.get()));
+    for (const SeenFruit& f : seen_.rack) {
+        if (!f.ready || !f.visible) continue;
+        tap(f.pos, true);
         ++counters_.specialLoads;
         nextSpecialTap_ = frame_ + 6;
         return true;
@@ -279,48 +286,48 @@ bool BattleBot::loadSpecial(GameScene& battle) {
     return false;
 }
 
-float BattleBot::threat(const Monster& m) const {
+float BattleBot::threat(const SeenMonster& m) const {
     // Standing at the wall beats walking; among walkers, the nearest to its stop.
-    if (m.arrived) return 10000.0f + float(m.levelData.attack) - m.getPositionY() * 0.01f;
-    return 5000.0f - std::max(0.0f, m.getPositionY() - m.target.y);
+    if (m.atWall) return 10000.0f + float(m.blow) - m.pos.y * 0.01f;
+    return 5000.0f - std::max(0.0f, m.pos.y - m.stopY);
 }
 
-int BattleBot::pendingDamage(const Monster* m) const {
-    int sum = 0;
+double BattleBot::pendingDamage(long id) const {
+    double sum = 0;
     for (const auto& p : pending_) {
-        if (p.target == m) sum += p.damage;
+        if (p.target == id) sum += p.damage;
     }
     return sum;
 }
 
-const Monster* BattleBot::pickTarget(GameScene& battle, int damage) const {
-    const auto* loaded = battle.getChildByTag<Fruit>(GameScene::kLoadedFruitTag);
-    const int fruitType = loaded ? loaded->type : 0;
-    const float topLimit = battle.winSize.height - 10.0f;
-    const Monster* best = nullptr;
+const SeenMonster* BattleBot::pickTarget(int damage) const {
+    const float topLimit = seen_.winSize.height - 10.0f;
+    const SeenMonster* best = nullptr;
     float bestScore = -1e9f;
-    for (const auto& ref : battle.monsters) {
-        const Monster* m = ref.get();
-        if (!m || !shootable(*m) || m->getPositionY() > topLimit) continue;
-        if (m->diving && !reachesDivers(fruitType)) continue;
-        if (m->levelData.hp - pendingDamage(m) <= 0) continue;
-        float score = threat(*m);
-        if (m == focus_) score += 150.0f; // finish what was started
-        if (m->levelData.hp <= damage) score += 60.0f;
+    for (const SeenMonster& m : seen_.monsters) {
+        if (m.pos.y > topLimit || !known(m)) continue;
+        if (m.diving && !fruitHitsArea(seen_.loaded.type)) continue;
+        const double left = judgedHp(m);
+        if (left - pendingDamage(m.id) <= 0) continue;
+        float score = threat(m);
+        if (m.id == focus_) score += 150.0f; // finish what was started
+        if (left <= damage) score += 60.0f;
         if (score > bestScore) {
             bestScore = score;
-            best = m;
+            best = &m;
         }
     }
     return best;
 }
 
-// Where the monster will be when a fruit leaving `from` now reaches it.
-eng::Vec2 BattleBot::leadPoint(const Monster& m, eng::Vec2 from, float speed, float& flightTime) const {
+// Where the monster will be when a fruit leaving `from` now reaches it, with the speed
+// misjudged by the target's own factor.
+eng::Vec2 BattleBot::leadPoint(const SeenMonster& m, eng::Vec2 from, float speed, float& flightTime) const {
     eng::Vec2 v{0, 0};
-    if (auto it = tracks_.find(&m); it != tracks_.end()) v = it->second.velocity;
-    if (m.arrived || m.frozen) v = {0, 0};
-    const eng::Vec2 d = m.getPosition() - from;
+    if (auto it = memory_.find(m.id); it != memory_.end())
+        v = it->second.velocity * float(it->second.leadFactor);
+    if (m.atWall || m.frozen) v = {0, 0};
+    const eng::Vec2 d = m.pos - from;
     // |d + v t| = speed t  ->  (v.v - s^2) t^2 + 2 d.v t + d.d = 0
     const float a = v.dot(v) - speed * speed;
     const float b = 2.0f * d.dot(v);
@@ -332,48 +339,52 @@ eng::Vec2 BattleBot::leadPoint(const Monster& m, eng::Vec2 from, float speed, fl
         if (root > 0) t = root;
     }
     flightTime = t;
-    return m.getPosition() + v * t;
+    return m.pos + v * t;
 }
 
-bool BattleBot::shoot(GameScene& battle) {
-    if (!battle.normalFortReady || battle.jiguangReady) return false;
-    const auto* loaded = battle.getChildByTag<Fruit>(GameScene::kLoadedFruitTag);
-    if (!loaded || !loaded->ready) return false;
-    const int damage = std::max(1, loaded->levelData.power);
-    const Monster* target = pickTarget(battle, damage);
+bool BattleBot::shoot() {
+    if (!seen_.normalFort || !seen_.loaded.ready) return false;
+    const int damage = std::max(1, seen_.loaded.power);
+    const SeenMonster* target = pickTarget(damage);
     if (!target) return false;
-    const eng::Vec2 from = worldOf(loaded);
+    // A new target takes the reaction time before the finger is on it.
+    if (target->id != aimTarget_) {
+        aimTarget_ = target->id;
+        aimReadyFrame_ = frame_ + limits_.reactionSteps();
+    }
+    if (frame_ < aimReadyFrame_) return false;
+    const eng::Vec2 from = seen_.loaded.pos;
     float t = 0;
-    eng::Vec2 aim = leadPoint(*target, from, fruitSpeed(loaded->type), t);
+    eng::Vec2 aim = leadPoint(*target, from, fruitSpeed(seen_.loaded.type), t);
     // Taps below the fort's lowest aim height are raised to it by the game; aim inside
     // the monster's box at or above that height so the line still crosses the box.
-    const float floor = 200.0f * scaleNumber + 4.0f;
+    const float floor = seen_.floorY + 4.0f;
     if (aim.y < floor) {
-        const float top = aim.y + target->getContentSize().height * std::fabs(target->getScaleY()) * 0.5f;
+        const float top = aim.y + target->box.height * 0.5f;
         if (top < floor) return false;
         aim.y = floor;
     }
-    if (!clearOfButtons(battle, from, aim)) return false;
-    tap(aim);
+    if (!clearOfButtons(from, aim)) return false;
+    tap(aim, true);
     ++counters_.aimedShots;
-    focus_ = target;
-    pending_.push_back({target, frame_ + long(t * 60.0f) + 2, damage});
+    focus_ = target->id;
+    pending_.push_back({target->id, frame_ + long(t * 60.0f) + 2, damage * random_.factor(limits_.hpError)});
     return true;
 }
 
 // A tap on a HUD button would press it; any other point of the same line aims the same.
-bool BattleBot::clearOfButtons(GameScene& battle, eng::Vec2 from, eng::Vec2& aim) const {
+bool BattleBot::clearOfButtons(eng::Vec2 from, eng::Vec2& aim) const {
     std::vector<eng::Rect> boxes;
-    for (const eng::Node* b : {static_cast<const eng::Node*>(battle.pauseButton),
-                               static_cast<const eng::Node*>(battle.frozenButton),
-                               static_cast<const eng::Node*>(battle.killallButton),
-                               static_cast<const eng::Node*>(battle.chargeButton)}) {
-        if (b && b->isVisible()) boxes.push_back(worldBox(b, 6));
+    for (const SeenButton* b : {&seen_.pause, &seen_.freeze, &seen_.killall, &seen_.charge}) {
+        if (!b->visible) continue;
+        const float margin = 6.0f + limits_.aimError;
+        boxes.push_back({b->box.origin.x - margin, b->box.origin.y - margin, b->box.size.width + 2 * margin,
+                         b->box.size.height + 2 * margin});
     }
-    const float floor = 200.0f * scaleNumber + 4.0f;
+    const float floor = seen_.floorY + 4.0f;
     for (float k : {1.0f, 0.85f, 0.7f, 1.2f, 0.55f, 1.45f, 0.4f}) {
         const eng::Vec2 p = from + (aim - from) * k;
-        if (p.y < floor || p.y > battle.winSize.height || p.x < 0 || p.x > battle.winSize.width) continue;
+        if (p.y < floor || p.y > seen_.winSize.height || p.x < 0 || p.x > seen_.winSize.width) continue;
         bool inside = false;
         for (const auto& r : boxes) inside = inside || r.containsPoint(p);
         if (!inside) {

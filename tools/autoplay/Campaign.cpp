@@ -45,7 +45,7 @@ void countTable(int level, int& waves, int& monsters) {
 } // namespace
 
 Campaign::Campaign(host::HostSession& session, Options options)
-    : session_(session), options_(options), bot_(session) {}
+    : session_(session), options_(options), bot_(session, options.limits, options.botSeed) {}
 
 void Campaign::stepOnce() {
     session_.step();

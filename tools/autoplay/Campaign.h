@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tools/autoplay/BattleBot.h"
+#include "tools/autoplay/PlayerLimits.h"
 #include "tools/autoplay/UpgradePolicy.h"
 
 class GameScene;
@@ -25,6 +26,8 @@ public:
         bool stopOnFailure = false; ///< stop after a level that was never won
         bool trace = false;         ///< a line of battle state every game second
         bool memory = false;        ///< memory figures before every try and after every level
+        PlayerLimits limits;        ///< the player the bot plays as
+        uint64_t botSeed = 1;       ///< the bot's own random source
     };
     struct LevelRecord {
         int level = 0;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -23,6 +24,9 @@ const char* kUsage =
     "usage: vorelund_autoplay [--levels A-B] [--seed N] [--upgrades earned|none|full]\n"
     "                         [--tries N] [--time-limit S] [--grades TEXT] [--json FILE] [--assets DIR] "
     "[--trace] [--memory] [--verbose]\n"
+    "                         [--player perfect|expert|average|novice] [--reaction-ms N] [--taps-per-second "
+    "R]\n"
+    "                         [--aim-error PT] [--speed-error F] [--hp-error F]\n"
     "       vorelund_autoplay --until-menu   (prints \"menu\" once the main menu takes touches)\n"
     "  Levels are counted from 1. Exit status 0 when every level was won.\n";
 
@@ -63,7 +67,21 @@ bool parseRange(const std::string& text, Campaign::Options& o) {
     return true;
 }
 
+// Each limit given on its own overrides the profile's, in any order.
+struct Overrides {
+    std::optional<float> reactionMs, tapsPerSecond, aimError, speedError, hpError;
+    void applyTo(PlayerLimits& l) const {
+        if (reactionMs) l.reactionMs = *reactionMs;
+        if (tapsPerSecond) l.tapsPerSecond = *tapsPerSecond;
+        if (aimError) l.aimError = *aimError;
+        if (speedError) l.speedError = *speedError;
+        if (hpError) l.hpError = *hpError;
+        if (reactionMs || tapsPerSecond || aimError || speedError || hpError) l.name += "+";
+    }
+};
+
 bool parse(int argc, char** argv, Args& out) {
+    Overrides overrides;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -89,6 +107,18 @@ bool parse(int argc, char** argv, Args& out) {
             out.untilMenu = true;
         } else if (a == "--grades" && hasValue) {
             out.grades = argv[++i];
+        } else if (a == "--player" && hasValue) {
+            if (!PlayerLimits::profile(argv[++i], out.campaign.limits)) return false;
+        } else if (a == "--reaction-ms" && hasValue) {
+            overrides.reactionMs = float(std::atof(argv[++i]));
+        } else if (a == "--taps-per-second" && hasValue) {
+            overrides.tapsPerSecond = float(std::atof(argv[++i]));
+        } else if (a == "--aim-error" && hasValue) {
+            overrides.aimError = float(std::atof(argv[++i]));
+        } else if (a == "--speed-error" && hasValue) {
+            overrides.speedError = float(std::atof(argv[++i]));
+        } else if (a == "--hp-error" && hasValue) {
+            overrides.hpError = float(std::atof(argv[++i]));
         } else if (a == "--trace") {
             out.campaign.trace = true;
         } else if (a == "--memory") {
@@ -99,6 +129,7 @@ bool parse(int argc, char** argv, Args& out) {
             return false;
         }
     }
+    overrides.applyTo(out.campaign.limits);
     return true;
 }
 
@@ -131,6 +162,7 @@ int main(int argc, char** argv) {
     options.headless = true;
     options.noRender = true;
     options.seed = args.seed;
+    args.campaign.botSeed = uint64_t(args.seed);
     options.time = 1767268800; // 2026-01-01 12:00 UTC: a fixed clock for repeatable runs
     options.purchases = host::PurchasePolicy::Decline;
     options.assetDir = args.assets.empty() ? VORELUND_ASSET_ROOT : args.assets;

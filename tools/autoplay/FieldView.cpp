@@ -1,0 +1,172 @@
+#include "tools/autoplay/FieldView.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "app/Globals.h"
+#include "battle/GamePause.h"
+#include "battle/GameScene.h"
+#include "engine/nodes/LabelBMFont.h"
+#include "engine/nodes/ProgressTimer.h"
+#include "engine/scene/Director.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
+#include "units/Defence.h"
+#include "units/Fort.h"
+#include "units/Fruit.h"
+#include "units/Monster.h"
+
+bool fruitHitsArea(int type) {
+    return (type >= 8 && type <= 11) || type == 13 || type == 14 || type == 17 || type == 18;
+}
+
+namespace {
+
+eng::Vec2 worldOf(const eng::Node* node) {
+    const eng::Node* parent = node->getParent();
+    return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
+}
+
+/// A node's bounding box in world points.
+eng::Rect worldBox(const eng::Node* node) {
+    const eng::Rect box = node->getBoundingBox();
+    const eng::Node* parent = node->getParent();
+    const eng::Vec2 o = parent ? parent->convertToWorldSpace(box.origin) : box.origin;
+    return {o.x, o.y, box.size.width, box.size.height};
+}
+
+SeenButton button(const eng::Node* b) {
+    SeenButton out;
+    if (!b) return out;
+    out.visible = b->isVisible();
+    out.box = worldBox(b);
+    return out;
+}
+
+/// The number a prop button shows (its count label, tag 0).
+int shownCount(const eng::Node* b) {
+    const auto* label = b ? b->getChildByTag<eng::LabelBMFont>(0) : nullptr;
+    return label ? std::atoi(label->getString().c_str()) : 0;
+}
+
+SeenFruit fruitOf(const Fruit* f) {
+    SeenFruit out;
+    if (!f) return out;
+    out.pos = worldOf(f);
+    out.type = f->type;
+    out.power = f->levelData.power;
+    out.visible = f->isVisible();
+    return out;
+}
+
+/// The health bar's fraction while the bar is up.
+float barShown(const Monster& m) {
+    const auto* fill = m.getChildByTag<eng::ProgressTimer>(Monster::kBloodFillTag);
+    if (!fill || !fill->isVisible()) return -1;
+    return fill->getPercentage() / 100.0f;
+}
+
+} // namespace
+
+FieldView::FieldView() = default;
+FieldView::~FieldView() = default;
+
+void FieldView::reset() {
+    known_.clear();
+    frame_ = 0;
+}
+
+void FieldView::lookAtMonsters(const GameScene& battle, FieldSnapshot& out) {
+    ++frame_;
+    for (const auto& ref : battle.monsters) {
+        Monster* m = ref.get();
+        if (!m) continue;
+        auto [it, added] = known_.try_emplace(m);
+        Known& k = it->second;
+        if (added) {
+            k.hold = ref;
+            k.id = nextId_++;
+        }
+        k.seen = frame_;
+        const bool shows = !m->hidden && !m->dead && m->isVisible();
+        // Hidden again after it had shown up: a ghost's first death.
+        if (!shows && k.shown) k.reborn = true;
+        k.shown = k.shown || shows;
+        if (!shows) continue;
+        SeenMonster s;
+        s.id = k.id;
+        s.pos = m->getPosition();
+        s.box = {m->getContentSize().width * std::fabs(m->getScaleX()),
+                 m->getContentSize().height * std::fabs(m->getScaleY())};
+        s.type = m->type;
+        s.boss = m->isBoss;
+        s.atWall = m->arrived;
+        s.diving = m->diving;
+        s.frozen = m->frozen;
+        s.stopY = m->target.y;
+        s.fullHp = m->maxHp;
+        s.blow = m->levelData.attack;
+        s.barShown = barShown(*m);
+        s.reborn = k.reborn;
+        out.monsters.push_back(s);
+    }
+    std::erase_if(known_, [this](const auto& e) { return e.second.seen != frame_; });
+}
+
+FieldSnapshot FieldView::look() {
+    FieldSnapshot out;
+    GameScene* battle = GameScene::getinstance();
+    if (!battle || battle->getParent() == nullptr ||
+        battle->getParent() != eng::Director::getInstance()->getRunningScene())
+        return out;
+    const GameScene& b = *battle;
+    out.present = true;
+    out.level = b.currentLevel;
+    out.winSize = b.winSize;
+    out.floorY = 200.0f * scaleNumber;
+    out.started = b.inGaming || b.gameEnded;
+    out.running = b.inGaming && !b.gameEnded && !b.paused;
+    out.resultShown = b.resultShown >= 0 || b.getChildByTag(GameScene::kResultTag);
+    lookAtMonsters(b, out);
+    if (const eng::Node* sheep = b.getChildByTag(GameScene::kSpecialBossTag)) {
+        out.sheep = true;
+        out.sheepPos = worldOf(sheep);
+    }
+    const eng::Node* laser = b.getChildByTag(GameScene::kLaserFortTag);
+    const auto* fort = b.getChildByTag<Fort>(GameScene::kFortTag);
+    out.laserFort = laser != nullptr;
+    out.fortPos = laser ? worldOf(laser) : (fort ? worldOf(fort) : eng::Vec2{});
+    out.normalFort = b.normalFortReady && !b.jiguangReady;
+    out.laserReady = b.jiguangReady && b.jiguangShoutOver;
+    out.chargeFull = fort && fort->chargeMax > 0 && fort->charge >= fort->chargeMax;
+    if (const auto* loaded = b.getChildByTag<Fruit>(GameScene::kLoadedFruitTag)) {
+        out.loaded = fruitOf(loaded);
+        out.loaded.ready = loaded->ready;
+    }
+    if (!b.leftFruits.empty() && b.leftFruits.front()) out.basicType = b.leftFruits.front()->type;
+    for (const auto& f : b.rightFruits) {
+        if (!f) continue;
+        SeenFruit r = fruitOf(f.get());
+        r.ready = f->cooldownLeft < 1; // the cooldown clock is off
+        out.rack.push_back(r);
+    }
+    out.pause = button(b.pauseButton);
+    out.freeze = button(b.frozenButton);
+    out.killall = button(b.killallButton);
+    out.charge = button(b.chargeButton);
+    out.freezeCount = shownCount(b.frozenButton);
+    out.killallCount = shownCount(b.killallButton);
+    out.freezeIdle = b.frozenCanBeEffect;
+    out.killallIdle = b.killallCanBeEffect;
+    if (const auto* wall = b.getChildByTag<Defence>(GameScene::kWallTag)) out.wallFrame = wall->frame;
+    if (const auto* layer = b.getChildByTag<GamePause>(GameScene::kPauseLayerTag)) {
+        out.pauseLayer = true;
+        if (const eng::Menu* menu = layer->getMenu())
+            out.pauseContinue = button(menu->getChildByTag(GamePause::kContinueTag));
+    }
+    const eng::Node* hand = b.getChildByTag(GameScene::kHandTag);
+    out.handShown = hand && hand->isVisible() && hand->getOpacity() > 0;
+    if (out.handShown) out.handPoint = worldOf(hand);
+    out.shootingLesson = b.isTutorialLevel && b.inGaming && b.tutorialStep == 0;
+    return out;
+}
