@@ -36,6 +36,7 @@ std::vector<ProfileKey> build() {
         {"WEPN", T::Int, "0", nullptr},
         {"DEF", T::Int, "0", nullptr},
         {"TOTURIALSTOREOVER", T::Bool, "false", nullptr},
+        {"PAYPENDING", T::Text, "", nullptr},
         {"SPECIALTUTORIAL", T::Bool, "false", nullptr},
     };
     static const char* const counters[] = {"T0", "T1", "T2", "T3", "T4", "T5", "T6", "T7", "T8"};

@@ -307,6 +307,7 @@ TEST_F(ResultTest, BoughtGiftPackShowsItsLivesOnTheResult) {
     setLives(2);
     battle->showGameOver(false);
     EXPECT_EQ(result()->livesLabel->getString(), "2");
+    Helper::payWithItemID(battle, ':', 0, 0, false);
     answer(true, ':');
     steps(1);
     EXPECT_EQ(result()->livesLabel->getString(), "7");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "AppFixture.h"
 #include "app/Globals.h"
 #include "app/Helper.h"
@@ -26,6 +28,7 @@ class PurchaseCredit : public AppFixture, public ::testing::WithParamInterface<C
 TEST_P(PurchaseCredit, SuccessfulAnswerAddsExactlyTheItemsGoods) {
     const auto& c = GetParam();
     Holdings before = holdings();
+    Helper::payWithItemID(nullptr, c.item, 0, 0, false);
     host.postAnswer(1, c.item);
     step();
     Holdings after = holdings();
@@ -56,7 +59,9 @@ TEST_F(AppFixture, FailedAnswerCreditsNothingButReachesTheReceiver) {
         seenSuccess = success;
     });
     int coins = Helper::getCoinNum();
+    Helper::payWithItemID(nullptr, '5', 0, 0, false);
     host.postAnswer(0, '5');
+    host.postAnswer(1, '5'); // the request was answered already
     step();
     EXPECT_EQ(Helper::getCoinNum(), coins);
     EXPECT_EQ(calls, 1);
@@ -68,6 +73,8 @@ TEST_F(AppFixture, AnswersGoToTheScreenOnTopOnly) {
     PurchaseBridge::getInstance().setReceiver(2, [&](int, int) { ++battle; });
     PurchaseBridge::getInstance().setReceiver(3, [&](int, int) { ++map; });
     currentScene = 1; // main menu: credited, nobody told
+    Helper::payWithItemID(nullptr, '6', 0, 0, false);
+    Helper::payWithItemID(nullptr, '6', 0, 0, false);
     host.postAnswer(1, '6');
     step();
     EXPECT_EQ(Helper::getGemNum(), 80);
@@ -100,9 +107,9 @@ TEST_F(AppFixture, OnlyTheAnswerClosingTheLastPausingRequestMayResume) {
     host.postAnswer(1, 'P'); // an echoed notice closes nothing
     host.postAnswer(0, '6');
     host.postAnswer(1, '7');
-    host.postAnswer(1, '7'); // a duplicate late answer
+    host.postAnswer(1, '7'); // a duplicate late answer reaches nobody
     step();
-    EXPECT_EQ(mayResume, (std::vector<bool>{false, false, true, false}));
+    EXPECT_EQ(mayResume, (std::vector<bool>{false, false, true}));
 }
 
 TEST_F(AppFixture, UndeliverableRequestIsAnsweredWithAFailureOnTheNextStep) {
@@ -119,4 +126,41 @@ TEST_F(AppFixture, UndeliverableRequestIsAnsweredWithAFailureOnTheNextStep) {
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0], std::make_pair(0, int('8')));
     EXPECT_FALSE(eng::Director::getInstance()->isPaused());
+}
+
+TEST_F(AppFixture, OnlyAPendingRequestIsCreditedAndEachOnce) {
+    currentScene = 3;
+    int told = 0;
+    PurchaseBridge::getInstance().setReceiver(3, [&](int, int) { ++told; });
+    const int coins = Helper::getCoinNum();
+    host.postAnswer(1, '9'); // never asked
+    step();
+    EXPECT_EQ(Helper::getCoinNum(), coins);
+    EXPECT_EQ(told, 0);
+    Helper::payWithItemID(nullptr, '9', 0, 0, false);
+    Helper::payWithItemID(nullptr, '5', 0, 0, false);
+    EXPECT_EQ(PurchaseBridge::pendingRequests('9'), 1);
+    host.postAnswer(1, '9');
+    host.postAnswer(1, '9'); // a store library replaying its callback
+    host.postAnswer(1, '6'); // another item than the one asked
+    step();
+    EXPECT_EQ(Helper::getCoinNum(), coins + 600);
+    EXPECT_EQ(Helper::getGemNum(), 60);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(PurchaseBridge::pendingRequests('9'), 0);
+    EXPECT_EQ(PurchaseBridge::pendingRequests('5'), 1);
+    EXPECT_EQ(
+        std::count_if(logLines.begin(), logLines.end(),
+                      [](const std::string& l) { return l.find("no request pending") != std::string::npos; }),
+        3);
+}
+
+TEST_F(AppFixture, APendingRequestOutlivesARestartAndIsCreditedOnce) {
+    Helper::payWithItemID(nullptr, '5', 0, 0, false);
+    PurchaseBridge::getInstance().reset(); // the game killed and started again
+    const int coins = Helper::getCoinNum();
+    host.postAnswer(1, '5');
+    host.postAnswer(1, '5');
+    step();
+    EXPECT_EQ(Helper::getCoinNum(), coins + 800);
 }

@@ -219,9 +219,11 @@ TEST_F(LevelMapTest, BuyingTheGiftPackRemovesTheGiftButton) {
     eng::MenuItem* gift = map->getGiftButton();
     ASSERT_NE(gift, nullptr);
     ASSERT_NE(map->getChildByTag(LevelMap::kTagGiftGlow), nullptr);
+    Helper::payWithItemID(map, '9', 0, 0, false); // the gift button's request, declined
     host.postAnswer(0, '9');
     steps(1);
     EXPECT_TRUE(gift->isVisible());
+    Helper::payWithItemID(map, '9', 0, 0, false); // and bought
     host.postAnswer(1, '9');
     steps(1);
     EXPECT_FALSE(gift->isVisible());

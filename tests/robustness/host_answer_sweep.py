@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """Host-answer sweep: on every screen that can receive a purchase answer, the headless game
 gets a raw answer for every item code 0-255 (and a few out of range), success 0 and 1, in
-both orders. The game must not crash, must credit exactly the sellable items' goods (once
-each) and must keep running. Then the late and never-answered requests: a request made on
-the level map answered in a battle, and a revive request never answered, lose nothing.
+both orders, then every success once more (a store library replaying its callbacks). The
+game must not crash and must keep running; it credits only answers to requests that were
+pending, each once: the goods added are exactly those of the pending requests that a
+success answered (none at all on a screen that asked for nothing). Then the late and
+never-answered requests: a request made on the level map answered in a battle, and a
+revive request never answered, lose nothing.
 
   host_answer_sweep.py --exe VORELUND --assets ROOT [--jobs J]"""
 import argparse
@@ -19,8 +22,14 @@ import gamerun  # noqa: E402
 
 # Profile keys of the goods (stored encoded: n * 3 + 1357).
 GOODS = {"coins": "26541", "gems": "22899", "frozen": "65581", "killall": "54541", "lives": "17892"}
-# What every sellable item adds, summed over the items '4'-'9', ':', ';' and 'Z'.
-SELLABLE_TOTAL = {"coins": 2220, "gems": 222, "frozen": 15, "killall": 15, "lives": 21}
+# What each sellable item adds.
+GOODS_OF = {
+    ord("4"): {"lives": 5}, ord("5"): {"coins": 800}, ord("6"): {"gems": 80},
+    ord("7"): {"frozen": 6, "killall": 6}, ord("8"): {"frozen": 3, "killall": 3},
+    ord("9"): {"coins": 600, "gems": 60, "frozen": 3, "killall": 3, "lives": 5},
+    ord(":"): {"coins": 500, "gems": 50, "lives": 5}, ord(";"): {"coins": 300, "gems": 30, "frozen": 2, "killall": 2, "lives": 5},
+    ord("Z"): {"coins": 20, "gems": 2, "frozen": 1, "killall": 1, "lives": 1},
+}
 ITEMS = list(range(256)) + [-1, 256, 1000, -2147483648, 2147483647]
 
 MAP = "wait 2\ntap 240 220\nwait 1.5\npurchase decline\n"
@@ -53,9 +62,32 @@ def battle_coins(dump):
     return b.get("coinsCollected", 0), b.get("gemsCollected", 0)
 
 
+def answer_list(success_first):
+    order = (1, 0, 1) if success_first else (0, 1, 1)
+    return [(s, i) for s in order for i in ITEMS]
+
+
 def answers(success_first):
-    order = (1, 0) if success_first else (0, 1)
-    return "".join("answer %d %d\n" % (s, i) for s in order for i in ITEMS)
+    return "".join("answer %d %d\n" % a for a in answer_list(success_first))
+
+
+def pending(dump):
+    """The item codes of the requests pending in the profile."""
+    text = dump["profile"].get("PAYPENDING", "")
+    return [int(f) for f in str(text).split("|") if f.strip()]
+
+
+def expected_credit(waiting, answer_seq):
+    """Goods the answers may credit: each pending request takes one answer, a success credits it."""
+    waiting = list(waiting)
+    total = {k: 0 for k in GOODS}
+    for success, item in answer_seq:
+        if item in GOODS_OF and item in waiting:
+            waiting.remove(item)
+            if success:
+                for k, n in GOODS_OF[item].items():
+                    total[k] += n
+    return total
 
 
 def check_run(name, status, output, dumps):
@@ -69,18 +101,18 @@ def check_run(name, status, output, dumps):
     return []
 
 
-def credit_problems(name, before, after):
-    """The goods added between the dumps must be the sellable items' sum (battle drops aside)."""
+def credit_problems(name, before, after, want_total):
+    """The goods added between the dumps must be want_total (battle drops aside)."""
     problems = []
     drops = [a - b for a, b in zip(battle_coins(after), battle_coins(before))]
-    for key, want in SELLABLE_TOTAL.items():
+    for key, want in want_total.items():
         got = decoded(after, key) - decoded(before, key)
         if key == "coins":
             got -= drops[0]
         if key == "gems":
             got -= drops[1]
         if got != want:
-            problems.append("%s: %s grew by %d, the sellable items give %d" % (name, key, got, want))
+            problems.append("%s: %s grew by %d, the answered pending requests give %d" % (name, key, got, want))
     return problems
 
 
@@ -89,7 +121,8 @@ def sweep_screen(exe, assets, scratch, screen, success_first):
     label = "%s (%s first)" % (name, "success" if success_first else "failure")
     shutil.rmtree(scratch, ignore_errors=True)
     os.makedirs(scratch)
-    script = (reach + "dump %s/before.json\n" % scratch + answers(success_first) +
+    # A step first: an answer the reaching lines queued is handled before the "before" dump.
+    script = (reach + "frames 1\ndump %s/before.json\n" % scratch + answers(success_first) +
               "frames 2\ndump %s/after.json\nwait 2\ndump %s/later.json\n" % (scratch, scratch))
     status, output = gamerun.run(exe, script, scratch, ["--assets", assets, "--seed", "5", *options])
     dumps = [gamerun.read_dump(os.path.join(scratch, n + ".json")) for n in ("before", "after", "later")]
@@ -97,7 +130,10 @@ def sweep_screen(exe, assets, scratch, screen, success_first):
     if problems:
         return problems
     before, after, later = dumps
-    problems += credit_problems(label, before, after)
+    want = expected_credit(pending(before), answer_list(success_first))
+    if name == "main menu" and any(want.values()):
+        problems.append("%s: the main menu had requests pending: %s" % (label, pending(before)))
+    problems += credit_problems(label, before, after, want)
     if later["globals"].get("steps", 0) <= after["globals"].get("steps", 0):
         problems.append("%s: the game stopped stepping after the answers" % label)
     return problems
@@ -118,7 +154,7 @@ def late_and_never(exe, assets, scratch):
     if not problems:
         asked, before, after = dumps
         if not any(r.get("item") == ord("Z") and r.get("state") == "pending" for r in asked["host"]):
-            problems.append("late answer: the map asked for no login gift")
+            problems.append("late answer: the map asked for no login gift: %s %s %s" % (asked["host"], asked["globals"], asked["log"][-5:]))
         elif after["globals"].get("currentScene") != 2:
             problems.append("late answer: the battle is gone")
         else:

@@ -4,10 +4,15 @@ profile, then the profile is reopened and checked.
 
 Scenarios, each a storm of profile writes with a dump after every step (a dump that was
 written completely is an acknowledgement: what it shows had been saved):
-  credits   gift-pack purchases credited one after another (coins, gems, freezes,
-            kill-alls and lives for each)
+  credits   a gift pack and coin packs asked for on the level map and bought (coins, gems,
+            freezes, kill-alls and lives; each credit closes its pending request)
   upgrade   weapon upgrades bought with gems in the store
-  battle    a battle fought with shots, kill-alls and revives (drops credited)
+  battle    a battle fought with shots and kill-alls to its victory (drops, then the
+            stars, the next level's unlock and the returned life)
+and three launches, killed at every one of their writes (no random kills):
+  first     the very first launch (the first-run profile and the day's tasks)
+  day       the first launch of a new day (yesterday's tasks, progress and bonus replaced)
+  lives     entering the map with five lives owed by the regeneration clock
 
 Two ways to kill:
   --random N      N runs killed at a random instant (the profile carries over from run to
@@ -18,9 +23,11 @@ Two ways to kill:
 
 After each kill: SQLite's integrity check passes; the game launches on the profile and
 reads it without starting afresh; no acknowledged good is lost (coins, gems, freezes,
-kill-alls, lives and the weapon level never fall below the last acknowledgement); and
-every purchase is whole: the profile is the starting one plus a whole number of credits
-or upgrades (a kill never keeps half of one).
+kill-alls, lives, the weapon level, stars and unlocked levels never fall below the last
+acknowledgement); every purchase is whole: the profile is the starting one plus a whole
+number of credits or upgrades (a kill never keeps half of one); and the profile the kill
+left holds each change whole: stars with their unlock, a new day with its tasks, cleared
+counters and bonus, lives with their clock, the first-run mark with the first-run values.
 
   profile_crash_trials.py --exe VORELUND --assets ROOT --preload LIB [--random N]
                           [--boundaries N] [--jobs J] [--seed S]
@@ -65,18 +72,54 @@ def shots(n):
     return "".join("tap %d %d\nframes 20\nDUMP\n" % (120 + 40 * (i % 7), 420 + 30 * (i % 5)) for i in range(n))
 
 
+# The fixed clock of the launches: 15 June 2026, 12:00 UTC, and the next day.
+T0 = 1781524800
+DAY = 86400
+MAP = "wait 2\ntap 240 220\nwait 1.5\npurchase decline\nframes 1\n"
+# Level index 4 in an overlay: one wave of three eggs that one shot of the stage-2 fruit kills.
+BATTLE_TABLE = ("wave_id,a,b,types,list,count,delays,sx,sy,tx,ty,c,boss\n"
+                "wave,unused,unused,types,unused,count,delays,sx,sy,tx,ty,unused,boss\n"
+                "0,0,0,0|0|0,0|0|0,3,0|0|0,160|240|320,600|600|600,160|240|320,187|187|187,0|0|0,0|0|0\n")
+BATTLE_SHOTS = "".join("tap %d 520\nframes 15\nDUMP\n" % x for x in (240, 160, 320) * 3)
+
 # scenario: (options, script with DUMP where an acknowledgement is taken). Acknowledgement
 # 0 is taken at launch; the checks start from acknowledgement 1, after the set-up lines.
 SCENARIOS = {
-    "credits": ([], "wait 2\nDUMP\n" + "answer 1 57\nframes 1\nDUMP\n" * 40),
+    "credits": (["--time", str(T0)], MAP + "tap 40 615\nframes 1\npurchase accept\nframes 1\nDUMP\n"
+                + "tap 240 688\nframes 1\npurchase accept\nframes 1\nDUMP\n" * 30),
     "upgrade": ([], "set WEPN int 0\nset 22899 int %d\nwait 2\ntap 240 220\nwait 1.5\npurchase decline\n"
                     "tap 319 88\nwait 1\ntap 163 582\nwait 1\nDUMP\n" % enc(START_GEMS)
                 + "tap 240 180\nframes 2\nDUMP\nwait 1.2\n" * 4),
-    "battle": (["--level", "4"], "set 54541 int %d\nwait 3\nDUMP\n" % enc(30)
-               + shots(12) + ("answer 1 56\nframes 2\nDUMP\n" + shots(6)) * 3),
+    "battle": (["--level", "4", "--overlay", "OVERLAY"],
+               "set 54541 int %d\nset 98721 string 2|0\nwait 4.4\nDUMP\n" % enc(30)
+               + BATTLE_SHOTS + "wait 2\nDUMP\n"),
+    "first": (["--time", str(T0)], "wait 1\nDUMP\n"),
+    "day": (["--time", str(T0 + DAY)], "wait 1\nDUMP\n"),
+    "lives": (["--time", str(T0)], MAP + "DUMP\n"),
 }
 # Goods that only grow during a scenario (gems are spent on upgrades, lives on battles).
-GROWING = {"credits": list(GOODS), "upgrade": [], "battle": ["coins", "gems", "frozen", "killall"]}
+GROWING = {"credits": list(GOODS), "upgrade": [], "battle": ["coins", "gems", "frozen", "killall"],
+           "first": [], "day": [], "lives": []}
+# Launch scenarios: killed at every write from their own starting profile, never at random.
+LAUNCHES = ("first", "day", "lives")
+# Keys the first-run values are written to.
+FIRST_RUN = ["16875", "16879", "16780", "17891", "17892", "17983", "65581", "54541", "26541", "22899",
+             "35541", "31354", "98721", "93175", "22321", "63221", "96421", "68132", "85214"]
+COUNTERS = ["T%d" % i for i in range(9)]
+
+
+def base_setup(scenario):
+    """(options, script) that turn a played profile into the scenario's start; None: use it as it is."""
+    if scenario == "first":
+        return "empty"
+    if scenario == "day":
+        # Yesterday's draw with progress made and the bonus collected.
+        return (["--time", str(T0)], "set T7 int 2\nset T3 int 4\nset 35541 bool true\nwait 0.2\n")
+    if scenario == "lives":
+        # No lives, and a clock that owes five and 30 s of the sixth.
+        return (["--time", str(T0)], "set 17892 int %d\nset 17983 string %d\nwait 0.2\n"
+                % (enc(0), T0 - 5 * 540 - 30))
+    return None
 
 
 def script_for(scenario, ackdir):
@@ -113,7 +156,7 @@ def launch(exe, assets, data, scenario, ackdir, env, kill_at=None):
     script = os.path.join(ackdir, "..", "script.txt")
     with open(script, "w", encoding="utf-8") as f:
         f.write(script_for(scenario, ackdir))
-    options, _ = SCENARIOS[scenario]
+    options = [OVERLAY_DIR if o == "OVERLAY" else o for o in SCENARIOS[scenario][0]]
     cmd = [exe, "--headless", "--no-render", "--data", data, "--assets", assets, "--seed", "3",
            "--script", script, *options]
     p = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env)
@@ -124,6 +167,9 @@ def launch(exe, assets, data, scenario, ackdir, env, kill_at=None):
             p.send_signal(signal.SIGKILL)
     out, _ = p.communicate(timeout=600)
     return p.returncode, out.decode("utf-8", "replace")
+
+
+OVERLAY_DIR = None
 
 
 def integrity(data):
@@ -141,16 +187,74 @@ def integrity(data):
     return None if row and row[0] == "ok" else "integrity check: %s" % (row,)
 
 
+def stored_profile(data):
+    """{key: value text} of the file a kill left, read before the game opens it again."""
+    path = os.path.join(data, "settings.sqlite")
+    try:
+        con = sqlite3.connect("file:%s?mode=ro" % path, uri=True)
+        try:
+            return {k: str(v) for k, v in con.execute("SELECT key, value FROM settings")}
+        finally:
+            con.close()
+    except sqlite3.Error:
+        return None
+
+
+def fields(text):
+    return [f for f in (text or "").split("|") if f.strip() != ""]
+
+
+def field(text, i):
+    f = (text or "").split("|")
+    try:
+        return int(f[i])
+    except (IndexError, ValueError):
+        return 0
+
+
+def torn_change(scenario, p):
+    """A change the kill left in part, in the stored profile p; None when every one is whole."""
+    if p is None:
+        return None
+    if scenario == "first" and p.get("578432") == "2":
+        missing = [k for k in FIRST_RUN if k not in p]
+        if missing:
+            return "first-run mark without first-run values %s" % missing
+    if scenario in ("first", "day") and p.get("17891") not in (None, "-1"):
+        day = int(p["17891"])
+        today = time.gmtime(T0 + (DAY if scenario == "day" else 0)).tm_yday
+        if day == today:
+            if len(fields(p.get("31354"))) != 6:
+                return "today's stamp with tasks %r" % p.get("31354")
+            if any(int(p.get(c, "0")) != 0 for c in COUNTERS) or p.get("35541") == "true":
+                return "today's stamp with yesterday's progress or bonus"
+        elif scenario == "day" and (p.get("T7") != "2" or p.get("35541") != "true"):
+            return "yesterday's stamp without yesterday's progress and bonus"
+    if scenario == "lives" and "17892" in p:
+        lives = (int(p["17892"]) - 1357) // 3
+        owed = max(0, (T0 - int(p.get("17983", str(T0)))) // 540)
+        if min(5, lives + owed) < 5:
+            return "%d lives with a clock owing %d: owed lives lost" % (lives, owed)
+    if scenario == "battle" and field(p.get("63221"), 4) > 0 and field(p.get("22321"), 5) != 1:
+        return "stars for level 5 without level 6 unlocked"
+    return None
+
+
 def whole_purchases(scenario, start, now):
     """A problem when `now` is not `start` plus whole credits or upgrades."""
     p0, p1 = start["profile"], now["profile"]
     if scenario == "credits":
-        k = (decoded(p1, "coins") - decoded(p0, "coins")) / GIFT_PACK["coins"]
+        # At most one gift pack, then coin packs of 800.
+        g = (decoded(p1, "gems") - decoded(p0, "gems")) // GIFT_PACK["gems"]
+        coins = decoded(p1, "coins") - decoded(p0, "coins") - g * GIFT_PACK["coins"]
+        if g not in (0, 1) or coins % 800 != 0:
+            return "half a credit kept: coins grew by %d, gems by %d" % (
+                decoded(p1, "coins") - decoded(p0, "coins"), decoded(p1, "gems") - decoded(p0, "gems"))
         for key, each in GIFT_PACK.items():
             grew = decoded(p1, key) - decoded(p0, key)
-            if grew != k * each:
-                return "half a gift pack kept: coins grew by %d, %s by %d" % (
-                    decoded(p1, "coins") - decoded(p0, "coins"), key, grew)
+            if key != "coins" and grew != g * each:
+                return "half a gift pack kept: gems grew by %d, %s by %d" % (
+                    decoded(p1, "gems") - decoded(p0, "gems"), key, grew)
     if scenario == "upgrade":
         level = weapon(p1)
         if level > 3 or decoded(p1, "gems") + UPGRADE_SPENT[level] != START_GEMS:
@@ -164,6 +268,9 @@ def check_reopen(exe, assets, data, scenario, acks, scratch):
     bad = integrity(data)
     if bad:
         problems.append(bad)
+    torn = torn_change(scenario, stored_profile(data))
+    if torn:
+        problems.append(torn)
     index, ack = last_ack(acks)
     start = start_ack(acks)
     if index < 1:
@@ -183,6 +290,10 @@ def check_reopen(exe, assets, data, scenario, acks, scratch):
         if weapon(profile) < weapon(ack["profile"]):
             problems.append("weapon level %d acknowledged, %d after the kill" %
                             (weapon(ack["profile"]), weapon(profile)))
+        for key, what in (("63221", "stars"), ("22321", "unlocks")):
+            had, has = ack["profile"].get(key), profile.get(key)
+            if sum(field(has, i) for i in range(60)) < sum(field(had, i) for i in range(60)):
+                problems.append("%s %r acknowledged, %r after the kill" % (what, had, has))
     if start is not None:
         torn = whole_purchases(scenario, start, reopened)
         if torn:
@@ -257,15 +368,33 @@ def random_trials(exe, assets, scenario, base_data, count, duration, seed, scrat
     return problems
 
 
+def run_script(exe, assets, data, options, text, scratch):
+    script = os.path.join(scratch, "setup.txt")
+    with open(script, "w", encoding="utf-8") as f:
+        f.write(text)
+    subprocess.run([exe, "--headless", "--no-render", "--data", data, "--assets", assets, "--script", script,
+                    *options], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300, check=True)
+
+
 def make_base(exe, assets, scratch):
     """A profile the game has already set up (first launch done)."""
     data = os.path.join(scratch, "base")
     os.makedirs(data, exist_ok=True)
-    script = os.path.join(scratch, "base.txt")
-    with open(script, "w", encoding="utf-8") as f:
-        f.write("wait 0.5\n")
-    subprocess.run([exe, "--headless", "--no-render", "--data", data, "--assets", assets, "--script", script],
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300, check=True)
+    run_script(exe, assets, data, ["--time", str(T0)], "wait 0.5\n", scratch)
+    return data
+
+
+def scenario_base(exe, assets, scenario, played, scratch):
+    """The profile a scenario starts from."""
+    setup = base_setup(scenario)
+    if setup is None:
+        return played
+    data = os.path.join(scratch, "base_" + scenario)
+    if setup == "empty":
+        os.makedirs(data, exist_ok=True)
+        return data
+    shutil.copytree(played, data)
+    run_script(exe, assets, data, setup[0], setup[1], scratch)
     return data
 
 
@@ -291,22 +420,29 @@ def main():
     scenarios = args.scenario or list(SCENARIOS)
     print("profile crash trials: seed %d" % args.seed)
 
+    global OVERLAY_DIR
     base = tempfile.mkdtemp(prefix="vorelund_crash_")
-    problems, runs = [], 0
+    OVERLAY_DIR = os.path.join(base, "overlay")
+    os.makedirs(os.path.join(OVERLAY_DIR, "csv"))
+    with open(os.path.join(OVERLAY_DIR, "csv", "csvlevel4.csv"), "w", encoding="utf-8") as f:
+        f.write(BATTLE_TABLE)
+    problems, runs, kills = [], 0, {}
     try:
-        base_data = make_base(args.exe, args.assets, base)
-        # The fresh first launch is a scenario of its own: kill during the first set-up.
+        played = make_base(args.exe, args.assets, base)
+        bases = {s: scenario_base(args.exe, args.assets, s, played, base) for s in scenarios}
         plans = {}
         for s in scenarios:
-            plans[s] = write_count(args.exe, args.assets, args.preload, s, base_data, os.path.join(base, "count_" + s))
+            plans[s] = write_count(args.exe, args.assets, args.preload, s, bases[s], os.path.join(base, "count_" + s))
         jobs = []
         for s in scenarios:
             writes, _ = plans[s]
-            for k in spread(writes, args.boundaries):
+            for k in spread(writes, 0 if s in LAUNCHES else args.boundaries):
                 jobs.append(("b", s, k))
-        per = max(1, args.random // len(scenarios))
+                kills[s] = kills.get(s, 0) + 1
+        storms = [s for s in scenarios if s not in LAUNCHES]
+        per = max(1, args.random // max(1, len(storms)))
         chunks = max(1, args.jobs)
-        for s in scenarios:
+        for s in storms:
             for c in range(chunks):
                 n = per // chunks + (1 if c < per % chunks else 0)
                 if n:
@@ -318,9 +454,9 @@ def main():
                 os.makedirs(scratch)
                 if job[0] == "b":
                     futures.append(pool.submit(boundary_trial, args.exe, args.assets, args.preload, job[1],
-                                               base_data, job[2], scratch))
+                                               bases[job[1]], job[2], scratch))
                 else:
-                    futures.append(pool.submit(random_trials, args.exe, args.assets, job[1], base_data, job[2],
+                    futures.append(pool.submit(random_trials, args.exe, args.assets, job[1], bases[job[1]], job[2],
                                                plans[job[1]][1], args.seed * 100 + i, scratch))
             for job, f in zip(jobs, futures):
                 problems += f.result()
@@ -330,7 +466,8 @@ def main():
     for p in problems:
         print("FAIL " + p)
     for s in scenarios:
-        print("  %s: %d settings writes in an unkilled run of %.2f s" % (s, plans[s][0], plans[s][1]))
+        print("  %s: %d settings writes in an unkilled run of %.2f s, killed after %d of them" %
+              (s, plans[s][0], plans[s][1], kills.get(s, 0)))
     print("profile crash trials: %d killed runs" % runs)
     print("%d passed, %d failed" % (runs - min(runs, len(problems)), min(runs, len(problems))))
     return 1 if problems else 0
