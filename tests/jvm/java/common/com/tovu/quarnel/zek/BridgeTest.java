@@ -40,6 +40,7 @@ public class BridgeTest {
         check(nativeProfile("coins") == coins + 800, "an answered notice credits nothing");
 
         int frozen = nativeProfile("frozen");
+        nativeRequest('7', 0, 0, false);
         Thread host = new Thread(() -> Vorelund.BuySuccess(1, '7', 0));
         host.start();
         host.join();
@@ -47,6 +48,7 @@ public class BridgeTest {
         check(nativeProfile("frozen") == frozen + 6, "an answer from another thread is credited on the next step");
 
         int gems = nativeProfile("gems");
+        nativeRequest('6', 0, 0, false);
         Vorelund.BuySuccess(0, '6', 0);
         nativeStep(1);
         check(nativeProfile("gems") == gems, "a failed purchase credits nothing");
