@@ -7,7 +7,8 @@
 set -euo pipefail
 HERE="$(cd "$(dirname "$0")" && pwd)"
 ROOT="$(cd "$HERE/../.." && pwd)"
-PEERS_SRC="${PEERS_SRC:-/work/shared/peers}"
+# The shared folder sits beside the project's checkout.
+PEERS_SRC="${PEERS_SRC:-$ROOT/../shared/peers}"
 BUILD="${BUILD:-$ROOT/build/bench-render}"
 
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORELUND_TESTS=OFF >/dev/null

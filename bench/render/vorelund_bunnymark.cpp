@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
     director->setFrameSize(bench::W, bench::H);
     director->setDesignResolutionSize(bench::W, bench::H, eng::ResolutionPolicy::ShowAll);
     director->setRenderer(renderer.get());
+    director->setClearColor({bench::CLEAR_R, bench::CLEAR_G, bench::CLEAR_B});
     const char* gpu = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
 
     for (int n : a.ns) {

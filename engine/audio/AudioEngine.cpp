@@ -1,12 +1,14 @@
 #include "engine/audio/AudioEngine.h"
 
 #include "engine/audio/null/NullAudio.h"
+#include "engine/scene/Shutdown.h"
 
 namespace eng {
 namespace {
+// Never destroyed: emptied by shutdownEngine once the scenes are gone.
 std::unique_ptr<AudioEngine>& instance() {
-    static std::unique_ptr<AudioEngine> engine;
-    return engine;
+    static auto* engine = (shutdownEngineAtExit(), new std::unique_ptr<AudioEngine>());
+    return *engine;
 }
 } // namespace
 

@@ -1,12 +1,13 @@
 #include "engine/nodes/AnimationCache.h"
 
 #include "engine/base/Log.h"
+#include "engine/scene/Shutdown.h"
 
 namespace eng {
 
 AnimationCache* AnimationCache::getInstance() {
-    static AnimationCache cache;
-    return &cache;
+    static AnimationCache* cache = (shutdownEngineAtExit(), new AnimationCache());
+    return cache;
 }
 
 void AnimationCache::addAnimation(RefPtr<Animation> animation, const std::string& name) {

@@ -6,14 +6,16 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Shutdown.h"
 
 namespace eng {
 
 namespace {
 
 std::unordered_map<std::string, std::shared_ptr<const BMFont>>& fontCache() {
-    static std::unordered_map<std::string, std::shared_ptr<const BMFont>> cache;
-    return cache;
+    static auto* cache =
+        (shutdownEngineAtExit(), new std::unordered_map<std::string, std::shared_ptr<const BMFont>>());
+    return *cache;
 }
 
 // Splits `key=value key="quoted value"` pairs after the leading tag.

@@ -5,12 +5,12 @@
 #include "engine/base/Log.h"
 #include "engine/nodes/PlistReader.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/scene/Shutdown.h"
 
 namespace eng {
 
-// Never destroyed: its textures must not outlive the texture registry at exit.
 ParticleSystemCache* ParticleSystemCache::getInstance() {
-    static auto* instance = new ParticleSystemCache();
+    static auto* instance = (shutdownEngineAtExit(), new ParticleSystemCache());
     return instance;
 }
 

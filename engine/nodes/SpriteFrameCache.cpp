@@ -6,6 +6,7 @@
 #include "engine/nodes/PlistReader.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Shutdown.h"
 
 namespace eng {
 
@@ -53,8 +54,8 @@ FrameFields readFrame(const json& d, int format) {
 } // namespace
 
 SpriteFrameCache* SpriteFrameCache::getInstance() {
-    static SpriteFrameCache cache;
-    return &cache;
+    static SpriteFrameCache* cache = (shutdownEngineAtExit(), new SpriteFrameCache());
+    return cache;
 }
 
 std::string SpriteFrameCache::textureFor(const std::string& plist, const std::string& explicitFile,

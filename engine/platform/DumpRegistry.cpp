@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/platform/SettingsStore.h"
+#include "engine/scene/Shutdown.h"
 
 namespace eng {
 namespace {
@@ -20,8 +21,8 @@ struct Registry {
 };
 
 Registry& registry() {
-    static Registry r;
-    return r;
+    static auto* r = (shutdownEngineAtExit(), new Registry());
+    return *r;
 }
 
 } // namespace

@@ -22,9 +22,10 @@ fs::path joinUnder(const std::string& root, const std::string& folder, const std
 }
 } // namespace
 
+// Never destroyed: exit code still resolves files.
 FileUtils* FileUtils::getInstance() {
-    static FileUtils instance;
-    return &instance;
+    static auto* instance = new FileUtils();
+    return instance;
 }
 
 void FileUtils::setResourceRoot(const std::string& path) { root_ = path; }

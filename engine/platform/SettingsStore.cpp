@@ -10,12 +10,14 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/MemorySettingsStore.h"
 #include "engine/platform/SqliteSettingsStore.h"
+#include "engine/scene/Shutdown.h"
 
 namespace eng {
 namespace {
+// Never destroyed: emptied by shutdownEngine, after the scenes' exit code has written.
 std::unique_ptr<SettingsStore>& instance() {
-    static std::unique_ptr<SettingsStore> store;
-    return store;
+    static auto* store = (shutdownEngineAtExit(), new std::unique_ptr<SettingsStore>());
+    return *store;
 }
 
 // Whole-text numeric parse; a partial number is not a number.

@@ -34,12 +34,25 @@ void ImageDecoder::premultiply(Image& image) {
     }
 }
 
-Image ImageDecoder::decodePng(const uint8_t* data, size_t size, std::string& error) {
+namespace {
+
+std::string tooLarge(unsigned long w, unsigned long h, int maxSide) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%lux%lu is larger than the %dx%d limit", w, h, maxSide, maxSide);
+    return text;
+}
+
+Image decodePng(const uint8_t* data, size_t size, int maxSide, std::string& error) {
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&png, data, size)) {
         error = png.message;
+        return {};
+    }
+    if (png.width > png_uint_32(maxSide) || png.height > png_uint_32(maxSide)) {
+        error = tooLarge(png.width, png.height, maxSide);
+        png_image_free(&png);
         return {};
     }
     png.format = PNG_FORMAT_RGBA;
@@ -55,8 +68,6 @@ Image ImageDecoder::decodePng(const uint8_t* data, size_t size, std::string& err
     return img;
 }
 
-namespace {
-
 struct JpegError {
     jpeg_error_mgr mgr;
     std::jmp_buf jump;
@@ -71,10 +82,14 @@ void jpegErrorExit(j_common_ptr cinfo) {
 
 void jpegSilent(j_common_ptr, int) {}
 
+// libjpeg's own working memory (a progressive image keeps every coefficient) stays
+// within what an image of the largest accepted size needs.
+constexpr long kJpegWorkingMemory = 256L << 20;
+
 // Everything libjpeg touches lives outside this function, so the longjmp skips no
-// destructor.
-bool runJpeg(jpeg_decompress_struct& cinfo, JpegError& err, const uint8_t* data, size_t size,
-             std::vector<uint8_t>& rgb, int& w, int& h) {
+// destructor. Writes RGBA rows into `out` once the header has passed the size check.
+bool runJpeg(jpeg_decompress_struct& cinfo, JpegError& err, const uint8_t* data, size_t size, int maxSide,
+             Image& out, std::vector<uint8_t>& row) {
     cinfo.err = jpeg_std_error(&err.mgr);
     err.mgr.error_exit = jpegErrorExit;
     err.mgr.emit_message = jpegSilent;
@@ -83,59 +98,97 @@ bool runJpeg(jpeg_decompress_struct& cinfo, JpegError& err, const uint8_t* data,
         return false;
     }
     jpeg_create_decompress(&cinfo);
+    cinfo.mem->max_memory_to_use = kJpegWorkingMemory;
     jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
     jpeg_read_header(&cinfo, TRUE);
+    if (cinfo.image_width > JDIMENSION(maxSide) || cinfo.image_height > JDIMENSION(maxSide)) {
+        std::snprintf(err.message, sizeof err.message, "%s",
+                      tooLarge(cinfo.image_width, cinfo.image_height, maxSide).c_str());
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+#ifdef JCS_EXTENSIONS
+    cinfo.out_color_space = JCS_EXT_RGBA; // libjpeg-turbo writes the opaque alpha itself
+    (void)row;
+#else
     cinfo.out_color_space = JCS_RGB;
+#endif
     jpeg_start_decompress(&cinfo);
-    w = int(cinfo.output_width);
-    h = int(cinfo.output_height);
-    rgb.resize(size_t(w) * size_t(h) * 3);
+    const size_t w = cinfo.output_width, h = cinfo.output_height;
+    out.width = int(w);
+    out.height = int(h);
+    out.pixels.resize(w * h * 4);
     while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = rgb.data() + size_t(cinfo.output_scanline) * size_t(w) * 3;
-        jpeg_read_scanlines(&cinfo, &row, 1);
+        uint8_t* dst = out.pixels.data() + size_t(cinfo.output_scanline) * w * 4;
+#ifdef JCS_EXTENSIONS
+        JSAMPROW rows[1] = {dst};
+        jpeg_read_scanlines(&cinfo, rows, 1);
+#else
+        row.resize(w * 3);
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_read_scanlines(&cinfo, rows, 1);
+        for (size_t x = 0; x < w; ++x) {
+            dst[x * 4 + 0] = row[x * 3 + 0];
+            dst[x * 4 + 1] = row[x * 3 + 1];
+            dst[x * 4 + 2] = row[x * 3 + 2];
+            dst[x * 4 + 3] = 255;
+        }
+#endif
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
     return true;
 }
 
-} // namespace
-
-Image ImageDecoder::decodeJpeg(const uint8_t* data, size_t size, std::string& error) {
+Image decodeJpeg(const uint8_t* data, size_t size, int maxSide, std::string& error) {
     jpeg_decompress_struct cinfo;
     JpegError err;
-    std::vector<uint8_t> rgb;
-    int w = 0, h = 0;
+    Image img;
+    std::vector<uint8_t> row;
     err.message[0] = 0;
-    if (!runJpeg(cinfo, err, data, size, rgb, w, h)) {
+    if (!runJpeg(cinfo, err, data, size, maxSide, img, row)) {
         error = err.message;
         return {};
-    }
-    Image img;
-    img.width = w;
-    img.height = h;
-    img.pixels.resize(size_t(w) * size_t(h) * 4);
-    for (size_t i = 0, n = size_t(w) * size_t(h); i < n; ++i) {
-        img.pixels[i * 4 + 0] = rgb[i * 3 + 0];
-        img.pixels[i * 4 + 1] = rgb[i * 3 + 1];
-        img.pixels[i * 4 + 2] = rgb[i * 3 + 2];
-        img.pixels[i * 4 + 3] = 255;
     }
     return img;
 }
 
+// libpng and libjpeg, chosen by the file's signature.
+class LibraryCodec : public ImageDecoder::Codec {
+public:
+    Image decode(const uint8_t* data, size_t size, int maxSide, std::string& error) override {
+        if (data && ImageDecoder::isPng(data, size)) return decodePng(data, size, maxSide, error);
+        if (data && ImageDecoder::isJpeg(data, size)) return decodeJpeg(data, size, maxSide, error);
+        error = "not a PNG or JPEG";
+        return {};
+    }
+};
+
+std::unique_ptr<ImageDecoder::Codec>& codec() {
+    static auto* installed = new std::unique_ptr<ImageDecoder::Codec>();
+    return *installed;
+}
+
+} // namespace
+
+void ImageDecoder::setCodec(std::unique_ptr<Codec> replacement) { codec() = std::move(replacement); }
+
 Image ImageDecoder::decode(const uint8_t* data, size_t size, const std::string& what) {
     std::string error;
     Image img;
-    if (data && isPng(data, size)) {
-        img = decodePng(data, size, error);
-    } else if (data && isJpeg(data, size)) {
-        img = decodeJpeg(data, size, error);
+    if (codec()) {
+        img = codec()->decode(data, size, kMaxSide, error);
     } else {
-        error = "not a PNG or JPEG";
+        LibraryCodec libraries;
+        img = libraries.decode(data, size, kMaxSide, error);
+    }
+    if (!img.empty() && (img.width > kMaxSide || img.height > kMaxSide ||
+                         img.pixels.size() < size_t(img.width) * size_t(img.height) * 4)) {
+        error = tooLarge(unsigned(img.width), unsigned(img.height), kMaxSide);
+        img = {};
     }
     if (img.empty()) {
-        log("image: cannot decode %s: %s", what.c_str(), error.c_str());
+        log("image: cannot decode %s: %s", what.c_str(), error.empty() ? "no image" : error.c_str());
         return {};
     }
     premultiply(img);

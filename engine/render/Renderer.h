@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 
 namespace eng {
@@ -43,9 +44,10 @@ struct Viewport {
 };
 
 struct FrameSetup {
-    int windowWidth = 0, windowHeight = 0; ///< the whole surface, cleared to black (the bars)
+    int windowWidth = 0, windowHeight = 0; ///< the whole surface, cleared to clearColor first
     Viewport viewport;                     ///< where the design area lands
     float designWidth = 480, designHeight = 720;
+    Color3B clearColor{0, 0, 0}; ///< the bars, and the design area under what is drawn
 };
 
 /// RGBA8 pixels, rows top to bottom.
@@ -57,11 +59,15 @@ struct Image {
 
 class Renderer {
 public:
-    virtual ~Renderer() = default;
+    /// Every texture uploaded to this renderer forgets its id, so none deletes through a
+    /// dead renderer (whichever backend it was).
+    virtual ~Renderer();
 
     /// Uploads premultiplied RGBA8 pixels (rows top to bottom). 0 on failure.
     virtual TextureId createTexture(int width, int height, const uint8_t* rgba, bool linearFilter) = 0;
     virtual void deleteTexture(TextureId id) = 0;
+    /// Changes the filtering of an uploaded texture (backends without filtering ignore it).
+    virtual void setTextureFilter(TextureId, bool /*linearFilter*/) {}
 
     virtual void beginFrame(const FrameSetup& setup) = 0;
     /// Appends `quadCount` quads (4 vertices each: bottom-left, bottom-right, top-left,

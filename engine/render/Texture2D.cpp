@@ -8,10 +8,11 @@
 namespace eng {
 
 namespace {
-// Every live texture, so a dying renderer can detach them all.
+// Every live texture, so a dying renderer can detach them all. Never destroyed: a
+// texture released by a static destructor still finds it.
 std::unordered_set<Texture2D*>& liveTextures() {
-    static std::unordered_set<Texture2D*> set;
-    return set;
+    static auto* set = new std::unordered_set<Texture2D*>();
+    return *set;
 }
 } // namespace
 
@@ -44,6 +45,22 @@ TextureId Texture2D::upload(Renderer& renderer) {
     // Textures made from memory keep it, since there is nothing to reload them from.
     if (!key_.empty()) pending_ = Image();
     return id_;
+}
+
+void Texture2D::setAntiAlias(bool linear) {
+    if (linear == linear_) return;
+    linear_ = linear;
+    if (owner_ && id_ != kWhiteTexture) owner_->setTextureFilter(id_, linear);
+}
+
+void Texture2D::dropPixels() {
+    if (!key_.empty()) pending_ = Image();
+}
+
+size_t Texture2D::totalPixelBytesHeld() {
+    size_t bytes = 0;
+    for (const Texture2D* t : liveTextures()) bytes += t->pixelBytesHeld();
+    return bytes;
 }
 
 void Texture2D::invalidate() {

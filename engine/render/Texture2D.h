@@ -24,12 +24,21 @@ public:
     TextureId id(Renderer& renderer) { return owner_ == &renderer ? id_ : upload(renderer); }
     /// Forget the backend id after a lost context; next id() uploads again from `reload`.
     void invalidate();
-    void setAntiAlias(bool linear) { linear_ = linear; }
+    /// Linear (default) or nearest filtering; applies to an uploaded texture at once.
+    void setAntiAlias(bool linear);
     /// True once the pixels are on `renderer` (tests).
     bool isUploaded() const { return owner_ != nullptr; }
+    /// File textures only: forgets the decoded pixels until an upload needs them again
+    /// (decoded again from the file then).
+    void dropPixels();
+    /// Decoded pixels kept on the CPU side: waiting for an upload, or kept because a
+    /// texture made from memory has nothing to reload from.
+    size_t pixelBytesHeld() const { return pending_.pixels.size(); }
+    /// pixelBytesHeld of every live texture (memory figures).
+    static size_t totalPixelBytesHeld();
 
-    /// A renderer is going away: every texture uploaded to it forgets its id (renderer
-    /// destructors call this so no texture deletes through a dead renderer).
+    /// A renderer is going away: every texture uploaded to it forgets its id (the
+    /// Renderer destructor calls this so no texture deletes through a dead renderer).
     static void forgetRenderer(Renderer* renderer);
     /// A lost context: every live texture uploads again on its next draw.
     static void invalidateAll();

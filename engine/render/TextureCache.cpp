@@ -5,12 +5,15 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/ImageDecoder.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Shutdown.h"
 
 namespace eng {
 
+// Never destroyed (see Shutdown.h): released textures must find their registry.
 TextureCache* TextureCache::getInstance() {
-    static TextureCache cache;
-    return &cache;
+    static TextureCache* cache = (shutdownEngineAtExit(), new TextureCache());
+    return cache;
 }
 
 std::string TextureCache::keyFor(const std::string& pathOrKey) const {
@@ -33,7 +36,12 @@ RefPtr<Texture2D> TextureCache::addImage(const std::string& path) {
     Image img = ImageDecoder::decodeFile(full);
     if (img.empty()) return nullptr; // the decoder or FileUtils logged why
     RefPtr<Texture2D> tex = Texture2D::createWithImage(std::move(img), full);
-    if (tex) textures_[full] = tex;
+    if (!tex) return nullptr;
+    textures_[full] = tex;
+    // No CPU copy stays behind: the pixels go to the renderer now, or, without one, are
+    // decoded again from the file if one ever draws them.
+    if (Renderer* renderer = Director::getInstance()->getRenderer()) tex->id(*renderer);
+    else tex->dropPixels();
     return tex;
 }
 

@@ -13,8 +13,10 @@ class TextureCache {
 public:
     static TextureCache* getInstance();
 
-    /// The texture of `path` (resolved through FileUtils), decoded on first use. Null,
-    /// with one log line, when the file is missing or cannot be decoded.
+    /// The texture of `path` (resolved through FileUtils), decoded on first use and
+    /// uploaded at once to the director's renderer; without one its pixels are dropped
+    /// and decoded again by the first draw. Null, with one log line, when the file is
+    /// missing or cannot be decoded.
     RefPtr<Texture2D> addImage(const std::string& path);
     /// Caches an already decoded image under `key` (embedded particle images).
     RefPtr<Texture2D> addImage(Image image, const std::string& key);

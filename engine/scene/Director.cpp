@@ -12,13 +12,14 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/NotificationCenter.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Shutdown.h"
 #include "engine/scheduler/Scheduler.h"
 
 namespace eng {
 
 // Never destroyed: nodes released at exit still reach the services through it.
 Director* Director::getInstance() {
-    static Director* instance = new Director();
+    static Director* instance = (shutdownEngineAtExit(), new Director());
     return instance;
 }
 
@@ -73,6 +74,7 @@ void Director::reset() {
     d->frameSize_ = {480, 720};
     d->designSize_ = {480, 720};
     d->contentScale_ = 1;
+    d->clearColor_ = {0, 0, 0};
 }
 
 void Director::runWithScene(RefPtr<Scene> scene) {
@@ -144,6 +146,7 @@ void Director::drawFrame() {
                       static_cast<int>(std::lround(vp.size.height))};
     setup.designWidth = designSize_.width;
     setup.designHeight = designSize_.height;
+    setup.clearColor = clearColor_;
     renderer_->beginFrame(setup);
     RenderContext ctx{*renderer_};
     if (running_) running_->visit(ctx, AffineTransform::identity(), false);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 
@@ -88,6 +89,8 @@ public:
     /// Not owned. Null means nothing is drawn (the --no-render runs and most tests).
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
     Renderer* getRenderer() const { return renderer_; }
+    /// What each frame is cleared to before the scene draws (black by default).
+    void setClearColor(Color3B color) { clearColor_ = color; }
     /// Drawn above the running scene, never receives scene lifecycle from scenes
     /// (hosts put overlays here, such as the purchase simulator).
     void setNotificationNode(RefPtr<Node> node);
@@ -115,6 +118,7 @@ private:
     Size frameSize_{480, 720};
     Size designSize_{480, 720};
     float contentScale_ = 1;
+    Color3B clearColor_{0, 0, 0};
 };
 
 } // namespace eng

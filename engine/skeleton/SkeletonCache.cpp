@@ -4,6 +4,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"
 #include "engine/skeleton/SkeletonJson.h"
+#include "engine/scene/Shutdown.h"
 
 namespace eng::skel {
 namespace {
@@ -16,8 +17,8 @@ std::string folderOf(const std::string& path) {
 } // namespace
 
 SkeletonCache* SkeletonCache::getInstance() {
-    static SkeletonCache cache;
-    return &cache;
+    static auto* cache = (shutdownEngineAtExit(), new SkeletonCache());
+    return cache;
 }
 
 // Keys use the resolved paths, so the same name under another resource root (a test's

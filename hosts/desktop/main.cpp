@@ -3,12 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/Shutdown.h"
+#include "hosts/desktop/AllocatorTuning.h"
 #include "hosts/desktop/HeadlessHost.h"
 #include "hosts/desktop/HostOptions.h"
 #include "hosts/desktop/ScriptParser.h"
 #include "hosts/desktop/WindowHost.h"
 
 int main(int argc, char** argv) {
+    host::tuneAllocator();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
         std::fputs(host::HostOptions::usage(), stdout);
@@ -30,6 +33,9 @@ int main(int argc, char** argv) {
         }
         script = std::move(parsed.commands);
     }
-    return options.headless ? host::runHeadless(options, std::move(script))
-                            : host::runWindow(options, std::move(script));
+    const int status = options.headless ? host::runHeadless(options, std::move(script))
+                                        : host::runWindow(options, std::move(script));
+    // Before any static destructor of the game runs: its scenes' exit code may use them.
+    eng::shutdownEngine();
+    return status;
 }

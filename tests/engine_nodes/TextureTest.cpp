@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include <jpeglib.h>
+#include <zlib.h>
 
 #include "NodesFixture.h"
 #include "engine/nodes/Sprite.h"
@@ -79,6 +80,65 @@ TEST_F(TextureTest, MissingOrCorruptFileIsNullWithOneLogLine) {
     EXPECT_EQ(TextureCache::getInstance()->size(), 0u);
 }
 
+// A PNG whose header claims w x h over a 2 x 2 image's data (the CRC is made right).
+std::string pngClaiming(uint32_t w, uint32_t h) {
+    std::vector<uint8_t> px(16, 255);
+    std::vector<uint8_t> png = ImageDecoder::encodePng(2, 2, px.data());
+    auto put = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) png[at + size_t(i)] = uint8_t(v >> (24 - 8 * i));
+    };
+    put(16, w);
+    put(20, h);
+    put(29, uint32_t(crc32(0, png.data() + 12, 17))); // chunk type and IHDR data
+    return std::string(png.begin(), png.end());
+}
+
+// An 8 x 8 JPEG whose frame header claims w x h.
+std::string jpegClaiming(uint16_t w, uint16_t h) {
+    std::string jpg = jpegBytes(8, 8, 10, 20, 30);
+    size_t sof = jpg.find("\xFF\xC0");
+    jpg[sof + 5] = char(h >> 8), jpg[sof + 6] = char(h & 255);
+    jpg[sof + 7] = char(w >> 8), jpg[sof + 8] = char(w & 255);
+    return jpg;
+}
+
+TEST_F(TextureTest, ImagesBeyondTheSizeLimitAreRefusedFromTheirHeader) {
+    constexpr int kMax = ImageDecoder::kMaxSide;
+    std::vector<uint8_t> wide(size_t(kMax + 1) * 4, 200), tall = wide;
+    std::vector<uint8_t> atLimit(size_t(kMax) * 4, 200);
+    auto png = [](int w, int h, const std::vector<uint8_t>& px) {
+        std::vector<uint8_t> b = ImageDecoder::encodePng(w, h, px.data());
+        return std::string(b.begin(), b.end());
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"limit_wide.png", png(kMax, 1, atLimit), true},
+        {"over_wide.png", png(kMax + 1, 1, wide), false},
+        {"over_tall.png", png(1, kMax + 1, tall), false},
+        {"limit_wide.jpg", jpegBytes(kMax, 8, 1, 2, 3), true},
+        {"over_wide.jpg", jpegBytes(kMax + 1, 8, 1, 2, 3), false},
+        {"claims_30000.png", pngClaiming(30000, 30000), false},
+        {"claims_65000.jpg", jpegClaiming(65000, 65000), false},
+    };
+    for (const Case& c : cases) {
+        dir.write(c.name, c.bytes);
+        LogCapture logs;
+        RefPtr<Texture2D> tex = TextureCache::getInstance()->addImage(c.name);
+        EXPECT_EQ(bool(tex), c.accepted) << c.name;
+        if (c.accepted) {
+            EXPECT_TRUE(logs.lines.empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(logs.lines.size(), 1u) << c.name;
+        EXPECT_NE(logs.lines[0].find("larger than the 4096x4096 limit"), std::string::npos) << logs.lines[0];
+        EXPECT_FALSE(Sprite::create(c.name)) << c.name;
+    }
+}
+
 TEST_F(TextureTest, CacheSharesByFullPathAndDropsUnused) {
     writePng("a.png", 2, 2);
     writePng("sub/b.png", 2, 2);
@@ -124,6 +184,29 @@ TEST_F(TextureTest, UploadIsLazyAndReloadReDecodes) {
     EXPECT_EQ(renderer.texturesCreated(), 2);
     ASSERT_NE(renderer.texture(second), nullptr);
     EXPECT_EQ(renderer.texture(second)->pixels.size(), 3u * 3u * 4u);
+}
+
+TEST_F(TextureTest, FileTexturesKeepNoDecodedPixels) {
+    writePng("up.png", 8, 4);
+    writePng("later.png", 8, 4);
+    Director::getInstance()->setRenderer(&renderer);
+    RefPtr<Texture2D> up = TextureCache::getInstance()->addImage("up.png");
+    ASSERT_TRUE(up);
+    EXPECT_TRUE(up->isUploaded()) << "a renderer takes the pixels at once";
+    EXPECT_EQ(up->pixelBytesHeld(), 0u);
+    up->setAntiAlias(false);
+    EXPECT_FALSE(renderer.texture(up->id(renderer))->linear) << "the filter reaches an uploaded texture";
+
+    Director::getInstance()->setRenderer(nullptr);
+    RefPtr<Texture2D> later = TextureCache::getInstance()->addImage("later.png");
+    ASSERT_TRUE(later);
+    EXPECT_FALSE(later->isUploaded());
+    EXPECT_EQ(later->pixelBytesHeld(), 0u) << "no renderer: decoded again when one draws it";
+    EXPECT_EQ(Texture2D::totalPixelBytesHeld(), 0u);
+    const NullRenderer::TextureInfo* info = renderer.texture(later->id(renderer));
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->pixels.size(), 8u * 4u * 4u);
+    EXPECT_EQ(info->pixels[4 * 4], 4) << "pixel (4, 0) decoded from the file";
 }
 
 TEST_F(TextureTest, TexturesOutliveTheirRendererSafely) {

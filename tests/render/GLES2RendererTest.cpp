@@ -255,6 +255,18 @@ TEST_F(GLES2RendererTest, LetterboxBarsAreBlack) {
     }
 }
 
+TEST_F(GLES2RendererTest, FrameClearsToItsClearColour) {
+    renderer_.reset();
+    context_.reset();
+    open(768, 1024);
+    if (IsSkipped()) return;
+    frame_.clearColor = {26, 26, 38};
+    Image img = render([&] { quad(100, 100, 50, 50, {255, 255, 255, 255}); });
+    expectNear(at(img, 5, 512), {26, 26, 38, 255});        // the bar
+    expectNear(atPoint(img, 300, 500), {26, 26, 38, 255}); // the design area under nothing
+    expectNear(atPoint(img, 125, 125), {255, 255, 255, 255});
+}
+
 TEST_F(GLES2RendererTest, DrawsAfterContextRecreated) {
     renderer_->contextRecreated();
     TextureId tex = texture(1, 1, [](int, int) { return Rgba{0, 255, 0, 255}; });

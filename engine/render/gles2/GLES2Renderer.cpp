@@ -72,11 +72,7 @@ std::unique_ptr<GLES2Renderer> GLES2Renderer::create() {
     return r;
 }
 
-GLES2Renderer::~GLES2Renderer() {
-    // Textures outliving the renderer must not delete through it.
-    Texture2D::forgetRenderer(this);
-    releaseGL();
-}
+GLES2Renderer::~GLES2Renderer() { releaseGL(); }
 
 bool GLES2Renderer::initGL() {
     if (!program_.build(kVertexShader, kFragmentShader)) return false;
@@ -151,6 +147,16 @@ void GLES2Renderer::deleteTexture(TextureId id) {
     glDeleteTextures(1, &name);
 }
 
+void GLES2Renderer::setTextureFilter(TextureId id, bool linearFilter) {
+    if (id == kWhiteTexture || id == whiteTexture_) return;
+    absorbQuadRun();
+    if (batch_.texture == id) flush();
+    bindTexture(id);
+    GLint filter = linearFilter ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+}
+
 void GLES2Renderer::beginFrame(const FrameSetup& setup) {
     frame_ = setup;
     closeQuadRun();
@@ -160,14 +166,14 @@ void GLES2Renderer::beginFrame(const FrameSetup& setup) {
     clips_.clear();
     pass_ = Pass::Normal;
 
-    // The whole surface goes black first: what the design area does not cover are the bars.
+    // The whole surface is cleared first: what the design area does not cover are the bars.
     glViewport(0, 0, setup.windowWidth, setup.windowHeight);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_STENCIL_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(0, 0, 0, 1);
+    glClearColor(setup.clearColor.r / 255.0f, setup.clearColor.g / 255.0f, setup.clearColor.b / 255.0f, 1);
     // No stencil clear here: every clip level clears its own bit when it begins.
     glClear(GL_COLOR_BUFFER_BIT);
     glViewport(setup.viewport.x, setup.viewport.y, setup.viewport.width, setup.viewport.height);

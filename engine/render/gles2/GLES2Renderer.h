@@ -26,6 +26,7 @@ public:
 
     TextureId createTexture(int width, int height, const uint8_t* rgba, bool linearFilter) override;
     void deleteTexture(TextureId id) override;
+    void setTextureFilter(TextureId id, bool linearFilter) override;
 
     void beginFrame(const FrameSetup& setup) override;
     Vertex* reserveQuads(TextureId texture, BlendFunc blend, int quadCount) override;

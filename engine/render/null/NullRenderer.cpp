@@ -8,8 +8,6 @@
 
 namespace eng {
 
-NullRenderer::~NullRenderer() { Texture2D::forgetRenderer(this); }
-
 Rect NullRenderer::Quad::bounds() const {
     float x0 = v[0].x, x1 = v[0].x, y0 = v[0].y, y1 = v[0].y;
     for (const Vertex& p : v) {
@@ -31,6 +29,11 @@ TextureId NullRenderer::createTexture(int width, int height, const uint8_t* rgba
     info.pixels.assign(rgba, rgba + size_t(width) * size_t(height) * 4);
     ++created_;
     return id;
+}
+
+void NullRenderer::setTextureFilter(TextureId id, bool linearFilter) {
+    auto it = textures_.find(id);
+    if (it != textures_.end() && it->second.alive) it->second.linear = linearFilter;
 }
 
 void NullRenderer::deleteTexture(TextureId id) {

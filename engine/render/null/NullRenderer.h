@@ -45,11 +45,11 @@ public:
     };
 
     NullRenderer() = default;
-    ~NullRenderer() override;
 
     // Renderer
     TextureId createTexture(int width, int height, const uint8_t* rgba, bool linearFilter) override;
     void deleteTexture(TextureId id) override;
+    void setTextureFilter(TextureId id, bool linearFilter) override;
     void beginFrame(const FrameSetup& setup) override;
     Vertex* reserveQuads(TextureId texture, BlendFunc blend, int quadCount) override;
     void drawTriangles(TextureId texture, BlendFunc blend, const Vertex* vertices, int vertexCount,
