@@ -258,7 +258,8 @@ void BM_HeadlessLastLevel(benchmark::State& state) {
             state.SkipWithError("battle did not open");
             return;
         }
-        BattleBot bot(session);
+        Finger finger(session, {}, 1);
+        BattleBot bot(finger);
         long steps = 0;
         const auto t0 = Clock::now();
         for (GameScene* b = GameScene::getinstance(); b && b->resultShown < 0 && steps < 60L * 900; ++steps) {

@@ -26,7 +26,7 @@ std::string withoutTimes(const std::string& table) {
         std::istringstream words(line);
         std::string w;
         for (int col = 0; words >> w; ++col) {
-            if (col < 9 || col > 11) out += w + " ";
+            if (col < 11 || col > 13) out += w + " ";
         }
         out += "\n";
     }

@@ -44,8 +44,8 @@ TEST(CampaignSoak, SixtyLevelsWithoutReportsAndWithFlatMemory) {
         std::istringstream words(line);
         std::vector<std::string> w;
         for (std::string x; words >> x;) w.push_back(x);
-        if (w.size() > 11 && std::isdigit(static_cast<unsigned char>(w[0][0])))
-            rss.push_back(std::atol(w[10].c_str()));
+        if (w.size() > 13 && std::isdigit(static_cast<unsigned char>(w[0][0])))
+            rss.push_back(std::atol(w[12].c_str()));
         if (w.size() > 6 && w[0] == "#" && w[1] == "between" && w[5] == "heap_kb")
             heapBetween.emplace(std::atoi(w[2].c_str()), std::atol(w[6].c_str()));
     }

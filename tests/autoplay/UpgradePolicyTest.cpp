@@ -6,6 +6,7 @@
 #include "data/FruitStats.h"
 #include "engine/platform/MemorySettingsStore.h"
 #include "engine/scene/Director.h"
+#include "store/StoreProps.h"
 #include "tools/autoplay/UpgradePolicy.h"
 
 namespace {
@@ -16,11 +17,37 @@ protected:
         eng::Director::reset();
         eng::SettingsStore::setInstance(std::make_unique<eng::MemorySettingsStore>());
         Helper::dataInit();
-        // Plenty in the profile: the wallet (what was earned) is the limit.
-        Helper::coinNumDesc(100000 - Helper::getCoinNum());
-        Helper::gemNumDesc(100000 - Helper::getGemNum());
     }
     void TearDown() override { eng::Director::reset(); }
+
+    static void setMoney(long coins, long gems) {
+        Helper::coinNumDesc(int(coins) - Helper::getCoinNum());
+        Helper::gemNumDesc(int(gems) - Helper::getGemNum());
+    }
+    /// Follows the rule as the store would carry it out: what it asks for, in order.
+    static std::vector<std::string> followRule(int nextLevel = 0) {
+        std::vector<std::string> bought;
+        while (auto o = UpgradePolicy::next(nextLevel)) {
+            const MenuPlayer::Purchase& p = o->purchase;
+            using K = MenuPlayer::Purchase::Kind;
+            if (p.kind == K::Fruit) {
+                FruitGrade g = Helper::getFruitGrade(p.index);
+                Helper::setFruitGrade(p.index,
+                                      o->gems ? FruitGrade{g.type + 1, 0} : FruitGrade{g.type, g.level + 1});
+            } else if (p.kind == K::Fort) {
+                Helper::setWeaponLevel(Helper::getWeaponLevel() + 1);
+            } else if (p.kind == K::Wall) {
+                Helper::setDefenceLevel(Helper::getDefenceLevel() + 1);
+            } else {
+                Helper::killallNumDesc(StoreProps::kOffers[size_t(p.index)].quantity);
+            }
+            if (o->gems) Helper::gemNumDesc(-o->price);
+            else Helper::coinNumDesc(-o->price);
+            bought.push_back(o->what);
+            if (bought.size() > 40) break;
+        }
+        return bought;
+    }
 };
 
 struct Case {
@@ -32,10 +59,10 @@ struct Case {
     long coinsLeft, gemsLeft;
 };
 
-TEST_F(UpgradePolicyTest, TheBasicFruitFirstThenTheCheapestWithinTheWallet) {
+TEST_F(UpgradePolicyTest, TheBasicFruitFirstThenTheCheapestWithTheMoneyHeld) {
     const int l1 = FruitStats::price(0, 1), l2 = FruitStats::price(0, 2), evolve = FruitStats::price(1, 0);
     const Case cases[] = {
-        {"nothing earned", 0, 0, 0, "0|0", {}, 0, 0},
+        {"nothing held", 0, 0, 0, "0|0", {}, 0, 0},
         {"one level-up", l1, 0, 0, "0|0", {"fruit0 0|1"}, 0, 0},
         {"one short of it", l1 - 1, 0, 0, "0|0", {}, l1 - 1, 0},
         {"two level-ups", l1 + l2 + 5, 0, 0, "0|0", {"fruit0 0|1", "fruit0 0|2"}, 5, 0},
@@ -62,30 +89,21 @@ TEST_F(UpgradePolicyTest, TheBasicFruitFirstThenTheCheapestWithinTheWallet) {
     };
     for (const Case& c : cases) {
         SetUp();
+        setMoney(c.coins, c.gems);
         Helper::setFruitGrade(0, {c.basic[0] - '0', c.basic[2] - '0'});
         for (int i = 1; i <= c.unlocked; ++i) Helper::unlockLevel(i);
-        const int coinsBefore = Helper::getCoinNum(), gemsBefore = Helper::getGemNum();
-        UpgradePolicy::Wallet w{c.coins, c.gems};
-        EXPECT_EQ(UpgradePolicy::spend(w), c.bought) << c.name;
-        EXPECT_EQ(w.coins, c.coinsLeft) << c.name;
-        EXPECT_EQ(w.gems, c.gemsLeft) << c.name;
-        // The profile pays exactly what the wallet lost.
-        EXPECT_EQ(coinsBefore - Helper::getCoinNum(), c.coins - w.coins) << c.name;
-        EXPECT_EQ(gemsBefore - Helper::getGemNum(), c.gems - w.gems) << c.name;
+        EXPECT_EQ(followRule(), c.bought) << c.name;
+        EXPECT_EQ(Helper::getCoinNum(), c.coinsLeft) << c.name;
+        EXPECT_EQ(Helper::getGemNum(), c.gemsLeft) << c.name;
     }
 }
 
-TEST_F(UpgradePolicyTest, RightRackKindsAreBoughtOnceUnlockedAndThePurchaseIsWritten) {
+TEST_F(UpgradePolicyTest, RightRackKindsAreBoughtOnceUnlocked) {
     for (int i = 1; i <= 3; ++i) Helper::unlockLevel(i);
     Helper::setFruitGrade(0, {0, 2});
-    const int chestnut = FruitStats::price(4, 1);
-    UpgradePolicy::Wallet w{chestnut, 0};
-    const auto bought = UpgradePolicy::spend(w);
-    ASSERT_FALSE(bought.empty());
-    const FruitGrade chestnutGrade = Helper::getFruitGrade(1);
-    const FruitGrade lily = Helper::getFruitGrade(2);
-    EXPECT_EQ(chestnutGrade.level + lily.level, 1); // the cheaper of the two got its level
-    EXPECT_EQ(Helper::getTaskData("T2"), int(bought.size()));
+    setMoney(FruitStats::price(4, 1), 0);
+    ASSERT_FALSE(followRule().empty());
+    EXPECT_EQ(Helper::getFruitGrade(1).level + Helper::getFruitGrade(2).level, 1); // the cheaper of the two
 }
 
 TEST_F(UpgradePolicyTest, MaxOutReachesTheLastGradeAndNothingIsLeftToBuy) {
@@ -99,10 +117,6 @@ TEST_F(UpgradePolicyTest, MaxOutReachesTheLastGradeAndNothingIsLeftToBuy) {
         EXPECT_EQ(Helper::getFruitGrade(kind).level, 2);
     }
 }
-
-} // namespace
-
-namespace {
 
 TEST_F(UpgradePolicyTest, AKillAllPackGoesFirstBeforeALateGuardLevelWhenNoneIsLeft) {
     struct GuardCase {
@@ -123,12 +137,11 @@ TEST_F(UpgradePolicyTest, AKillAllPackGoesFirstBeforeALateGuardLevelWhenNoneIsLe
         Helper::setWeaponLevel(3);
         Helper::setDefenceLevel(3);
         Helper::killallNumDesc(c.killall - Helper::getKillallNum());
-        UpgradePolicy::Wallet w{0, c.gems};
-        const auto bought = UpgradePolicy::spend(w, c.nextLevel);
-        const bool gotPack = !bought.empty() && bought.front().rfind("killall", 0) == 0;
-        EXPECT_EQ(gotPack, c.pack) << "level index " << c.nextLevel;
-        EXPECT_EQ(Helper::getKillallNum(), c.killall + (c.pack ? 3 : 0)) << "level index " << c.nextLevel;
-        EXPECT_EQ(w.gems, c.gems - (c.pack ? 30 : 0)) << "level index " << c.nextLevel;
+        setMoney(0, c.gems);
+        const auto next = UpgradePolicy::next(c.nextLevel);
+        const bool pack = next && next->purchase.kind == MenuPlayer::Purchase::Kind::Props;
+        EXPECT_EQ(pack, c.pack) << "level index " << c.nextLevel;
+        if (pack) { EXPECT_EQ(StoreProps::kOffers[size_t(next->purchase.index)].price, 30); }
     }
 }
 

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "app/Globals.h"
-#include "hosts/desktop/HostSession.h"
 
 namespace {
 
@@ -24,9 +23,6 @@ float rebirthShare(int type) { return type == 16 ? 0.5f : type == 17 ? 0.8f : 1.
 
 } // namespace
 
-BattleBot::BattleBot(host::HostSession& session, PlayerLimits limits, uint64_t seed)
-    : session_(session), limits_(std::move(limits)), seed_(seed), random_(seed) {}
-
 void BattleBot::reset() {
     counters_ = {};
     view_.reset();
@@ -37,24 +33,13 @@ void BattleBot::reset() {
     aimReadyFrame_ = 0;
     frame_ = 0;
     idleFrames_ = 0;
-    nextTap_ = 0;
     nextTutorialTap_ = nextPropTap_ = nextLaserTap_ = nextSpecialTap_ = 0;
     propNoticed_ = laserNoticed_ = -1;
-    // Each try draws afresh, yet a run with the same seed repeats itself.
-    random_.reseed(seed_ * 1000003u + uint64_t(++tries_));
 }
 
-bool BattleBot::mayTap() const { return double(frame_) >= nextTap_; }
-
 void BattleBot::tap(eng::Vec2 world, bool aimed) {
-    if (aimed && limits_.aimError > 0) {
-        world.x += float(random_.gaussian() * limits_.aimError);
-        world.y += float(random_.gaussian() * limits_.aimError);
-    }
-    session_.touchBegan(world);
-    session_.touchEnded(world);
+    finger_.tap(world, aimed);
     ++counters_.taps;
-    nextTap_ = double(frame_) + limits_.tapInterval();
 }
 
 bool BattleBot::reacted(bool condition, long& since) const {
@@ -96,8 +81,8 @@ void BattleBot::observe() {
         Memory& mem = it->second;
         if (added) {
             mem.firstFrame = frame_;
-            mem.hpFactor = random_.factor(limits_.hpError);
-            mem.leadFactor = random_.factor(limits_.speedError);
+            mem.hpFactor = finger_.random().factor(limits_.hpError);
+            mem.leadFactor = finger_.random().factor(limits_.speedError);
         }
         if (m.reborn && !mem.reborn) {
             mem.reborn = true;
@@ -368,7 +353,8 @@ bool BattleBot::shoot() {
     tap(aim, true);
     ++counters_.aimedShots;
     focus_ = target->id;
-    pending_.push_back({target->id, frame_ + long(t * 60.0f) + 2, damage * random_.factor(limits_.hpError)});
+    pending_.push_back(
+        {target->id, frame_ + long(t * 60.0f) + 2, damage * finger_.random().factor(limits_.hpError)});
     return true;
 }
 

@@ -11,13 +11,8 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
-#include "tools/autoplay/BotRandom.h"
 #include "tools/autoplay/FieldView.h"
-#include "tools/autoplay/PlayerLimits.h"
-
-namespace host {
-class HostSession;
-}
+#include "tools/autoplay/Finger.h"
 
 class BattleBot {
 public:
@@ -34,20 +29,19 @@ public:
         int resumeTaps = 0; ///< the pause layer opened by a stray tap, closed again
     };
 
-    explicit BattleBot(host::HostSession& session, PlayerLimits limits = {}, uint64_t seed = 1);
+    explicit BattleBot(Finger& finger) : finger_(finger), limits_(finger.limits()) {}
 
     /// Forgets the previous battle (call when a try starts).
     void reset();
     /// Looks at the field and taps; call once before every step.
     void update();
     const Counters& counters() const { return counters_; }
-    const PlayerLimits& limits() const { return limits_; }
-    /// A tap may be made now (the tap rate allows it).
-    bool mayTap() const;
+
+private:
+    bool mayTap() const { return finger_.ready(); }
     /// Taps at a world point (the finger's error added when `aimed`); counts it.
     void tap(eng::Vec2 world, bool aimed);
 
-private:
     /// What the bot remembers of a monster it has seen.
     struct Memory {
         eng::Vec2 pos;
@@ -83,10 +77,8 @@ private:
     int arrivedCount() const;
     bool known(const SeenMonster& m) const;
 
-    host::HostSession& session_;
-    PlayerLimits limits_;
-    uint64_t seed_;
-    BotRandom random_;
+    Finger& finger_;
+    const PlayerLimits& limits_;
     FieldView view_;
     FieldSnapshot seen_;
     Counters counters_;
@@ -97,12 +89,10 @@ private:
     long aimReadyFrame_ = 0; ///< when the reaction to a new target is over
     long frame_ = 0;
     long idleFrames_ = 0;
-    double nextTap_ = 0;
     long nextTutorialTap_ = 0;
     long nextPropTap_ = 0;
     long nextLaserTap_ = 0;
     long nextSpecialTap_ = 0;
     long propNoticed_ = -1;
     long laserNoticed_ = -1;
-    long tries_ = 0;
 };

@@ -1,40 +1,41 @@
 #pragma once
-// What the campaign buys between levels with the coins and gems it earned in play: the
-// store's upgrades at the store's prices, written through the profile functions the store
-// uses. The basic fruit's next grade comes first and the currency it costs is saved for
-// it; the other currency buys the cheapest other upgrade (fruit level-ups with coins;
-// evolutions, the fort and the wall with gems). Before a late guard level a kill-all pack
-// comes first when none is left.
+// What the campaign buys in the store between levels, as a plain rule a player can
+// follow, from what the store shows (grades, prices, held props, the money):
+//  1. before a guard level (the map marks them) from level 46 on, a kill-all pack when
+//     none is left;
+//  2. the basic fruit's next grade, and the currency it is priced in is kept for it;
+//  3. with the other currency, the cheapest other upgrade (right-rack level-ups with
+//     coins; evolutions, the fort and the wall with gems).
+// Asked again after every purchase, it buys while anything is affordable. The campaign
+// buys through the store's screens.
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "tools/autoplay/MenuPlayer.h"
+
 class UpgradePolicy {
 public:
-    /// Coins and gems the campaign may still spend.
-    struct Wallet {
-        long coins = 0;
-        long gems = 0;
-    };
     struct Offer {
-        std::string what;  ///< e.g. "fruit0 0|1", "fort 1"
+        std::string what;  ///< e.g. "fruit0 0|1", "fort 1", "killall x3"
         bool gems = false; ///< priced in gems (else coins)
         int price = 0;
-        int kind = -1; ///< fruit kind, -1 for fort/wall
-        int rank = 0;  ///< tie-break: lower first
+        MenuPlayer::Purchase purchase;
+        int rank = 0; ///< tie-break: lower first
     };
 
     /// Every upgrade the store offers now.
     static std::vector<Offer> offers();
     /// From this level index on, a guard level (every third) gets a kill-all pack first.
     static constexpr int kPropsFromLevel = 45;
-    /// Buys while anything affordable is left, before level index `nextLevel`; returns
-    /// what was bought.
-    static std::vector<std::string> spend(Wallet& wallet, int nextLevel = 0);
+    /// The next purchase before level index `nextLevel` with the money held, if any.
+    static std::optional<Offer> next(int nextLevel);
     /// Every fruit at its last grade, fort and wall at level 3.
     static void maxOut();
     /// Fruit, fort and wall prices from the first grade to the last, in coins and gems.
-    static Wallet fullPrice();
-
-private:
-    static bool buy(const Offer& offer);
+    struct Price {
+        long coins = 0;
+        long gems = 0;
+    };
+    static Price fullPrice();
 };

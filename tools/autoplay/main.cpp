@@ -3,7 +3,9 @@
 // level (with the process's memory) and a digest of the final profile.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -11,6 +13,7 @@
 #include "app/Helper.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/scene/Director.h"
 #include "menus/MainScene.h"
 #include "hosts/desktop/HostOptions.h"
@@ -24,6 +27,7 @@ const char* kUsage =
     "usage: vorelund_autoplay [--levels A-B] [--seed N] [--upgrades earned|none|full]\n"
     "                         [--tries N] [--time-limit S] [--grades TEXT] [--json FILE] [--assets DIR] "
     "[--trace] [--memory] [--verbose]\n"
+    "                         [--energy F] [--time EPOCH]   (laser charge carried in; the clock at launch)\n"
     "                         [--player perfect|expert|average|novice] [--reaction-ms N] [--taps-per-second "
     "R]\n"
     "                         [--aim-error PT] [--speed-error F] [--hp-error F]\n"
@@ -37,17 +41,22 @@ struct Args {
     std::string assets;
     bool verbose = false;
     bool untilMenu = false;
-    std::string grades; ///< "T|L T|L T|L T|L T|L Fn Wn" as the table prints them
+    std::string grades;        ///< "T|L T|L T|L T|L T|L Fn Wn Pf/k" as the table prints them
+    float energy = -1;         ///< laser charge carried in, when given
+    int64_t time = 1767268800; ///< 2026-01-01 12:00 UTC: a fixed clock for repeatable runs
 };
 
-// Sets fruit grades, fort and wall from the table's grade text.
+// Sets fruit grades, fort, wall and props from a campaign's grade text.
 void applyGrades(const std::string& text) {
     std::istringstream in(text);
     std::string word;
     for (int kind = 0; in >> word;) {
         if (word[0] == 'F') Helper::setWeaponLevel(std::atoi(word.c_str() + 1));
         else if (word[0] == 'W') Helper::setDefenceLevel(std::atoi(word.c_str() + 1));
-        else if (kind < 5 && word.find('|') != std::string::npos)
+        else if (word[0] == 'P' && word.find('/') != std::string::npos) {
+            Helper::frozenNumDesc(std::atoi(word.c_str() + 1) - Helper::getFrozenNum());
+            Helper::killallNumDesc(std::atoi(word.c_str() + word.find('/') + 1) - Helper::getKillallNum());
+        } else if (kind < 5 && word.find('|') != std::string::npos)
             Helper::setFruitGrade(kind++,
                                   {std::atoi(word.c_str()), std::atoi(word.c_str() + word.find('|') + 1)});
     }
@@ -107,6 +116,10 @@ bool parse(int argc, char** argv, Args& out) {
             out.untilMenu = true;
         } else if (a == "--grades" && hasValue) {
             out.grades = argv[++i];
+        } else if (a == "--time" && hasValue) {
+            out.time = std::atoll(argv[++i]);
+        } else if (a == "--energy" && hasValue) {
+            out.energy = float(std::atof(argv[++i]));
         } else if (a == "--player" && hasValue) {
             if (!PlayerLimits::profile(argv[++i], out.campaign.limits)) return false;
         } else if (a == "--reaction-ms" && hasValue) {
@@ -163,17 +176,29 @@ int main(int argc, char** argv) {
     options.noRender = true;
     options.seed = args.seed;
     args.campaign.botSeed = uint64_t(args.seed);
-    options.time = 1767268800; // 2026-01-01 12:00 UTC: a fixed clock for repeatable runs
+    options.time = args.time;
     options.purchases = host::PurchasePolicy::Decline;
     options.assetDir = args.assets.empty() ? VORELUND_ASSET_ROOT : args.assets;
+    // The profile lives in a folder of its own, so the app can be launched again with it.
+    char folder[] = "/tmp/vorelund_autoplay_XXXXXX";
+    if (!args.untilMenu && mkdtemp(folder)) options.dataDir = folder;
+    auto launch = [options](int64_t clock, long seed) -> std::unique_ptr<host::HostSession> {
+        host::HostOptions o = options;
+        o.time = clock;
+        o.seed = seed;
+        auto session = std::make_unique<host::HostSession>(o, nullptr);
+        if (!session->launch(nullptr)) return nullptr;
+        return session;
+    };
     int status = 0;
     {
-        host::HostSession session(options, nullptr);
-        if (!session.launch(nullptr)) return 1;
-        if (args.untilMenu) return untilMenu(session);
+        auto session = launch(*options.time, args.seed);
+        if (!session) return 1;
+        if (args.untilMenu) return untilMenu(*session);
         if (!args.grades.empty()) applyGrades(args.grades);
-        std::printf("# %s\n", Campaign::header().c_str());
-        Campaign campaign(session, args.campaign);
+        if (args.energy >= 0) eng::SettingsStore::getInstance()->setFloat("68132", args.energy);
+        std::printf("# %s: %s\n", args.campaign.limits.describe().c_str(), Campaign::header().c_str());
+        Campaign campaign(std::move(session), args.campaign, launch);
         status = campaign.run() ? 0 : 1;
         StateHash hash;
         hash.addProfile();
@@ -181,5 +206,6 @@ int main(int argc, char** argv) {
         std::printf("steps %ld\nstate hash %s\n", campaign.steps(), hash.hex().c_str());
         if (!args.json.empty()) std::ofstream(args.json) << Campaign::toJson(campaign.records()) << "\n";
     }
+    if (!options.dataDir.empty()) std::filesystem::remove_all(options.dataDir);
     return status;
 }
