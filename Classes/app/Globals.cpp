@@ -38,3 +38,7 @@ std::string effect_star;
 std::string effect_bossdrop;
 std::string effect_changetolaser;
 std::string effect_fruitup;
+std::string effect_coin;
+std::string effect_gem;
+std::string effect_bossenter;
+std::string effect_locked;

@@ -47,3 +47,8 @@ extern std::string effect_star;
 extern std::string effect_bossdrop;
 extern std::string effect_changetolaser;
 extern std::string effect_fruitup;
+// Our own effects where none is named: pick-ups, a boss entering, a locked tap.
+extern std::string effect_coin;
+extern std::string effect_gem;
+extern std::string effect_bossenter;
+extern std::string effect_locked;

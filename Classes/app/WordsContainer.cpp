@@ -64,6 +64,10 @@ void fillSoundNames() {
     effect_bossdrop = "audio/sound/bossdrop.ogg";
     effect_changetolaser = "audio/sound/changetolaser.ogg";
     effect_fruitup = "audio/sound/fruitup.ogg";
+    effect_coin = "audio/sound/coin.ogg";
+    effect_gem = "audio/sound/gem.ogg";
+    effect_bossenter = "audio/sound/bossenter.ogg";
+    effect_locked = "audio/sound/locked.ogg";
     fontBMG1 = "ziti/fontgreen.fnt";
     fontBMG2 = "ziti/fontwhite.fnt";
 }

@@ -501,6 +501,7 @@ void GameScene::playAlert(int n) {
     auto banner = eng::Sprite::create(format("game/alert%d.png", n));
     const float y = (n == 4 || n == 5) ? winSize.height * 0.4f : winSize.height * 0.5f;
     if (n == 0) UnitFx::playEffect(effect_readygo);
+    if (n == 4 || n == 5) UnitFx::playEffect(effect_bossenter);
     auto after = eng::CallFunc::create([this, n] {
         if (n == 0) playAlert(1);
         if (n != 1) return;

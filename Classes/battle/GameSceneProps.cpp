@@ -247,6 +247,7 @@ void GameScene::dropArrived(eng::Node* node) {
         const Drop drop = *it;
         dropsInFlight.erase(it);
         drop.gem ? updateGem(node, drop.amount) : updateCoin(node, drop.amount);
+        UnitFx::playEffect(drop.gem ? effect_gem : effect_coin);
         node->removeFromParent(true);
         return;
     }

@@ -29,6 +29,7 @@ public:
                          kTagTask = 1005, kTagAtlas = 1006, kTagLives = 1007, kTagCoins = 1008,
                          kTagGems = 1009;
     static constexpr int kTagGiftGlow = 410, kTagVeil = 399, kTagTaskHalo = 200;
+    static constexpr int kLockShakeAction = 77; ///< a locked level button shaking
 
     static eng::RefPtr<eng::Scene> scene();
     static eng::RefPtr<LevelMap> create();
@@ -118,6 +119,7 @@ private:
     // LevelMapTouch.cpp
     int getSelectLevel(eng::Vec2 world) const;
     void selectLevel(int i);
+    void shakeLock(int i);
     void changeTouchEnabled();
     void showInfo(int i);
     void menuClick(int tag);

@@ -75,6 +75,17 @@ void LevelMap::onTouchEnded(eng::Touch* touch) {
     if (target != p.y) mapLayer_->runAction(eng::MoveTo::create(0.25f, {p.x, target}));
 }
 
+// A locked level answers a tap: a dull knock and a shake of its lock.
+void LevelMap::shakeLock(int i) {
+    Helper::playEffect(effect_locked);
+    eng::Sprite* button = buttons_[size_t(i)];
+    if (!button || button->getActionByTag(kLockShakeAction)) return;
+    auto shake = eng::Sequence::create(eng::RotateTo::create(0.05f, -12), eng::RotateTo::create(0.1f, 12),
+                                       eng::RotateTo::create(0.1f, -8), eng::RotateTo::create(0.05f, 0));
+    shake->setTag(kLockShakeAction);
+    button->runAction(shake);
+}
+
 int LevelMap::getSelectLevel(eng::Vec2 world) const {
     if (!mapLayer_) return -1;
     const eng::Vec2 local = mapLayer_->convertToNodeSpace(world);
@@ -86,7 +97,11 @@ int LevelMap::getSelectLevel(eng::Vec2 world) const {
 }
 
 void LevelMap::selectLevel(int i) {
-    if (i < 0 || i >= kLevelCount || i > Helper::getUnlockLevel()) return;
+    if (i < 0 || i >= kLevelCount) return;
+    if (i > Helper::getUnlockLevel()) {
+        shakeLock(i);
+        return;
+    }
     Helper::setCurrentLevel(i);
     if (eng::Sprite* button = buttons_[size_t(i)])
         button->runAction(

@@ -37,10 +37,10 @@ const std::vector<std::string> kEffects = {"appearsankaixingxing",
                                            "levelup",
                                            "finallevel"};
 
-const std::vector<std::string> kSounds = {"levelsuccess",  "levelover", "click",  "tomato", "npcattack",
-                                          "npcdie",        "readygo",   "tunshi", "miss",   "block",
-                                          "laser",         "explosion", "frozen", "star",   "bossdrop",
-                                          "changetolaser", "fruitup"};
+const std::vector<std::string> kSounds = {
+    "levelsuccess", "levelover",     "click",   "tomato", "npcattack", "npcdie",    "readygo",
+    "tunshi",       "miss",          "block",   "laser",  "explosion", "frozen",    "star",
+    "bossdrop",     "changetolaser", "fruitup", "coin",   "gem",       "bossenter", "locked"};
 
 class EffectAssets : public ::testing::Test {
 protected:

@@ -1,6 +1,10 @@
 // Coin and gem drops flying to the counters, drops cut short by leaving, the revive
 // answers and the kill counters of the daily tasks.
+#include <algorithm>
+
 #include "FightFixture.h"
+#include "app/Globals.h"
+#include "engine/audio/null/NullAudio.h"
 #include "engine/nodes/LabelAtlas.h"
 #include "units/Defence.h"
 
@@ -18,6 +22,17 @@ class DropFlight : public FightTest, public ::testing::WithParamInterface<DropCa
 TEST_P(DropFlight, CreditedOnArrival) {
     const DropCase c = GetParam();
     GameScene* b = battleAt(5);
+    auto sink = std::make_unique<eng::NullAudio>();
+    eng::NullAudio* audio = sink.get();
+    eng::AudioEngine::setInstance(std::move(sink));
+    soundon = true;
+    effect_coin = "audio/sound/coin.ogg"; // the fixture fills no sound names
+    effect_gem = "audio/sound/gem.ogg";
+    const std::string chime = c.gem ? effect_gem : effect_coin;
+    auto chimes = [&] {
+        const auto played = audio->effectsPlayed();
+        return std::count(played.begin(), played.end(), chime);
+    };
     const int before = c.gem ? Helper::getGemNum() : Helper::getCoinNum();
     c.gem ? b->createGems(c.amount, 100, 300) : b->createCoins(c.amount, 100, 300);
     EXPECT_EQ(c.gem ? b->gemsCollected : b->coinsCollected, c.amount);
@@ -34,8 +49,10 @@ TEST_P(DropFlight, CreditedOnArrival) {
     EXPECT_NEAR(drop->getPositionX(), (100 + target.x) / 2, 0.5f);
     steps(14);
     EXPECT_EQ(c.gem ? Helper::getGemNum() : Helper::getCoinNum(), before);
+    EXPECT_EQ(chimes(), 0);
     steps(1);
     EXPECT_EQ(c.gem ? Helper::getGemNum() : Helper::getCoinNum(), before + c.amount);
+    EXPECT_EQ(chimes(), 1); // the pick-up is heard as it lands
     EXPECT_EQ(counter->getString(), std::to_string(before + c.amount));
     EXPECT_FALSE(drop->getParent());
     EXPECT_TRUE(b->dropsInFlight.empty());

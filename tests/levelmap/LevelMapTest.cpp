@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <string>
 
 #include "LevelMapFixture.h"
 #include "app/Globals.h"
 #include "app/Helper.h"
+#include "engine/audio/null/NullAudio.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/nodes/LabelAtlas.h"
 #include "engine/scene/Director.h"
@@ -141,6 +143,23 @@ TEST_F(LevelMapTest, TapsBetweenButtonsAndOnLockedLevelsDoNothing) {
     EXPECT_EQ(Helper::getCurrentLevel(), 0);
     EXPECT_EQ(lives(), 5);
     EXPECT_EQ(runningScreen(), "LevelMap");
+}
+
+TEST_F(LevelMapTest, ALockedLevelKnocksAndShakesItsLock) {
+    auto sink = std::make_unique<eng::NullAudio>();
+    eng::NullAudio* audio = sink.get();
+    eng::AudioEngine::setInstance(std::move(sink));
+    soundon = true;
+    LevelMap* map = openMap();
+    ASSERT_NE(map, nullptr);
+    tap(levelPoint(1));
+    steps(3);
+    const auto played = audio->effectsPlayed();
+    EXPECT_EQ(std::count(played.begin(), played.end(), effect_locked), 1);
+    EXPECT_NE(map->getLevelButton(1)->getRotation(), 0.0f); // shaking
+    steps(30);
+    EXPECT_EQ(map->getLevelButton(1)->getRotation(), 0.0f); // and back at rest
+    EXPECT_EQ(Helper::getCurrentLevel(), 0);
 }
 
 TEST_F(LevelMapTest, SecondTapStartsTheLevelAndSpendsALife) {

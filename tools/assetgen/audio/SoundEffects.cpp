@@ -348,6 +348,89 @@ Track fruitup() {
     return t;
 }
 
+// A coin reaches the counter: two quick bright bells, a fifth apart, with a glint.
+Track coin() {
+    Track t(0.5f, kRate);
+    bell(t, 0.0f, note(88), 0.45f, 0.06f);
+    bell(t, 0.06f, note(95), 0.4f, 0.1f);
+    t.add(NoiseBurst{.start = 0.06f,
+                     .duration = 0.12f,
+                     .kind = Filter::Kind::High,
+                     .cutoff = 8000,
+                     .amp = 0.1f,
+                     .env = pluck(0.03f),
+                     .seed = 181});
+    return t;
+}
+
+// A gem reaches the counter: a glassy rising triad with a shimmer above it.
+Track gem() {
+    Track t(0.8f, kRate);
+    const int notes[] = {91, 95, 98, 103};
+    for (int i = 0; i < 4; ++i) bell(t, i * 0.045f, note(notes[i]), 0.3f, 0.1f + i * 0.02f);
+    t.add(NoiseBurst{.start = 0.1f,
+                     .duration = 0.5f,
+                     .kind = Filter::Kind::High,
+                     .cutoff = 9000,
+                     .amp = 0.08f,
+                     .env = {0.05f, 0.12f, 0.0f, 0.15f},
+                     .seed = 191});
+    return t;
+}
+
+// A boss enters: two heavy drum hits under a low, swelling horn.
+Track bossenter() {
+    Track t(1.6f, kRate);
+    for (float at : {0.0f, 0.32f})
+        t.add(Tone{.start = at,
+                   .duration = 0.4f,
+                   .freq = 95,
+                   .freqEnd = 42,
+                   .amp = 0.9f,
+                   .env = pluck(0.12f, 0.002f)});
+    t.add(NoiseBurst{.duration = 0.6f,
+                     .kind = Filter::Kind::Low,
+                     .cutoff = 500,
+                     .cutoffEnd = 90,
+                     .amp = 0.5f,
+                     .env = pluck(0.15f),
+                     .seed = 201});
+    for (int m : {36, 43, 48})
+        t.add(Tone{.start = 0.3f,
+                   .duration = 1.2f,
+                   .freq = note(m),
+                   .freqEnd = note(m) * 0.97f,
+                   .wave = Wave::Saw,
+                   .amp = 0.22f,
+                   .env = {0.35f, 0.0f, 1.0f, 0.4f},
+                   .vibratoDepth = 0.15f,
+                   .vibratoRate = 4,
+                   .brightness = 900});
+    return t;
+}
+
+// A tap on something locked: a dull, falling double knock.
+Track locked() {
+    Track t(0.3f, kRate);
+    const float pitches[] = {230, 160};
+    for (int i = 0; i < 2; ++i)
+        t.add(Tone{.start = i * 0.09f,
+                   .duration = 0.08f,
+                   .freq = pitches[i],
+                   .freqEnd = pitches[i] * 0.85f,
+                   .wave = Wave::Square,
+                   .amp = 0.4f,
+                   .env = pluck(0.03f, 0.002f),
+                   .brightness = 1100});
+    t.add(NoiseBurst{.duration = 0.05f,
+                     .kind = Filter::Kind::Band,
+                     .cutoff = 600,
+                     .amp = 0.35f,
+                     .env = pluck(0.015f, 0.001f),
+                     .seed = 211});
+    return t;
+}
+
 void brassChord(Track& t, float start, float duration, std::initializer_list<int> notes, float amp) {
     for (int m : notes)
         t.add(Tone{.start = start,
@@ -440,15 +523,28 @@ struct Effect {
 };
 
 const Effect kEffects[] = {
-    {"click", click},         {"tomato", tomato},
-    {"npcattack", npcattack}, {"npcdie", npcdie},
-    {"readygo", readygo},     {"tunshi", tunshi},
-    {"miss", miss},           {"block", block},
-    {"laser", laser},         {"explosion", explosion},
-    {"frozen", frozen},       {"star", star},
-    {"bossdrop", bossdrop},   {"changetolaser", changetolaser},
-    {"fruitup", fruitup},     {"levelsuccess", levelsuccess},
+    {"click", click},
+    {"tomato", tomato},
+    {"npcattack", npcattack},
+    {"npcdie", npcdie},
+    {"readygo", readygo},
+    {"tunshi", tunshi},
+    {"miss", miss},
+    {"block", block},
+    {"laser", laser},
+    {"explosion", explosion},
+    {"frozen", frozen},
+    {"star", star},
+    {"bossdrop", bossdrop},
+    {"changetolaser", changetolaser},
+    {"fruitup", fruitup},
+    {"levelsuccess", levelsuccess},
     {"levelover", levelover},
+    // Our own, where a player expects a sound and none is named.
+    {"coin", coin},
+    {"gem", gem},
+    {"bossenter", bossenter},
+    {"locked", locked},
 };
 
 void generateSounds(const Context& ctx) {
