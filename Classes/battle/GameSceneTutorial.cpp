@@ -74,9 +74,10 @@ const FruitLesson* fruitLessonOf(int level) {
     return nullptr;
 }
 
-eng::RefPtr<eng::Action> handMotion(float dx, float s) {
-    return eng::RepeatForever::create(eng::Sequence::create(eng::MoveBy::create(0.5f, {dx * s, -20 * s}),
-                                                            eng::MoveBy::create(0.5f, {-dx * s, 20 * s})));
+// Away from the target along the arm and back: dx, dy of 20 with the arm's direction.
+eng::RefPtr<eng::Action> handMotion(float dx, float s, float dy = -20) {
+    return eng::RepeatForever::create(eng::Sequence::create(eng::MoveBy::create(0.5f, {dx * s, dy * s}),
+                                                            eng::MoveBy::create(0.5f, {-dx * s, -dy * s})));
 }
 
 /// A key that is still false is set, and its item counts as new.
@@ -102,6 +103,7 @@ public:
         if (hand_) {
             hand_->stopAllActions();
             hand_->setRotationY(0);
+            hand_->setScaleY(1);
         }
     }
     void say(int step) {
@@ -112,12 +114,20 @@ public:
     }
     /// The hand stands at `at` and moves; hidden until the spotlight has opened (the
     /// spotlight then calls showToturialHand) unless `shown`.
+    /// A hand whose arm would hang below the screen points down at `at` from above.
     void point(eng::Vec2 at, bool mirrored, bool shown = false) {
         if (!hand_) return;
         hand_->setPosition(at);
         hand_->setRotationY(mirrored ? 180.0f : 0.0f);
+        const bool fromAbove = at.y - (hand_->getContentSize().height + 20) * s_ < 0;
+        hand_->setScaleY(fromAbove ? -1.0f : 1.0f);
         hand_->setVisible(shown);
-        hand_->runAction(handMotion(mirrored ? -20.0f : 20.0f, s_));
+        hand_->runAction(handMotion(mirrored ? -20.0f : 20.0f, s_, fromAbove ? 20.0f : -20.0f));
+    }
+    /// Beside the right end of `text` (centred, as the hint), clear of its words.
+    eng::Vec2 besideEnd(const eng::Node* text) const {
+        const eng::Rect box = text->getBoundingBox();
+        return {box.maxX() + 6 * s_, box.midY() + 6 * s_};
     }
     void spot(float scale, eng::Vec2 at) {
         if (g_.clipNode) g_.clipNode->setMyStencil(scale, at.x, at.y);
@@ -148,21 +158,24 @@ public:
         g_.waveHold = true;
         spot(0.0f, {g_.winSize.width * 0.5f, g_.winSize.height * 0.5f});
         const eng::Vec2 at = labelAt();
-        point({at.x, at.y - 30 * s_}, false);
         g_.removeChildByTag(GameScene::kHintTag);
-        if (auto hint = eng::LabelBMFont::create("Tap to continue", fontBMG2)) {
+        auto hint = eng::LabelBMFont::create("Tap to continue", fontBMG2);
+        if (hint) {
             hint->setScale(0.7f);
             hint->setPosition(at.x, at.y - 60 * s_);
             hint->runAction(eng::RepeatForever::create(eng::Sequence::create(
                 eng::FadeOut::create(0.5f), eng::FadeIn::create(0.5f), eng::DelayTime::create(0.6f))));
             g_.addChild(hint, 60, GameScene::kHintTag);
         }
+        // The hand points at the hint from its end rather than over its words.
+        point(hint ? besideEnd(hint.get()) : eng::Vec2{at.x, at.y - 30 * s_}, false);
     }
     void gems() {
         say(4);
         const eng::Vec2 at = labelAt();
-        if (auto* hint = g_.getChildByTag(GameScene::kHintTag)) hint->setPosition(at.x, at.y - 60 * s_);
-        point({at.x, at.y - 30 * s_}, false, true);
+        auto* hint = g_.getChildByTag(GameScene::kHintTag);
+        if (hint) hint->setPosition(at.x, at.y - 60 * s_);
+        point(hint ? besideEnd(hint) : eng::Vec2{at.x, at.y - 30 * s_}, false, true);
     }
     void backToTheFight() {
         g_.waveHold = false;

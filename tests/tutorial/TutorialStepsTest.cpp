@@ -127,10 +127,17 @@ TEST_F(TutorialSteps, CoinStepsHoldTheWavesAndAnyTapMovesOnTwice) {
     ASSERT_TRUE(hint);
     EXPECT_EQ(hint->getString(), "Tap to continue");
     EXPECT_EQ(hint->getPosition(), eng::Vec2(240, 256 - 60));
-    EXPECT_EQ(hand(battle)->getPosition(), eng::Vec2(240, 256 - 30));
     steps(1);
     EXPECT_TRUE(hand(battle)->isVisible());
     EXPECT_FLOAT_EQ(hand(battle)->getRotationY(), 0);
+    // The hand points at the hint's end, over none of the words, wherever its motion is.
+    for (int i = 0; i < 60; ++i, steps(1)) {
+        const eng::Rect palm = hand(battle)->getBoundingBox();
+        ASSERT_FALSE(palm.intersectsRect(hint->getBoundingBox())) << "the hand covers the hint, step " << i;
+        ASSERT_FALSE(
+            palm.intersectsRect(battle->getChildByTag(GameScene::kTutorialLabelTag)->getBoundingBox()));
+    }
+    EXPECT_NEAR(hand(battle)->getPositionX(), hint->getBoundingBox().maxX(), 30);
 
     // The darkened screen swallows the tap: no shot, the next text.
     const int shots = battle->shotCount;
@@ -188,6 +195,12 @@ TEST_F(TutorialSteps, WaveThreeStartsTheLaserLessonOnlyTheFirstTime) {
     EXPECT_EQ(hand(battle)->getPosition(), charge);
     steps(36);
     EXPECT_TRUE(hand(battle)->isVisible());
+    // The charge button sits at the bottom edge: the hand points down at it from above.
+    for (int i = 0; i < 60; ++i, steps(1)) {
+        const eng::Rect palm = hand(battle)->getBoundingBox();
+        ASSERT_GE(palm.minY(), 0) << "the hand hangs below the screen, step " << i;
+        ASSERT_LE(palm.maxY(), battle->winSize.height);
+    }
 
     battle->startGame(0);
     steps(60);
