@@ -234,8 +234,13 @@ TEST_F(AutomationTest, WindowShowsPurchasePromptOverTheGame) {
     EXPECT_FALSE(logHas(r, "demo: item 1 activated"));
     Pixels px = readPng(path("prompt.png"));
     ASSERT_EQ(px.width, 480);
-    EXPECT_EQ(px.at(100, 300), (std::array<int, 4>{60, 170, 90, 255})); // the Buy button
-    EXPECT_EQ(px.at(40, 470), (std::array<int, 4>{40, 48, 80, 255}));   // the panel
+    // The game's own look: an orange Buy button on a cream panel, over the darkened game.
+    const auto buy = px.at(100, 300), panel = px.at(60, 440), veil = px.at(20, 600);
+    EXPECT_GT(buy[0], 200);
+    EXPECT_LT(buy[2], 100);
+    EXPECT_GT(panel[0], 200);
+    EXPECT_GT(panel[1], 180);
+    EXPECT_LT(veil[0] + veil[1] + veil[2], 3 * 128);
 }
 
 TEST_F(AutomationTest, PurchasePolicyAnswersWithoutAsking) {
