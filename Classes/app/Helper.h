@@ -138,6 +138,12 @@ public:
                                                                 float pressScale, MenuHandler handler);
     /// The endless pulse: to 1.02 in 0.5 s and back in 0.5 s.
     static void playScaleAnimation(eng::Node* node);
+    /// What a figure (a monster or a fruit) draws, in its own space: its skeleton's
+    /// setup-pose box (empty without one).
+    static eng::Rect figureDrawing(const eng::Node* figure);
+    /// A figure whose drawing spills out of `box` (its parent's space) is scaled down to
+    /// fit and centred in it; one that fits keeps its place and size.
+    static void fitInside(eng::Node* figure, const eng::Rect& box);
     /// A digit-atlas label over "atlas0.png" showing "0123456789:;".
     static eng::RefPtr<eng::LabelAtlas> getAthlas0();
     static void playMusic(const std::string& file, bool loop);

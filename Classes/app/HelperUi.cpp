@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "app/Globals.h"
 #include "app/Helper.h"
 #include "engine/actions/RepeatForever.h"
@@ -8,6 +10,7 @@
 #include "engine/nodes/LabelBMFont.h"
 #include "engine/nodes/Scale9Sprite.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/MenuItemSprite.h"
 
@@ -28,6 +31,26 @@ eng::RefPtr<eng::Scale9Sprite> textButtonImage(eng::Size size, float textScale, 
     return image;
 }
 } // namespace
+
+eng::Rect Helper::figureDrawing(const eng::Node* figure) {
+    for (const auto& child : figure->getChildren())
+        if (auto* skeleton = dynamic_cast<const eng::SkeletonAnimation*>(child.get()))
+            return skeleton->getBoundingBox();
+    return {};
+}
+
+void Helper::fitInside(eng::Node* figure, const eng::Rect& box) {
+    const eng::Rect drawing = figureDrawing(figure);
+    if (drawing.size.width <= 0 || drawing.size.height <= 0) return;
+    eng::Rect now = figure->getNodeToParentTransform().applyRect(drawing);
+    if (now.minX() >= box.minX() && now.maxX() <= box.maxX() && now.minY() >= box.minY() &&
+        now.maxY() <= box.maxY())
+        return;
+    const float fit = std::min({1.0f, box.size.width / now.size.width, box.size.height / now.size.height});
+    figure->setScale(figure->getScaleX() * fit, figure->getScaleY() * fit);
+    now = figure->getNodeToParentTransform().applyRect(drawing);
+    figure->setPosition(figure->getPosition() + eng::Vec2(box.midX() - now.midX(), box.midY() - now.midY()));
+}
 
 eng::RefPtr<eng::Scale9Sprite> Helper::get9sprite(const std::string& file, const eng::Rect& insets,
                                                   eng::Size size) {

@@ -11,8 +11,6 @@
 
 namespace {
 constexpr int kLockZ = 2, kUnlockedZ = 2;
-// Cell backgrounds and locks share one tag so a rebuild can drop them with the figures.
-constexpr int kDecorationTag = 9;
 constexpr const char* kTapLog = "touch!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!";
 }
 
@@ -45,9 +43,12 @@ void AtlasGrid::rebuild() {
             const float x = 65 * s + offset_w + 50 * s + 85 * s * j;
             const float base = 140 * s + offset_h - 80 * s * i;
             const eng::Vec2 centre(x, base + 385 * s);
+            eng::Rect cellBox(centre.x - 36 * s, centre.y - 34 * s, 72 * s, 68 * s);
             if (auto cell = eng::Sprite::create("common/atlas_bg.png")) {
                 cell->setPosition(centre);
                 addChild(cell, 0, kDecorationTag);
+                const eng::Rect b = cell->getBoundingBox();
+                cellBox = {b.minX() + 4 * s, b.minY() + 4 * s, b.size.width - 8 * s, b.size.height - 8 * s};
             }
             auto figure = createFigure(t);
             if (!figure) {
@@ -55,6 +56,8 @@ void AtlasGrid::rebuild() {
                 continue;
             }
             figure->setPosition(x, base + figureY(t) * s);
+            // Crowns, hats and wands stay inside the cell, off the neighbours and locks.
+            Helper::fitInside(figure.get(), cellBox);
             addChild(figure, 0, t + kFirstTag);
             if (getUnlock(t)) {
                 reorderChild(figure, kUnlockedZ);

@@ -7,6 +7,8 @@ class AtlasGrid : public eng::Layer {
 public:
     static constexpr int kTouchPriority = -132;
     static constexpr int kFirstTag = 10, kTypes = 20;
+    /// Cell backgrounds and locks share one tag so a rebuild drops them with the figures.
+    static constexpr int kDecorationTag = 9;
 
     /// Whether the entry of `type` is unlocked for the current profile.
     virtual bool getUnlock(int type) const = 0;

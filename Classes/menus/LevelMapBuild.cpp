@@ -201,6 +201,9 @@ void LevelMap::unlockLevel(eng::Sprite* button) {
         if (auto guard = Monster::createWithFile(guardType(i / 3), 0, false)) {
             guard->setPosition(percentOf(button, 0.5f, 0.5f));
             guard->setScale(0.5f);
+            // Above the star row (stars reach 62 points up), inside the badge.
+            const eng::Size size = button->getContentSize();
+            Helper::fitInside(guard.get(), {8, 63, size.width - 16, size.height - 65});
             guard->playMoveAnimation();
             button->addChild(guard, 2);
         } else {

@@ -288,3 +288,32 @@ TEST_F(AtlasTest, SceneHoldsOneCentredAtlas) {
     scene.reset();
     EXPECT_EQ(LayerAtlas::getinstance(), nullptr);
 }
+
+// Both grids: every figure, crowns and hats included, is drawn inside its own cell, so
+// none covers a neighbour or a lock.
+TEST_F(AtlasTest, EveryFigureStaysInsideItsCell) {
+    for (int page : {0, 1}) {
+        SCOPED_TRACE(page ? "monsters" : "fruits");
+        eng::RefPtr<AtlasGrid> grid;
+        if (page) grid = LayerMonsters::create();
+        else grid = LayerFurits::create();
+        ASSERT_TRUE(grid);
+        grid->rebuild();
+        std::vector<eng::Rect> cells;
+        for (const auto& child : grid->getChildren())
+            if (child->getTag() == AtlasGrid::kDecorationTag && child->getContentSize().width > 60)
+                cells.push_back(child->getBoundingBox());
+        ASSERT_EQ(cells.size(), 20u);
+        for (int t = 0; t < 20; ++t) {
+            const eng::Node* figure = grid->getChildByTag(t + 10);
+            ASSERT_TRUE(figure) << t;
+            const eng::Rect drawn =
+                figure->getNodeToParentTransform().applyRect(Helper::figureDrawing(figure));
+            ASSERT_GT(drawn.size.height, 20) << t;
+            const eng::Rect& cell = cells[size_t(t)];
+            EXPECT_TRUE(drawn.minX() >= cell.minX() && drawn.maxX() <= cell.maxX() &&
+                        drawn.minY() >= cell.minY() && drawn.maxY() <= cell.maxY())
+                << "type " << t << " spills out of its cell";
+        }
+    }
+}

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "LevelMapFixture.h"
 #include "app/Globals.h"
@@ -69,18 +70,44 @@ TEST_F(LevelMapTest, UnlockedBossShowsItsGuardAndStars) {
         EXPECT_TRUE(endsWith(button->textureFileName(), c.picture)) << c.index;
         Monster* guard = nullptr;
         int light = 0;
+        std::vector<eng::Rect> stars;
         for (const auto& child : button->getChildren()) {
             if (auto* m = dynamic_cast<Monster*>(child.get())) guard = m;
-            else if (auto* s = dynamic_cast<eng::Sprite*>(child.get()))
+            else if (auto* s = dynamic_cast<eng::Sprite*>(child.get())) {
                 light += endsWith(s->textureFileName(), "Level/Level_Star_Light.png");
+                if (endsWith(s->textureFileName(), "Level/Level_Star_Light.png") ||
+                    endsWith(s->textureFileName(), "Level/Level_Star_Dim.png"))
+                    stars.push_back(s->getBoundingBox());
+            }
         }
         ASSERT_NE(guard, nullptr) << c.index;
         EXPECT_EQ(guard->type, c.guard) << c.index;
-        EXPECT_FLOAT_EQ(guard->getScale(), 0.5f);
+        EXPECT_LE(guard->getScale(), 0.5f);
         EXPECT_EQ(light, c.index == 59 ? 2 : 0);
+        // The guard stands above its star row, inside its badge.
+        const eng::Rect drawn = guard->getNodeToParentTransform().applyRect(Helper::figureDrawing(guard));
+        ASSERT_EQ(stars.size(), 3u);
+        for (const eng::Rect& star : stars) EXPECT_FALSE(drawn.intersectsRect(star)) << c.index;
+        EXPECT_LE(drawn.maxY(), button->getContentSize().height) << c.index;
     }
     // The top page: the map rests 100 above its lowest position.
     EXPECT_FLOAT_EQ(map->getMapLayer()->getPositionY(), 100 - map->getScrollLimit());
+}
+
+// The map's table puts two levels as close as 82.7 points: the buttons' discs (a level's
+// button is as wide as its disc or badge) never touch.
+TEST_F(LevelMapTest, NeighbouringLevelButtonsKeepApart) {
+    for (int i = 1; i <= 59; ++i) Helper::unlockLevel(i);
+    ASSERT_NE(openMap(), nullptr);
+    for (int i = 0; i < LevelMap::kLevelCount; ++i) {
+        for (int j = i + 1; j < LevelMap::kLevelCount; ++j) {
+            const float reach = (map->getLevelButton(i)->getContentSize().width +
+                                 map->getLevelButton(j)->getContentSize().width) /
+                                2;
+            EXPECT_GE((LevelMap::levelPosition(i) - LevelMap::levelPosition(j)).length(), reach)
+                << "levels " << i + 1 << " and " << j + 1;
+        }
+    }
 }
 
 TEST_F(LevelMapTest, DragStaysInBoundsAndSpringsBack) {

@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "app/Helper.h"
 #include "engine/nodes/LabelBMFont.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/scene/Director.h"
 #include "menus/DailyTask.h"
@@ -152,4 +153,27 @@ TEST_F(TaskTest, PlayOverTheLevelMapClosesAndLeavesTheMapUsable) {
     EXPECT_EQ(map->getChildByTag(LevelMap::kTagVeil), nullptr);
     EXPECT_EQ(map->openDialogs, 0);
     EXPECT_EQ(eng::Director::getInstance()->getRunningScene(), map->getParent());
+}
+
+// Two columns of texts with their boxes: a check mark reaches no text, of its own
+// column or of the next.
+TEST_F(TaskTest, CheckMarksStayClearOfTheTaskTexts) {
+    setTasks(6);
+    DailyTask* task = openTasks();
+    ASSERT_TRUE(task);
+    std::vector<eng::Rect> texts, marks;
+    for (const auto& child : task->getChildren()) {
+        auto* text = dynamic_cast<eng::LabelBMFont*>(child.get());
+        if (text && text->getString().size() > 2 && text->getString()[1] == '.')
+            texts.push_back(text->getBoundingBox());
+        auto* box = dynamic_cast<eng::Sprite*>(child.get());
+        if (!box || box->getChildrenCount() != 1) continue;
+        if (auto* mark = dynamic_cast<eng::Sprite*>(box->getChildren()[0].get()))
+            marks.push_back(box->getNodeToParentTransform().applyRect(mark->getBoundingBox()));
+    }
+    ASSERT_EQ(texts.size(), 6u);
+    ASSERT_EQ(marks.size(), 6u);
+    for (const eng::Rect& mark : marks)
+        for (const eng::Rect& text : texts)
+            EXPECT_FALSE(mark.intersectsRect(text)) << mark.minX() << " " << text.minX();
 }

@@ -259,27 +259,28 @@ const Rgba kGroups[5] = {green, Rgba::hex(0x2fb5a0), blue, purple, red};
 
 // The number sits at 65 % of the height and the stars 45-50 points above the bottom, so
 // the disc is tall enough to keep them apart: number in the upper half, stars below.
+// 74 points wide: neighbouring levels of the map's table stand apart.
 Canvas levelButton(const Rgba& color, bool locked) {
-    Canvas c(86, 112);
-    c.softShadow(43, 100, 34, 9, 0.4);
-    c.circle(43, 54, 41)
-        .fillOutlined(Paint::vertical(12, 96, color.darker(0.3), color.darker(0.45)), outline, 3);
-    c.circle(43, 50, 38).fill(Paint::body(color, 5, 12, 76, 76));
-    c.circle(43, 50, 30).fill(color.lighter(0.15).alpha(0.45));
-    c.ellipse(43, 28, 24, 10).fill(white.alpha(0.4));
-    if (locked) drawLock(c, 43, 52, 42);
+    Canvas c(74, 112);
+    c.softShadow(37, 96, 29, 8, 0.4);
+    c.circle(37, 56, 35)
+        .fillOutlined(Paint::vertical(20, 92, color.darker(0.3), color.darker(0.45)), outline, 3);
+    c.circle(37, 53, 32).fill(Paint::body(color, 5, 21, 64, 64));
+    c.circle(37, 53, 25).fill(color.lighter(0.15).alpha(0.45));
+    c.ellipse(37, 35, 20, 8).fill(white.alpha(0.4));
+    if (locked) drawLock(c, 37, 55, 36);
     return c;
 }
 
 Canvas bossButton(const Rgba& color, bool locked) {
-    Canvas c(108, 112);
-    c.softShadow(54, 100, 44, 10, 0.35);
-    c.star(54, 56, 10, 52, 42)
-        .fillOutlined(Paint::vertical(6, 106, gold.lighter(0.2), orange.darker(0.2)), outline, 3);
-    c.circle(54, 56, 38).fillOutlined(Paint::body(color, 16, 18, 76, 76), outline, 2.5);
-    c.polygon({34, 14, 40, 2, 47, 12, 54, 0, 61, 12, 68, 2, 74, 14})
+    Canvas c(90, 112);
+    c.softShadow(45, 98, 36, 9, 0.35);
+    c.star(45, 58, 10, 43.5, 36)
+        .fillOutlined(Paint::vertical(14, 102, gold.lighter(0.2), orange.darker(0.2)), outline, 3);
+    c.circle(45, 58, 32).fillOutlined(Paint::body(color, 13, 26, 64, 64), outline, 2.5);
+    c.polygon({27, 23, 32, 12, 38, 21, 45, 10, 52, 21, 58, 12, 63, 23})
         .fillOutlined(gold, outline, 2.5); // crown
-    if (locked) drawLock(c, 54, 56, 44);
+    if (locked) drawLock(c, 45, 58, 37);
     return c;
 }
 
@@ -290,19 +291,22 @@ Canvas levelStar(bool lit) {
     return c;
 }
 
+// The pin stands 60 points above its level (centred): drawn small in the upper part of
+// the picture, its tip ends 38 points above the level, over the disc's rim but clear of
+// the level's number, and its top stays under the next level's stars.
 Canvas avatar() {
-    Canvas c(64, 80);
+    Canvas c(56, 80);
     c.newPath()
-        .moveTo(32, 78)
-        .curveTo(14, 56, 4, 44, 4, 30)
-        .arc(32, 30, 28, M_PI, 2 * M_PI)
-        .curveTo(60, 44, 50, 56, 32, 78)
+        .moveTo(28, 62)
+        .curveTo(15, 46, 7, 37, 7, 26)
+        .arc(28, 26, 21, M_PI, 2 * M_PI)
+        .curveTo(49, 37, 41, 46, 28, 62)
         .closePath();
-    c.fillOutlined(Paint::vertical(0, 80, gold.lighter(0.3), orange), outline, 3);
-    c.circle(32, 30, 21).fill(Paint::body(red, 11, 9, 42, 42));
-    c.circle(25, 29, 3.5).circle(39, 29, 3.5).fill(ink);
-    c.newPath().arc(32, 34, 7, 0.3, M_PI - 0.3).stroke(ink, 2.5);
-    drawLeaf(c, 34, 9, 14, -0.9);
+    c.fillOutlined(Paint::vertical(4, 62, gold.lighter(0.3), orange), outline, 3);
+    c.circle(28, 26, 16).fill(Paint::body(red, 12, 10, 32, 32));
+    c.circle(23, 25, 2.8).circle(33, 25, 2.8).fill(ink);
+    c.newPath().arc(28, 29, 5.5, 0.3, M_PI - 0.3).stroke(ink, 2.2);
+    drawLeaf(c, 30, 8, 11, -0.9);
     return c;
 }
 

@@ -190,12 +190,14 @@ void dailyImages(const Context& ctx) {
     award.rect(34, 24, 12, 46).stroke(outline, 1.5);
     drawGem(award, 40, 18, 14, 1);
     award.savePng(ctx, "daily/daily_award.png");
-    Canvas box(30, 30);
-    box.roundRect(3, 3, 24, 24, 6)
-        .fillOutlined(Paint::vertical(3, 27, white, Rgba::hex(0xe8dcc0)), outline, 2.5);
+    // The box stands 15 points left of the next column's text: box and mark stay within
+    // 26 points so the mark never reaches that text.
+    Canvas box(26, 26);
+    box.roundRect(2, 2, 22, 22, 5)
+        .fillOutlined(Paint::vertical(2, 24, white, Rgba::hex(0xe8dcc0)), outline, 2.5);
     box.savePng(ctx, "daily/daily_checkbox_bg.png");
-    Canvas check(34, 30);
-    check.newPath().moveTo(6, 16).lineTo(14, 24).lineTo(29, 5).stroke(outline, 9, true).stroke(green, 5);
+    Canvas check(26, 24);
+    check.newPath().moveTo(5, 12).lineTo(10, 18).lineTo(21, 5).stroke(outline, 7, true).stroke(green, 4);
     check.savePng(ctx, "daily/daily_check.png");
 }
 
