@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -412,6 +413,45 @@ TEST_F(AssetTest, BothFontsShareTheirMetrics) {
         EXPECT_EQ(a->xAdvance, b->xAdvance);
         EXPECT_EQ(a->rect.size.width, b->rect.size.width);
         EXPECT_EQ(a->yOffset, b->yOffset);
+    }
+}
+
+// Text reads on whatever is behind it: each glyph's fill stands at least 4.5:1 off the
+// dark outline around it (relative luminance of the rendered page's pixels), and that
+// outline stays over a pixel wide at the smallest scale the game draws text at (0.45).
+TEST_F(AssetTest, FontsOutlineTheirGlyphsForContrastAtSmallScales) {
+    auto luminance = [](const uint8_t* p) {
+        auto lin = [](uint8_t v) {
+            const double c = v / 255.0;
+            return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * lin(p[0]) + 0.7152 * lin(p[1]) + 0.0722 * lin(p[2]);
+    };
+    for (const std::string name : {"ziti/fontgreen", "ziti/fontwhite"}) {
+        SCOPED_TRACE(name);
+        const std::string fnt = FileUtils::getInstance()->getStringFromFile(name + ".fnt");
+        const size_t at = fnt.find("outline=");
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_GE(std::atof(fnt.c_str() + at + 8) * 0.45, 1.2) << "the outline vanishes at small scales";
+        auto font = BMFont::get(name + ".fnt");
+        ASSERT_TRUE(font);
+        const std::string png = name + ".png";
+        Image page = ImageDecoder::decode(FileUtils::getInstance()->getDataFromFile(png), png);
+        ASSERT_FALSE(page.empty());
+        for (char32_t c : std::u32string(U"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789")) {
+            const auto* g = font->glyph(c);
+            ASSERT_TRUE(g);
+            std::vector<double> opaque;
+            for (int y = int(g->rect.minY()); y < int(g->rect.maxY()); ++y)
+                for (int x = int(g->rect.minX()); x < int(g->rect.maxX()); ++x) {
+                    const uint8_t* p = &page.pixels[(size_t(y) * size_t(page.width) + size_t(x)) * 4];
+                    if (p[3] == 255) opaque.push_back(luminance(p));
+                }
+            ASSERT_GT(opaque.size(), 10u) << char(c);
+            std::sort(opaque.begin(), opaque.end());
+            const double dark = opaque[opaque.size() / 10], light = opaque[opaque.size() * 9 / 10];
+            EXPECT_GE((light + 0.05) / (dark + 0.05), 4.5) << char(c);
+        }
     }
 }
 

@@ -84,14 +84,15 @@ Canvas fortWhole(int level) {
     return c;
 }
 
-// The wall segment tiles horizontally: six copies continue it to both sides.
-constexpr int kWallW = 160, kWallH = 72;
+// The wall segment tiles horizontally: six copies continue it to both sides. It stands
+// from y 136 up: 50 points high, monsters at the wall show above it.
+constexpr int kWallW = 160, kWallH = 50;
 
 void wallBricks(Canvas& c, int level) {
     static const Rgba tones[4] = {Rgba::hex(0xb9773d), Rgba::hex(0xa8a8a0), Rgba::hex(0x8c96a8),
                                   Rgba::hex(0xf0d070)};
     Rgba t = tones[level];
-    double top = 18;
+    double top = 14;
     if (level == 0) {
         // A wooden palisade: pointed stakes, two bands.
         for (int i = 0; i < 8; ++i) {
@@ -100,11 +101,11 @@ void wallBricks(Canvas& c, int level) {
                 .fillOutlined(Paint::linear(x, 0, x + 20, 0, {{0, t.lighter(0.2)}, {1, t.darker(0.2)}}),
                               outline, 2);
         }
-        for (double y : {30.0, 54.0}) c.rect(0, y, kWallW, 7).fillOutlined(woodDark, outline, 1.5);
+        for (double y : {20.0, 36.0}) c.rect(0, y, kWallW, 6).fillOutlined(woodDark, outline, 1.5);
         return;
     }
     c.rect(0, top, kWallW, kWallH - top).fill(t.darker(0.35));
-    for (int row = 0; row < 3; ++row)
+    for (int row = 0; row < 2; ++row)
         for (int col = -1; col < 5; ++col) {
             double x = col * 40.0 + (row % 2) * 20, y = top + row * 18.0;
             c.roundRect(x + 1.5, y + 1.5, 37, 15, 3)
@@ -112,53 +113,80 @@ void wallBricks(Canvas& c, int level) {
         }
     for (int i = 0; i < 4; ++i) { // battlements
         double x = i * 40.0 + 6;
-        c.roundRect(x, 2, 28, 20, 3)
-            .fillOutlined(Paint::vertical(2, 22, t.lighter(0.25), t.darker(0.05)), outline, 2);
+        c.roundRect(x, 2, 28, 16, 3)
+            .fillOutlined(Paint::vertical(2, 18, t.lighter(0.25), t.darker(0.05)), outline, 2);
     }
     c.rect(0, top, kWallW, 4).fill(outline.alpha(0.5));
     if (level >= 2)
         for (int i = 0; i < 4; ++i)
-            c.circle(i * 40.0 + 20, 44, 5)
+            c.circle(i * 40.0 + 20, 32, 5)
                 .fillOutlined(Paint::body(level == 3 ? Rgba::hex(0xff5fa8) : Rgba::hex(0x5aa0e0),
-                                          i * 40.0 + 15, 39, 10, 10),
+                                          i * 40.0 + 15, 27, 10, 10),
                               outline, 1.5);
     c.newPath().moveTo(0, kWallH - 1.5).lineTo(kWallW, kWallH - 1.5).stroke(outline, 3);
 }
 
+// Each damage step reads at a glance: the wall darkens, loses whole pieces from the top
+// down (stakes or battlements and bricks), cracks right through, and piles rubble at its
+// foot; the last step burns.
+void breakPiece(Canvas& c, double x, double w, double depth, Random& rnd) {
+    // A jagged break line from the top down to `depth`, everything above it gone.
+    cairo_set_operator(c.cr(), CAIRO_OPERATOR_CLEAR);
+    c.polygon({x - 1, -1, x + w + 1, -1, x + w + 1, depth * rnd.range(0.7, 0.9), x + w * 0.7,
+               depth * rnd.range(0.95, 1.05), x + w * 0.35, depth * rnd.range(0.8, 0.95), x - 1, depth})
+        .fill(white);
+    cairo_set_operator(c.cr(), CAIRO_OPERATOR_OVER);
+    c.newPath()
+        .moveTo(x - 1, depth)
+        .lineTo(x + w * 0.35, depth * 0.88)
+        .lineTo(x + w * 0.7, depth)
+        .lineTo(x + w + 1, depth * 0.8)
+        .stroke(outline, 3);
+}
+
+void crack(Canvas& c, double x, double y, double length, Random& rnd) {
+    c.newPath().moveTo(x, y);
+    double cx = x, cy = y;
+    for (int k = 0; k < 4; ++k) {
+        cx += rnd.range(-9, 9);
+        cy += length / 4;
+        c.lineTo(cx, cy);
+    }
+    c.stroke(outline, 3.5).stroke(Rgba::hex(0x2a1608), 2);
+}
+
 void wallDamage(Canvas& c, int frame, int level) {
     Random rnd(uint64_t(level * 10 + frame));
-    // Cracks, then missing chunks, then fire: each frame adds to the last.
-    for (int i = 0; i < frame * 3; ++i) {
-        double x = rnd.range(12, kWallW - 12), y = rnd.range(24, kWallH - 12);
-        c.newPath()
-            .moveTo(x, y)
-            .lineTo(x + rnd.range(-8, 8), y + rnd.range(6, 12))
-            .lineTo(x + rnd.range(-10, 10), y + rnd.range(12, 20));
-        c.stroke(ink.alpha(0.85), 2);
+    // Darker with every step, on the wall only.
+    cairo_set_operator(c.cr(), CAIRO_OPERATOR_ATOP);
+    c.rect(0, 0, kWallW, kWallH).fill(Rgba{0.08, 0.04, 0.0, 0.16 * frame});
+    cairo_set_operator(c.cr(), CAIRO_OPERATOR_OVER);
+    // Missing pieces: one, two, then three, each deeper.
+    static const double kSlots[3] = {20, 100, 60};
+    for (int i = 0; i < frame; ++i) {
+        const double w = level == 0 ? 20 : 30;
+        const double x = level == 0 ? std::floor(kSlots[i] / 20) * 20 : kSlots[i] - 4;
+        breakPiece(c, x, w, kWallH * (0.28 + 0.16 * frame) * rnd.range(0.9, 1.1), rnd);
     }
-    if (frame >= 2) {
-        cairo_set_operator(c.cr(), CAIRO_OPERATOR_CLEAR);
-        for (int i = 0; i < frame - 1; ++i) {
-            double x = 30 + i * 70 + rnd.range(-8, 8);
-            c.polygon({x, 0, x + 24, 0, x + 20, 10 + frame * 3.0, x + 8, 14 + frame * 2.0}).fill(white);
-        }
-        cairo_set_operator(c.cr(), CAIRO_OPERATOR_OVER);
-        for (int i = 0; i < frame * 2; ++i)
-            c.circle(rnd.range(10, kWallW - 10), kWallH - rnd.range(4, 8), rnd.range(3, 6))
-                .fillOutlined(Rgba::hex(0x8a8078), outline, 1.5);
-    }
+    // Cracks right through what stands.
+    for (int i = 0; i < frame + 1; ++i)
+        crack(c, rnd.range(12, kWallW - 12), rnd.range(12, 20), kWallH * 0.6, rnd);
+    // Rubble at the foot.
+    for (int i = 0; i < frame * 3; ++i)
+        c.circle(rnd.range(8, kWallW - 8), kWallH - rnd.range(3, 7), rnd.range(3, 5.5))
+            .fillOutlined(level == 0 ? Rgba::hex(0x8a5a30) : Rgba::hex(0x8a8078), outline, 1.5);
     if (frame == 3) {
         for (int i = 0; i < 2; ++i) {
             double x = 45 + i * 70;
             c.newPath()
-                .moveTo(x - 10, 40)
-                .curveTo(x - 12, 28, x - 2, 22, x, 10)
-                .curveTo(x + 4, 22, x + 12, 28, x + 10, 40)
+                .moveTo(x - 11, kWallH - 2)
+                .curveTo(x - 13, kWallH - 14, x - 2, kWallH - 20, x, 8)
+                .curveTo(x + 4, kWallH - 20, x + 13, kWallH - 14, x + 11, kWallH - 2)
                 .closePath();
-            c.fill(Paint::vertical(10, 40, Rgba::hex(0xffe060), Rgba::hex(0xff5020)));
-            c.ellipse(x, 36, 6, 4).fill(Rgba::hex(0xfff2b0));
+            c.fillOutlined(Paint::vertical(8, kWallH, Rgba::hex(0xffe060), Rgba::hex(0xff5020)), outline,
+                           1.5);
+            c.ellipse(x, kWallH - 6, 6, 4).fill(Rgba::hex(0xfff2b0));
         }
-        c.rect(0, 0, kWallW, kWallH).fill(Rgba{0.1, 0.05, 0.0, 0.12});
     }
 }
 

@@ -1,6 +1,8 @@
 // The two bitmap fonts (ziti/fontwhite.fnt, ziti/fontgreen.fnt) in the BMFont text format,
-// cut from DejaVu Sans Bold with FreeType metrics and an outline for legibility. Both share
-// one layout so their metrics match; only the fill colour differs.
+// cut from DejaVu Sans Bold with FreeType metrics. The game draws most text at 0.45-0.8 of
+// the font's size, so each glyph carries a dark outline that stays over a pixel wide at
+// the smallest of those scales and a drop shadow below it: the text reads on any
+// background. Both share one layout so their metrics match; only the fill differs.
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -16,7 +18,8 @@ namespace {
 using namespace palette;
 
 constexpr double kSize = 17;     // pixel size of the em
-constexpr double kOutline = 2.0; // outline width outside the glyph
+constexpr double kOutline = 3.0; // outline width outside the glyph: 1.35 px at scale 0.45
+constexpr double kShadow = 1.5;  // the shadow's offset down and right
 constexpr int kPad = 1;
 constexpr int kPageW = 512;
 
@@ -56,8 +59,8 @@ std::vector<Glyph> measure(FT_Face face) {
 int layout(std::vector<Glyph>& glyphs) {
     int x = kPad, y = kPad, row = 0;
     for (auto& g : glyphs) {
-        g.cellW = g.w > 0 ? int(std::ceil(g.w + 2 * kOutline)) + 2 : 0;
-        g.cellH = g.h > 0 ? int(std::ceil(g.h + 2 * kOutline)) + 2 : 0;
+        g.cellW = g.w > 0 ? int(std::ceil(g.w + 2 * kOutline + kShadow)) + 2 : 0;
+        g.cellH = g.h > 0 ? int(std::ceil(g.h + 2 * kOutline + kShadow)) + 2 : 0;
         if (x + g.cellW + kPad > kPageW) {
             x = kPad;
             y += row + kPad;
@@ -79,6 +82,10 @@ void drawGlyphs(Canvas& c, const std::vector<Glyph>& glyphs, const Paint& fill) 
         if (g.cellW == 0) continue;
         // The glyph origin sits so the ink box starts one outline plus a pixel inside the cell.
         double ox = g.x + 1 + kOutline - g.bearingX, oy = g.y + 1 + kOutline + g.bearingY;
+        cairo_glyph_t shadow{g.index, ox + kShadow, oy + kShadow};
+        cairo_new_path(cr);
+        cairo_glyph_path(cr, &shadow, 1);
+        c.fillOutlined(Rgba::hex(0x1a0e06, 0.55), Rgba::hex(0x1a0e06, 0.55), kOutline);
         cairo_glyph_t glyph{g.index, ox, oy};
         cairo_new_path(cr);
         cairo_glyph_path(cr, &glyph, 1);
@@ -137,8 +144,9 @@ void writeFont(const Context& ctx, const std::string& name, const Paint& fill) {
 
 void generate(const Context& ctx) {
     writeFont(ctx, "fontwhite", white);
+    // Light greens, so the fill stands well off its dark outline.
     writeFont(ctx, "fontgreen",
-              Paint::linear(0, 0, 0, 1, {{0, Rgba::hex(0xd8ff7a)}, {1, Rgba::hex(0x3fbf2a)}}));
+              Paint::linear(0, 0, 0, 1, {{0, Rgba::hex(0xeaffa0)}, {1, Rgba::hex(0x6ee04a)}}));
 }
 } // namespace
 } // namespace assetgen::ui

@@ -30,6 +30,13 @@ Canvas frame(int w, int h, double radius, const Rgba& fill, const Rgba& border) 
     return c;
 }
 
+Canvas thinFrame(int w, int h, const Rgba& fill, const Rgba& border) {
+    Canvas c(w, h);
+    c.roundRect(1.5, 1.5, w - 3, h - 3, 8)
+        .fillOutlined(Paint::vertical(0, h, fill, fill.darker(0.04)), border.darker(0.2), 1.5);
+    return c;
+}
+
 Canvas storeFrame() {
     Canvas c(420, 500);
     drawPanel(c, 0, 0, 420, 500, 30, cream, wood);
@@ -152,7 +159,8 @@ void nineSlices(const Context& ctx) {
     frame(45, 45, 16, cream, wood).savePng(ctx, "common/kuang.png");
     frame(41, 42, 14, Rgba::hex(0xfff8e6), Rgba::hex(0xd8a060)).savePng(ctx, "common/kuang1.png");
     frame(39, 39, 13, Rgba::hex(0xe8f4ff), blue).savePng(ctx, "common/kuang2.png");
-    frame(45, 45, 16, Rgba::hex(0xf0ffe0), green).savePng(ctx, "common/kuang3.png");
+    // The fruit panel's inner frame: a thin rim, so captions 6 points inside it clear it.
+    thinFrame(45, 45, Rgba::hex(0xf0ffe0), green).savePng(ctx, "common/kuang3.png");
 }
 
 void generate(const Context& ctx) {
@@ -168,9 +176,11 @@ void generate(const Context& ctx) {
     star.savePng(ctx, "common/star.png");
     arrowButton().savePng(ctx, "common/store_btn_dir_normal.png");
     pedestal().savePng(ctx, "common/store_bottom.png");
-    plate(210, 22, Rgba::hex(0xf0dcb0)).savePng(ctx, "common/store_bg2.png");
+    // Centred at 282, it ends inside the fruit panel's inner frame (to 372).
+    plate(168, 22, Rgba::hex(0xf0dcb0)).savePng(ctx, "common/store_bg2.png");
     arrow(18, 14, green).savePng(ctx, "common/store_array.png");
-    arrow(48, 34, orange).savePng(ctx, "common/store_array1.png");
+    // Between the two pictures of the weapon and wall tabs, touching neither.
+    arrow(28, 30, orange).savePng(ctx, "common/store_array1.png");
     upArrow().savePng(ctx, "common/store_uparrow.png");
     atlasCell().savePng(ctx, "common/atlas_bg.png");
     Canvas lock(50, 60);
