@@ -141,6 +141,9 @@ public:
     /// What a figure (a monster or a fruit) draws, in its own space: its skeleton's
     /// setup-pose box (empty without one).
     static eng::Rect figureDrawing(const eng::Node* figure);
+    /// The scale at which `label` is at most `width` wide: 1 when it fits, so long counts
+    /// (10 lives, 7-digit coins) shrink into their panels instead of spilling out.
+    static float fitScale(const eng::Node* label, float width);
     /// A figure whose drawing spills out of `box` (its parent's space) is scaled down to
     /// fit and centred in it; one that fits keeps its place and size.
     static void fitInside(eng::Node* figure, const eng::Rect& box);

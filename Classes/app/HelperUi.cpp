@@ -39,6 +39,11 @@ eng::Rect Helper::figureDrawing(const eng::Node* figure) {
     return {};
 }
 
+float Helper::fitScale(const eng::Node* label, float width) {
+    const float w = label->getContentSize().width;
+    return w > width && w > 0 ? width / w : 1.0f;
+}
+
 void Helper::fitInside(eng::Node* figure, const eng::Rect& box) {
     const eng::Rect drawing = figureDrawing(figure);
     if (drawing.size.width <= 0 || drawing.size.height <= 0) return;

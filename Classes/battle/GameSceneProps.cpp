@@ -265,14 +265,22 @@ void GameScene::creditDropsInFlight() {
 }
 
 namespace {
-void showCounter(eng::Node* scene, int tag, int total, int amount, float half) {
+// Room between the counter's icon and the screen's edge, centred on the counter.
+constexpr float kCoinRoom = 68, kGemRoom = 50;
+
+void showCounter(eng::Node* scene, int tag, int total, int amount, float half, float room) {
     auto* label = scene->getChildByTag<eng::LabelAtlas>(tag);
     if (!label) return;
     label->setString(Helper::displayCount(total));
-    if (amount <= 0) return;
+    const float base = Helper::fitScale(label, room * scaleNumber);
+    if (amount <= 0) {
+        if (!label->getActionByTag(kPulseAction)) label->setScale(base);
+        return;
+    }
     label->stopActionByTag(kPulseAction);
-    label->setScale(1.0f);
-    auto pulse = eng::Sequence::create(eng::ScaleTo::create(half, 1.5f), eng::ScaleTo::create(half, 1.0f));
+    label->setScale(base);
+    auto pulse =
+        eng::Sequence::create(eng::ScaleTo::create(half, 1.5f * base), eng::ScaleTo::create(half, base));
     pulse->setTag(kPulseAction);
     label->runAction(pulse);
 }
@@ -280,12 +288,12 @@ void showCounter(eng::Node* scene, int tag, int total, int amount, float half) {
 
 void GameScene::updateCoin(eng::Node*, int amount) {
     coinCount = amount != 0 ? Helper::coinNumDesc(amount) : Helper::getCoinNum();
-    showCounter(this, kCoinCountTag, coinCount, amount, 0.1f);
+    showCounter(this, kCoinCountTag, coinCount, amount, 0.1f, kCoinRoom);
 }
 
 void GameScene::updateGem(eng::Node*, int amount) {
     gemCount = amount != 0 ? Helper::gemNumDesc(amount) : Helper::getGemNum();
-    showCounter(this, kGemCountTag, gemCount, amount, 0.5f);
+    showCounter(this, kGemCountTag, gemCount, amount, 0.5f, kGemRoom);
 }
 
 // ---- task counters -------------------------------------------------------------------

@@ -158,17 +158,24 @@ void LevelMap::registerWithTouchDispatcher() {
 }
 
 void LevelMap::updateCoin() {
-    if (coinLabel_) coinLabel_->setString(Helper::displayCount(Helper::getCoinNum()));
+    if (!coinLabel_) return;
+    coinLabel_->setString(Helper::displayCount(Helper::getCoinNum()));
+    coinLabel_->setScale(Helper::fitScale(coinLabel_, counterRoom_));
 }
 
 void LevelMap::updateGem() {
-    if (gemLabel_) gemLabel_->setString(Helper::displayCount(Helper::getGemNum()));
+    if (!gemLabel_) return;
+    gemLabel_->setString(Helper::displayCount(Helper::getGemNum()));
+    gemLabel_->setScale(Helper::fitScale(gemLabel_, counterRoom_));
 }
 
 void LevelMap::updateTime(float t) {
     if (t == -1 && isRunning()) schedule([this](float dt) { updateTime(dt); }, "updateTime", 1.0f);
     const auto lifeAndTime = Helper::getLifeAndResttime();
-    if (lifeLabel_ && !lifeAndTime.empty()) lifeLabel_->setString(lifeAndTime[0]);
+    if (lifeLabel_ && !lifeAndTime.empty()) {
+        lifeLabel_->setString(lifeAndTime[0]);
+        lifeLabel_->setScale(Helper::fitScale(lifeLabel_, lifeRoom_));
+    }
     if (timeLabel_ && lifeAndTime.size() > 1) timeLabel_->setString(lifeAndTime[1]);
     // Full lives show the placeholder; nothing to count down.
     if (livesOf(lifeAndTime) > 4) unschedule("updateTime");

@@ -159,5 +159,7 @@ private:
     eng::Size winSize_;
     bool starting_ = false;
     bool glowOnArrival_ = false; ///< the task button glows once the map is on stage
+    float counterRoom_ = 1e9f;   ///< widest a coin or gem count may be
+    float lifeRoom_ = 1e9f;      ///< widest the lives count may be
     std::array<eng::Sprite*, kLevelCount> buttons_{};
 };

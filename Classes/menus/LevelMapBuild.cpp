@@ -1,4 +1,5 @@
 // Building the map: bars, pictures, level buttons, avatar and halo, first scroll.
+#include <algorithm>
 #include <cstdio>
 
 #include "app/Globals.h"
@@ -89,6 +90,8 @@ void LevelMap::buildTopBar() {
         label->setAnchorPoint({0.5f, 0.5f});
         label->setPosition(percentOf(lives, 0.12f, 0.6f));
         label->setString(lifeAndTime.empty() ? "0" : lifeAndTime[0]);
+        lifeRoom_ = 0.24f * lives->getContentSize().width - 4;
+        label->setScale(Helper::fitScale(label.get(), lifeRoom_));
         lifeLabel_ = label.get();
         lives->addChild(label);
     }
@@ -123,6 +126,10 @@ void LevelMap::buildTopBar() {
             label->setAnchorPoint({0.5f, 0.5f});
             label->setPosition(c.x + 15, y);
             label->setString(Helper::displayCount(c.value));
+            // Centred 15 right of the panel's middle, between the icon and the rim.
+            const float w = item->getContentSize().width;
+            counterRoom_ = 2 * std::min(0.31f * w - 8, 0.5f * w - 23);
+            label->setScale(Helper::fitScale(label.get(), counterRoom_));
             *c.label = label.get();
             addChild(label, 2);
         }

@@ -1,6 +1,7 @@
 // Coin and gem drops flying to the counters, drops cut short by leaving, the revive
 // answers and the kill counters of the daily tasks.
 #include <algorithm>
+#include <cstring>
 
 #include "FightFixture.h"
 #include "app/Globals.h"
@@ -170,4 +171,30 @@ TEST_F(FightTest, KillCountersFlushToTheTasks) {
     b->flushKillCounters();
     EXPECT_EQ(Helper::getTaskData("T8"), 4);
     EXPECT_EQ(Helper::getTaskData("T6"), 1);
+}
+
+// Seven-digit coins and gems shrink to stay between their icons and the screen's edge.
+TEST_F(FightTest, LongCountsStayBetweenTheirIconsAndTheEdge) {
+    GameScene* b = battleAt(5);
+    Helper::coinNumDesc(9999999);
+    Helper::gemNumDesc(1234567);
+    b->updateCoin(nullptr, 0);
+    b->updateGem(nullptr, 0);
+    for (auto [tag, icon] :
+         {std::pair{GameScene::kCoinCountTag, "coin.png"}, std::pair{GameScene::kGemCountTag, "gem.png"}}) {
+        SCOPED_TRACE(icon);
+        auto* count = b->getChildByTag<eng::LabelAtlas>(tag);
+        ASSERT_TRUE(count);
+        const eng::Rect box = count->getBoundingBox();
+        EXPECT_LE(box.maxX(), b->winSize.width);
+        for (const auto& child : b->getChildren()) {
+            const auto* sprite = dynamic_cast<const eng::Sprite*>(child.get());
+            const std::string file = sprite ? sprite->textureFileName() : "";
+            if (file.size() < 8 ||
+                file.compare(file.size() - std::strlen(icon), std::strlen(icon), icon) != 0)
+                continue;
+            if (std::abs(sprite->getPositionY() - count->getPositionY()) > 1) continue;
+            EXPECT_GE(box.minX(), sprite->getBoundingBox().maxX()) << "the count covers its icon";
+        }
+    }
 }

@@ -451,3 +451,45 @@ TEST_F(LevelMapTest, LeavingTheStageReleasesTheMapAndIgnoresLateCalls) {
     EXPECT_FALSE(map->isScheduled("updateTime"));
     EXPECT_EQ(currentScene, 0);
 }
+
+// Twelve lives and seven-digit coins shrink into their panels: each count stays inside
+// its panel, clear of the panel's icon.
+TEST_F(LevelMapTest, LongCountsStayInsideTheirPanels) {
+    Helper::coinNumDesc(9999999);
+    Helper::gemNumDesc(1234567);
+    Helper::lifedesc(7);
+    ASSERT_NE(openMap(), nullptr);
+    const struct {
+        int tag;
+        const eng::Node* label;
+    } counts[] = {{LevelMap::kTagCoins, map->getCoinLabel()},
+                  {LevelMap::kTagGems, map->getGemLabel()},
+                  {LevelMap::kTagLives, map->getLifeLabel()}};
+    for (const auto& c : counts) {
+        SCOPED_TRACE(c.tag);
+        ASSERT_TRUE(c.label);
+        const eng::Node* panel = map->getMenu()->getChildByTag(c.tag);
+        ASSERT_TRUE(panel);
+        // The lives count sits in its panel, the others on the map over theirs.
+        const bool inPanel = c.label->getParent() == panel;
+        const eng::Rect box = c.label->getBoundingBox();
+        const eng::Rect area = inPanel ? eng::Rect({0, 0}, panel->getContentSize()) : panel->getBoundingBox();
+        EXPECT_GE(box.minX(), area.minX());
+        EXPECT_LE(box.maxX(), area.maxX());
+        for (const auto& child : panel->getChildren()) {
+            const auto* icon = dynamic_cast<const eng::Sprite*>(child.get());
+            if (!icon || !(endsWith(icon->textureFileName(), "coin.png") ||
+                           endsWith(icon->textureFileName(), "gem.png") ||
+                           endsWith(icon->textureFileName(), "life.png")))
+                continue;
+            eng::Rect drawn = icon->getBoundingBox();
+            if (!inPanel) drawn = panel->getNodeToParentTransform().applyRect(drawn);
+            if (inPanel) { // the lives count is written on its heart
+                EXPECT_TRUE(box.minX() >= drawn.minX() && box.maxX() <= drawn.maxX()) << "off its heart";
+            } else {
+                EXPECT_FALSE(box.intersectsRect(drawn))
+                    << "over its icon: " << box.minX() << " < " << drawn.maxX();
+            }
+        }
+    }
+}
