@@ -43,16 +43,12 @@ void addAt(eng::Node* parent, eng::RefPtr<eng::Node> node, eng::Vec2 at) {
     parent->addChild(node);
 }
 
-/// The x scale of a type's skill text in the "Current skill:" row; long labels are narrowed.
-float skillScaleX(int type) {
-    switch (type) {
-    case 13:
-    case 14: return 0.407f;
-    case 15: return 0.307f;
-    case 18: return 0.387f;
-    case 19: return 0.347f;
-    default: return 0.507f;
-    }
+// A skill text starts just inside its bar and is narrowed only as far as the bar needs.
+constexpr float kSkillX = 197, kSkillEnd = 367, kSkillScale = 0.507f;
+
+void fitSkill(eng::Node* skill) {
+    skill->setScale(kSkillScale * Helper::fitScale(skill, (kSkillEnd - kSkillX) * scaleNumber / kSkillScale),
+                    kSkillScale);
 }
 
 /// The grade the button leads to: the next level, or the next stage from level 2.
@@ -149,16 +145,16 @@ void StoreFruits::addSkills(eng::Node* panel, int type, int level) {
     }
     if (auto skill = label(FruitStats::skillLabel(type), fontBMG2)) {
         skill->setAnchorPoint({0, 0.5f});
-        skill->setScale(skillScaleX(type), 0.507f);
-        addAt(panel, skill, placed(207, 250));
+        fitSkill(skill.get());
+        addAt(panel, skill, placed(kSkillX, 250));
     }
     // Only a fruit ready to evolve into a later stage of its kind shows what it becomes.
     const bool evolves = type <= 18 && (type + 1) % 4 != 0 && level == 2;
     if (auto evolved = label(evolves ? FruitStats::skillLabel(type + 1) : "", fontBMG2)) {
         evolved->setAnchorPoint({0, 0.5f});
         evolved->setColor(kNextColour);
-        evolved->setScale(skillScaleX(type + 1), 0.507f);
-        addAt(panel, evolved, placed(207, 226));
+        fitSkill(evolved.get());
+        addAt(panel, evolved, placed(kSkillX, 226));
     }
 }
 

@@ -268,7 +268,7 @@ TEST_F(StoreTest, PanelShowsNextValuesOnlyBelowLevelTwoAndEvolvedSkillsOnlyAtIt)
         EXPECT_EQ(panelButton(tab)->isVisible(), c.buttonShown) << c.others;
         const int level = tab->fruitAt(c.slot)->levelData.level;
         EXPECT_EQ(hasText(panel, std::to_string(level + 2) + "star"), c.nextShown) << c.others;
-        auto* evolved = labelAt(panel, 207, 226);
+        auto* evolved = labelAt(panel, 197, 226);
         ASSERT_NE(evolved, nullptr);
         EXPECT_EQ(evolved->getString(), c.evolved) << c.others;
     }
@@ -375,4 +375,35 @@ TEST_F(StoreTest, OverTheBattleTheFruitTabShowsAndEndsTheStoreLesson) {
     tap(163 + 10, 590);
     tap(65 + 10, 590);
     EXPECT_EQ(probe.shown, 2);
+}
+
+// Every skill text lies on its bar, narrowed no further than the bar needs (the longest
+// keep three quarters of their width).
+TEST_F(StoreTest, SkillTextsStayOnTheirBarsAndReadable) {
+    StoreFruits* tab = fruitTab(openStore());
+    ASSERT_NE(tab, nullptr);
+    for (int type = 0; type < 20; ++type) {
+        SCOPED_TRACE(type);
+        const int kind = type / 4;
+        std::string others;
+        for (int k = 1; k < 5; ++k)
+            others +=
+                std::to_string(k == kind ? type : 4 * k) + (k == kind ? "|2" : "|0") + (k < 4 ? ", " : "");
+        profile().setString("93175", others);
+        profile().setString("98721", (kind == 0 ? std::to_string(type) : "0") + "|2");
+        tab->loadFruits();
+        tab->updateFruitInfo(kind, false);
+        eng::Node* panel = panelOf(tab);
+        auto* skill = labelAt(panel, 197, 250);
+        ASSERT_NE(skill, nullptr);
+        const eng::Node* bar = nullptr;
+        for (const auto& child : panel->getChildren())
+            if (child->getPosition() == eng::Vec2(282, 250) && !dynamic_cast<eng::LabelBMFont*>(child.get()))
+                bar = child.get();
+        ASSERT_NE(bar, nullptr);
+        const eng::Rect text = skill->getBoundingBox(), plate = bar->getBoundingBox();
+        EXPECT_GE(text.minX(), plate.minX());
+        EXPECT_LE(text.maxX(), plate.maxX());
+        EXPECT_GE(skill->getScaleX(), 0.7f * skill->getScaleY()) << skill->getString();
+    }
 }

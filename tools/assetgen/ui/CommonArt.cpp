@@ -177,7 +177,7 @@ void generate(const Context& ctx) {
     arrowButton().savePng(ctx, "common/store_btn_dir_normal.png");
     pedestal().savePng(ctx, "common/store_bottom.png");
     // Centred at 282, it ends inside the fruit panel's inner frame (to 372).
-    plate(168, 22, Rgba::hex(0xf0dcb0)).savePng(ctx, "common/store_bg2.png");
+    plate(178, 22, Rgba::hex(0xf0dcb0)).savePng(ctx, "common/store_bg2.png");
     arrow(18, 14, green).savePng(ctx, "common/store_array.png");
     // Between the two pictures of the weapon and wall tabs, touching neither.
     arrow(28, 30, orange).savePng(ctx, "common/store_array1.png");
