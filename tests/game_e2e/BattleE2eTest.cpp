@@ -249,3 +249,19 @@ TEST(BattleE2e, ClearingTheLastWaveShowsTheVictoryEightTenthsOfASecondLater) {
     EXPECT_EQ(battleOf(game.dumpNamed("s" + std::to_string(ended + 47)))["result"], -1);
     EXPECT_EQ(battleOf(game.dumpNamed("s" + std::to_string(ended + 48)))["result"], 1);
 }
+
+// A boss entering is heard: its banner comes with a sound of its own.
+TEST(BattleE2e, ABossEnteringIsHeard) {
+    GameRun game("battle_boss_sound");
+    Timeline t(game);
+    t.dumpAt(kRunning, "before").dumpAt(kWave0 + 2, "entered");
+    auto r = play(game, 4, {{{.type = 0, .startY = 650, .boss = 1}}}, t);
+    ASSERT_EQ(r.status, 0) << r.output;
+    auto heard = [](const nlohmann::json& dump) {
+        int n = 0;
+        for (const auto& e : dump["audio"]["effects"]) n += e.dump().find("bossenter") != std::string::npos;
+        return n;
+    };
+    EXPECT_EQ(heard(game.dumpNamed("before")), 0);
+    EXPECT_EQ(heard(game.dumpNamed("entered")), 1);
+}

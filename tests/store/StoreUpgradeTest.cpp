@@ -148,3 +148,39 @@ TEST_F(StoreTest, LeavingTheTabMidUpgradeLeavesItUsableOnReturn) {
     EXPECT_EQ(Helper::getWeaponLevel(), 2);
     EXPECT_EQ(Helper::getGemNum(), 1000 - 30 - 100);
 }
+
+// The weapon and wall tabs: each picture stands inside its blue frame (the frame's image
+// less its 6-point rim), and the arrow between them touches neither.
+TEST_F(StoreTest, UpgradePicturesStayInsideTheirFrames) {
+    ASSERT_TRUE(openStore());
+    for (int tabIndex : {1, 2}) {
+        SCOPED_TRACE(tabIndex);
+        auto* tab = openTab(store, tabIndex);
+        ASSERT_NE(tab, nullptr);
+        std::vector<eng::Rect> frames;
+        for (const auto& child : tab->getChildren())
+            if (std::abs(child->getPositionY() - 456) < 0.5f && child->getContentSize().height > 150)
+                frames.push_back(child->getBoundingBox());
+        ASSERT_EQ(frames.size(), 2u);
+        const auto* panel = tab->getChildByTag(StoreUpgrade::kPanelTag);
+        ASSERT_NE(panel, nullptr);
+        std::vector<eng::Rect> pictures;
+        for (int tag : {100, 200})
+            if (const auto* picture = panel->getChildByTag(tag))
+                pictures.push_back(picture->getBoundingBox());
+        ASSERT_EQ(pictures.size(), 2u);
+        for (size_t i = 0; i < 2; ++i) {
+            const eng::Rect& p = pictures[i];
+            const eng::Rect& f = frames[i];
+            EXPECT_TRUE(p.minX() >= f.minX() + 6 && p.maxX() <= f.maxX() - 6 && p.minY() >= f.minY() + 6 &&
+                        p.maxY() <= f.maxY() - 6)
+                << "picture " << p.minX() << ".." << p.maxX() << " in frame " << f.minX() << ".." << f.maxX();
+        }
+        for (const auto& child : panel->getChildren()) {
+            if (std::abs(child->getPositionX() - 240) >= 0.5f || child->getContentSize().width >= 60)
+                continue;
+            for (const eng::Rect& p : pictures)
+                EXPECT_FALSE(child->getBoundingBox().intersectsRect(p)) << "arrow";
+        }
+    }
+}

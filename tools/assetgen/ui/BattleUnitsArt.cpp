@@ -85,8 +85,10 @@ Canvas fortWhole(int level) {
 }
 
 // The wall segment tiles horizontally: six copies continue it to both sides. It stands
-// from y 136 up: 50 points high, monsters at the wall show above it.
-constexpr int kWallW = 160, kWallH = 50;
+// from y 136 up: 50 points high, monsters at the wall show above it. 136 wide, the castle
+// tab's picture (at x 140) stays inside its frame (centred at 145, 146 inside).
+constexpr int kWallW = 136, kWallH = 50;
+constexpr double kStake = kWallW / 8.0, kBrick = kWallW / 4.0;
 
 void wallBricks(Canvas& c, int level) {
     static const Rgba tones[4] = {Rgba::hex(0xb9773d), Rgba::hex(0xa8a8a0), Rgba::hex(0x8c96a8),
@@ -96,9 +98,9 @@ void wallBricks(Canvas& c, int level) {
     if (level == 0) {
         // A wooden palisade: pointed stakes, two bands.
         for (int i = 0; i < 8; ++i) {
-            double x = i * 20.0;
-            c.polygon({x + 1, kWallH - 2, x + 1, 14, x + 10, 3, x + 19, 14, x + 19, kWallH - 2})
-                .fillOutlined(Paint::linear(x, 0, x + 20, 0, {{0, t.lighter(0.2)}, {1, t.darker(0.2)}}),
+            double x = i * kStake, e = kStake - 1;
+            c.polygon({x + 1, kWallH - 2, x + 1, 14, x + kStake / 2, 3, x + e, 14, x + e, kWallH - 2})
+                .fillOutlined(Paint::linear(x, 0, x + kStake, 0, {{0, t.lighter(0.2)}, {1, t.darker(0.2)}}),
                               outline, 2);
         }
         for (double y : {20.0, 36.0}) c.rect(0, y, kWallW, 6).fillOutlined(woodDark, outline, 1.5);
@@ -107,21 +109,21 @@ void wallBricks(Canvas& c, int level) {
     c.rect(0, top, kWallW, kWallH - top).fill(t.darker(0.35));
     for (int row = 0; row < 2; ++row)
         for (int col = -1; col < 5; ++col) {
-            double x = col * 40.0 + (row % 2) * 20, y = top + row * 18.0;
-            c.roundRect(x + 1.5, y + 1.5, 37, 15, 3)
+            double x = col * kBrick + (row % 2) * kBrick / 2, y = top + row * 18.0;
+            c.roundRect(x + 1.5, y + 1.5, kBrick - 3, 15, 3)
                 .fill(Paint::vertical(y, y + 18, t.lighter(0.15), t.darker(0.1)));
         }
     for (int i = 0; i < 4; ++i) { // battlements
-        double x = i * 40.0 + 6;
-        c.roundRect(x, 2, 28, 16, 3)
+        double x = i * kBrick + 5;
+        c.roundRect(x, 2, kBrick - 10, 16, 3)
             .fillOutlined(Paint::vertical(2, 18, t.lighter(0.25), t.darker(0.05)), outline, 2);
     }
     c.rect(0, top, kWallW, 4).fill(outline.alpha(0.5));
     if (level >= 2)
         for (int i = 0; i < 4; ++i)
-            c.circle(i * 40.0 + 20, 32, 5)
+            c.circle(i * kBrick + kBrick / 2, 32, 5)
                 .fillOutlined(Paint::body(level == 3 ? Rgba::hex(0xff5fa8) : Rgba::hex(0x5aa0e0),
-                                          i * 40.0 + 15, 27, 10, 10),
+                                          i * kBrick + kBrick / 2 - 5, 27, 10, 10),
                               outline, 1.5);
     c.newPath().moveTo(0, kWallH - 1.5).lineTo(kWallW, kWallH - 1.5).stroke(outline, 3);
 }
@@ -162,10 +164,11 @@ void wallDamage(Canvas& c, int frame, int level) {
     c.rect(0, 0, kWallW, kWallH).fill(Rgba{0.08, 0.04, 0.0, 0.16 * frame});
     cairo_set_operator(c.cr(), CAIRO_OPERATOR_OVER);
     // Missing pieces: one, two, then three, each deeper.
-    static const double kSlots[3] = {20, 100, 60};
+    static const double kSlots[3] = {0.15, 0.65, 0.4}; // fractions of the width
     for (int i = 0; i < frame; ++i) {
-        const double w = level == 0 ? 20 : 30;
-        const double x = level == 0 ? std::floor(kSlots[i] / 20) * 20 : kSlots[i] - 4;
+        const double w = level == 0 ? kStake : 26;
+        const double at = kSlots[i] * kWallW;
+        const double x = level == 0 ? std::floor(at / kStake) * kStake : at - 4;
         breakPiece(c, x, w, kWallH * (0.28 + 0.16 * frame) * rnd.range(0.9, 1.1), rnd);
     }
     // Cracks right through what stands.
@@ -177,7 +180,7 @@ void wallDamage(Canvas& c, int frame, int level) {
             .fillOutlined(level == 0 ? Rgba::hex(0x8a5a30) : Rgba::hex(0x8a8078), outline, 1.5);
     if (frame == 3) {
         for (int i = 0; i < 2; ++i) {
-            double x = 45 + i * 70;
+            double x = kWallW * (0.28 + 0.44 * i);
             c.newPath()
                 .moveTo(x - 11, kWallH - 2)
                 .curveTo(x - 13, kWallH - 14, x - 2, kWallH - 20, x, 8)
