@@ -188,8 +188,8 @@ def campaign(path):
         words = line.split()
         if not words:
             continue
-        if line.startswith("# level"):
-            header = words[1:words.index("|") if "|" in words else len(words)]
+        if line.startswith("#") and "level" in words and "tries" in words:
+            header = words[words.index("level"):words.index("|") if "|" in words else len(words)]
         elif line.startswith("# memory") or line.startswith("# between"):
             kind, level = words[1], int(words[2])
             fields = {words[i]: words[i + 1] for i in range(3, len(words) - 1, 2)}
