@@ -32,7 +32,8 @@ Heap heap() {
 #endif
 }
 
-// Pixels the cached textures keep (all of them before a renderer takes them).
+// The cached textures' size, width x height x 4 (file textures keep none of these
+// pixels once decoded; the renderer or the driver holds them).
 size_t textureBytes() {
     size_t bytes = 0;
     auto* cache = eng::TextureCache::getInstance();
