@@ -99,6 +99,8 @@ public:
     // --- waves, progress and the special boss (GameSceneWaves.cpp) ------------------
     void getMonster(int waveIndex);
     float getMypositionY(int type) const;
+    /// Content height a boss's health bar and damage numbers stay under: the HUD's top row.
+    static constexpr float kBossCeiling = 650;
     void updateProgress(int waveIndex);
     void createSpecialBoss(int stay);
     void specialBossChangeDir();

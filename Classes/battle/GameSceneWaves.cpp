@@ -55,6 +55,8 @@ void GameScene::spawnWaveMonster(const csvlevel_s& row, size_t i) {
     m->setVisible(false);
     addChild(m, 0);
     m->setBottomY();
+    // A boss stops where its health bar and damage numbers stay under the HUD's top row.
+    if (boss) m->target.y = std::min(m->target.y, contentPoint(0, kBossCeiling).y - m->reachAbove());
     monsters.push_back(m);
     m->setParentArray(&monsters);
     m->isAttacking();

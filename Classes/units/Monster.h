@@ -23,6 +23,9 @@ public:
     // --- creation, movement and attacks (Monster.cpp) ------------------------------
     /// Body size and the (hidden) health bar; called once on the battle layer.
     void setBottomY();
+    /// How far above its position it shows anything in the battle's points: its health
+    /// bar, or a damage number at the top of its rise (floatText).
+    float reachAbove() const;
     void setParentArray(MonsterList* list) { parentArray = list; }
     /// Starts the 0.9 s show-up clock.
     void isAttacking();

@@ -1,5 +1,7 @@
 // Monster hit pictures: damage numbers, "Miss" and "block", sparks, explosion, hurt,
 // ice, dizziness and slow.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "app/Globals.h"
@@ -14,6 +16,10 @@
 #include "units/UnitFx.h"
 
 namespace {
+constexpr float kDamageRise = 40;
+/// Half the height of a boss's largest damage number (a critical hit: font line 22 at 1.1).
+constexpr float kDamageHalfHeight = 13;
+
 // A text that rises by `rise` over 0.5 s, waits 0.2 s and goes.
 void floatText(eng::Node* owner, const std::string& text, float scale, bool red, float rise) {
     auto label = eng::LabelBMFont::create(text, fontBMG2);
@@ -32,7 +38,15 @@ void Monster::playBettackDamageAnimation(bool big, int amount) {
     std::snprintf(text, sizeof text, "-%d", amount);
     float scale = big ? 2.2f : 1.1f;
     if (isBoss) scale /= 2;
-    floatText(this, text, scale, true, 40);
+    floatText(this, text, scale, true, kDamageRise);
+}
+
+float Monster::reachAbove() const {
+    const float centre = getContentSize().height / 2;
+    float bar = 0;
+    if (const eng::Node* b = getChildByTag(kBloodEmptyTag)) bar = b->getBoundingBox().maxY() - centre;
+    const float number = getContentSize().height + kDamageRise * scaleNumber + kDamageHalfHeight - centre;
+    return std::max(bar, number) * std::fabs(getScaleY());
 }
 
 void Monster::playMissAnimation() {

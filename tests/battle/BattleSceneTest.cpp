@@ -1,7 +1,11 @@
 // The battle scene, frame by frame: start, waves, shooting, hits, the wall and the end.
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "BattleFixture.h"
+#include "app/Globals.h"
+#include "engine/nodes/LabelBMFont.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/DumpRegistry.h"
 #include "engine/platform/SettingsStore.h"
@@ -76,6 +80,43 @@ TEST_F(BattleTest, StopHeightsByTypeAndTutorialWaves) {
     ASSERT_EQ(battle->monsters.size(), 5u);
     const float want[5] = {267, 217, 490, 430, 187};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(battle->monsters[i]->target.y, want[i]) << i;
+}
+
+TEST_F(BattleTest, BossesStopWithTheirHealthBarAndDamageNumbersUnderTheHudsTopRow) {
+    // The summoners stand high; the others keep their type's stop height.
+    const int types[] = {2, 6, 10, 14, 18, 9, 19, 0};
+    std::vector<FixtureMonster> bosses(std::size(types));
+    for (size_t i = 0; i < bosses.size(); ++i) bosses[i] = {types[i], 0, 240, 700, 240, 187, 1};
+    writeLevel(5, {bosses});
+    GameScene* battle = startBattle(5);
+    stepUntilRunning();
+    for (int i = 0; battle->monsters.empty() && i < 10; ++i) steps(1);
+    ASSERT_EQ(battle->monsters.size(), bosses.size());
+    const float ceiling = 650 + float(offset_h);
+    for (size_t i = 0; i < std::size(types); ++i) {
+        Monster* m = battle->monsters[i].get();
+        const float typeStop = battle->getMypositionY(types[i]) + (types[i] == 19 ? 80 : 0) + float(offset_h);
+        EXPECT_LE(m->target.y, typeStop) << "type " << types[i];
+        // Stood at its stop point and hit hard: the bar and the risen number are seen whole.
+        m->stopActionByTag(Monster::kWalkActionTag);
+        m->setPosition(m->target);
+        m->playBettackDamageAnimation(true, 99999);
+        m->updatebloodprogress();
+        steps(31);
+        float top = 0;
+        for (const auto& child : m->getChildren()) {
+            const bool bar =
+                child->getTag() == Monster::kBloodEmptyTag || child->getTag() == Monster::kBloodFillTag;
+            if (!bar && !dynamic_cast<eng::LabelBMFont*>(child.get())) continue;
+            top = std::max(top, m->convertToWorldSpace({0, child->getBoundingBox().maxY()}).y);
+        }
+        EXPECT_GT(top, m->target.y) << "type " << types[i];
+        EXPECT_LE(top, ceiling) << "type " << types[i];
+    }
+    // Where there is room the type's height holds.
+    EXPECT_EQ(battle->monsters[0]->target.y, 490 + float(offset_h));
+    EXPECT_EQ(battle->monsters[5]->target.y, 430 + float(offset_h));
+    EXPECT_EQ(battle->monsters[6]->target.y, 267 + float(offset_h));
 }
 
 TEST_F(BattleTest, TutorialLevelUsesTheTablesStopHeightInWaveZero) {

@@ -1,15 +1,23 @@
-// Checks the committed wave tables against the design rules: file shape, list lengths,
-// the level at which each monster type may first appear, boss levels and coordinates.
-// The reader here is deliberately separate from the game's loader.
+// Checks the committed wave tables against the design rules of docs/levels.md: file
+// shape, list lengths, the level at which each monster type may first appear, boss levels,
+// coordinates, and every monster's walk clear of the HUD buttons' touch areas. The reader
+// here is deliberately separate from the game's loader.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <numeric>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "engine/skeleton/Animation.h"
+#include "engine/skeleton/Atlas.h"
+#include "engine/skeleton/Skeleton.h"
+#include "engine/skeleton/SkeletonJson.h"
 
 namespace {
 
@@ -97,10 +105,20 @@ int guardType(int level) {
     return (k % 5) * 4 + k / 5;
 }
 
+// Body heights of the monster sheet: a boss's health bar sits on its doubled body.
+constexpr int kBodyHeight[20] = {54, 58, 67, 71, 82, 87, 97, 100, 54, 66,
+                                 60, 93, 76, 82, 86, 97, 81, 82,  98, 109};
+/// The HUD's top row begins here; a boss's health bar and damage numbers stay under it.
+constexpr int kBossCeiling = 650;
+
 int defaultStopY(int type, bool boss) {
-    if (type == 2 || type == 6 || type == 10 || type == 14 || type == 18) return 490;
-    if (type == 9 || type == 13 || type == 17) return 430;
-    return type == 19 ? 187 + (boss ? 80 : 30) : 187;
+    int y = 187;
+    if (type == 2 || type == 6 || type == 10 || type == 14 || type == 18) y = 490;
+    if (type == 9 || type == 13 || type == 17) y = 430;
+    if (type == 19) y = 187 + (boss ? 80 : 30);
+    // A boss's bar (5 over its body) or a damage number (78 over its centre), doubled.
+    if (boss) y = std::min(y, kBossCeiling - 2 * std::max(kBodyHeight[type] + 5, 78));
+    return y;
 }
 
 class LevelTable : public ::testing::TestWithParam<int> {
@@ -199,6 +217,9 @@ TEST_P(LevelTable, BossesGuardOnlyTheLastWaveOfBossLevels) {
             // a double-size boss needs room on both sides
             EXPECT_GE(row.lists[kStopX][i], 100);
             EXPECT_LE(row.lists[kStopX][i], 380);
+            // and it shows up last
+            const auto& delays = row.lists[kDelays];
+            EXPECT_EQ(row.lists[kDelays][i], *std::max_element(delays.begin(), delays.end()));
         }
     }
     EXPECT_EQ(bosses, isBossLevel(level) ? 1 : 0);
@@ -221,6 +242,133 @@ TEST_P(LevelTable, StopHeightsOutsideTheTutorialMatchTheType) {
         ASSERT_EQ(row.lists.size(), static_cast<size_t>(kColumns));
         for (size_t i = 0; i < row.lists[kTypes].size() && i < row.lists[kStopY].size(); ++i)
             EXPECT_EQ(row.lists[kStopY][i], defaultStopY(row.lists[kTypes][i], row.lists[kBoss][i] == 1));
+    }
+}
+
+// ---- HUD buttons and the monsters' figures -------------------------------------------------
+
+std::string assetPath(const std::string& name) {
+    return std::string(VORELUND_ASSET_ROOT) + "/hd_yingyu/cn/" + name;
+}
+
+/// Width and height of a PNG from its header; 0 x 0 when unreadable.
+std::pair<int, int> pngSize(const std::string& name) {
+    const std::string bytes = fileBytes(assetPath(name));
+    if (bytes.size() < 24) return {0, 0};
+    auto be = [&](size_t at) {
+        return (int(uint8_t(bytes[at])) << 24) | (int(uint8_t(bytes[at + 1])) << 16) |
+               (int(uint8_t(bytes[at + 2])) << 8) | int(uint8_t(bytes[at + 3]));
+    };
+    return {be(16), be(20)};
+}
+
+struct Box {
+    float x0, y0, x1, y1;
+};
+
+/// The touch areas of the pause, freeze-all, kill-all and charge buttons at 480 x 720,
+/// where the spec puts them. Taller or wider screens move them off the field, never onto it.
+std::vector<Box> hudButtons() {
+    const auto [pw, ph] = pngSize("game/game_btn_pause_normal.png");
+    const auto [fw, fh] = pngSize("game/item1.png");
+    const auto [kw, kh] = pngSize("game/item0.png");
+    const auto [cw, ch] = pngSize("game/btn_charge.png");
+    auto around = [](float x, float y, float w, float h) {
+        return Box{x - w / 2, y - h / 2, x + w / 2, y + h / 2};
+    };
+    return {around(10 + pw / 2.0f, 720 - ph / 2.0f - 10, float(pw), float(ph)),
+            around(480 - fw / 2.0f - 5, 532, float(fw), float(fh)),
+            around(480 - fw / 2.0f - 5, 460, float(kw), float(kh)), around(240, 20, float(cw), float(ch))};
+}
+
+/// A monster's figure around its position over its whole walking animation (and its
+/// setup pose), from the generated skeleton; doubled for a boss.
+Box figureOf(int type, bool boss) {
+    static const char* kKinds[5] = {"ball", "boar", "octopus", "bug", "ghost"};
+    const std::string base = std::string("monster/") + kKinds[type / 4] + std::to_string(type % 4);
+    eng::skel::Atlas atlas;
+    std::string error;
+    if (!atlas.parse(fileBytes(assetPath(base + ".atlas")), &error)) return {0, 0, 0, 0};
+    auto data = eng::skel::SkeletonJson::parse(fileBytes(assetPath(base + ".json")), &atlas, 1.0f, &error);
+    if (!data) return {0, 0, 0, 0};
+    eng::skel::Skeleton skeleton(data);
+    skeleton.setToSetupPose();
+    skeleton.updateWorldTransform();
+    eng::Rect hull = skeleton.bounds();
+    const std::string walk = std::string(kKinds[type / 4]) + std::to_string(type % 4 + 1) + "_walking";
+    if (const eng::skel::Animation* a = data->findAnimation(walk)) {
+        for (float t = 0; t <= a->duration; t += 1.0f / 30) {
+            skeleton.setToSetupPose();
+            a->apply(skeleton, t);
+            skeleton.updateWorldTransform();
+            hull = hull.unionWith(skeleton.bounds());
+        }
+    }
+    const float k = boss ? 2.0f : 1.0f;
+    return {hull.minX() * k, hull.minY() * k, hull.maxX() * k, hull.maxY() * k};
+}
+
+const Box& cachedFigure(int type, bool boss) {
+    static std::map<int, Box> cache;
+    auto it = cache.find(type * 2 + (boss ? 1 : 0));
+    if (it == cache.end()) it = cache.emplace(type * 2 + (boss ? 1 : 0), figureOf(type, boss)).first;
+    return it->second;
+}
+
+/// Whether the segment from a to b crosses the box (slab test).
+bool segmentMeetsBox(float ax, float ay, float bx, float by, const Box& box) {
+    float t0 = 0, t1 = 1;
+    const float p[2] = {ax, ay}, d[2] = {bx - ax, by - ay}, lo[2] = {box.x0, box.y0},
+                hi[2] = {box.x1, box.y1};
+    for (int i = 0; i < 2; ++i) {
+        if (std::fabs(d[i]) < 1e-6f) {
+            if (p[i] < lo[i] || p[i] > hi[i]) return false;
+            continue;
+        }
+        float a = (lo[i] - p[i]) / d[i], b = (hi[i] - p[i]) / d[i];
+        if (a > b) std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+/// Points a figure keeps from every button along its walk.
+constexpr float kHudMargin = 4;
+
+TEST_P(LevelTable, EveryWalkStaysClearOfTheHudButtons) {
+    const std::vector<Box> buttons = hudButtons();
+    for (const Box& b : buttons) ASSERT_GT(b.x1 - b.x0, 0) << "a button image is missing";
+    for (size_t r = 0; r < table.rows.size(); ++r) {
+        const Row& row = table.rows[r];
+        ASSERT_EQ(row.lists.size(), static_cast<size_t>(kColumns));
+        for (size_t i = 0; i < row.lists[kTypes].size() && i < row.lists[kStopY].size(); ++i) {
+            const int type = row.lists[kTypes][i];
+            if (type < 0 || type >= 20) continue;
+            const Box& f = cachedFigure(type, row.lists[kBoss][i] == 1);
+            ASSERT_GT(f.x1 - f.x0, 0) << "no figure for type " << type;
+            for (size_t k = 0; k < buttons.size(); ++k) {
+                // The button grown by the figure: the position's path must stay outside it.
+                const Box& b = buttons[k];
+                const Box grown{b.x0 - f.x1 - kHudMargin, b.y0 - f.y1 - kHudMargin, b.x1 - f.x0 + kHudMargin,
+                                b.y1 - f.y0 + kHudMargin};
+                EXPECT_FALSE(segmentMeetsBox(float(row.lists[kStartX][i]), float(row.lists[kStartY][i]),
+                                             float(row.lists[kStopX][i]), float(row.lists[kStopY][i]), grown))
+                    << "wave " << r << " monster " << i << " (type " << type << ") walks over button " << k;
+            }
+        }
+    }
+}
+
+TEST_P(LevelTable, ABossStopsWithItsWholeFigureUnderTheHudsTopRow) {
+    for (const Row& row : table.rows) {
+        ASSERT_EQ(row.lists.size(), static_cast<size_t>(kColumns));
+        for (size_t i = 0; i < row.lists[kBoss].size() && i < row.lists[kStopY].size(); ++i) {
+            if (row.lists[kBoss][i] != 1) continue;
+            const int type = row.lists[kTypes][i];
+            EXPECT_LE(row.lists[kStopY][i] + cachedFigure(type, true).y1, kBossCeiling) << "type " << type;
+        }
     }
 }
 
@@ -260,33 +408,93 @@ LevelSize sizeOf(int level) {
     return s;
 }
 
-TEST(LevelProgression, WavesAndMonstersGrowAcrossTheGame) {
-    // compared over blocks of ten levels, so single hand-tuned levels may dip
-    int lastWaves = 0, lastMonsters = 0;
+TEST(LevelProgression, WavesGrowAndTheLastLevelsHoldMoreMonstersThanTheFirst) {
+    // compared over blocks of ten levels
+    int lastWaves = 0, first = 0, last = 0;
     for (int block = 0; block < kLevels / 10; ++block) {
-        int waves = 0, monsters = 0;
-        for (int level = block * 10; level < block * 10 + 10; ++level) {
-            const LevelSize s = sizeOf(level);
-            waves += s.waves;
-            monsters += s.monsters;
-        }
+        int waves = 0;
+        for (int level = block * 10; level < block * 10 + 10; ++level) waves += sizeOf(level).waves;
         EXPECT_GE(waves, lastWaves) << "block " << block;
-        EXPECT_GT(monsters, lastMonsters) << "block " << block;
         lastWaves = waves;
-        lastMonsters = monsters;
+    }
+    for (int level = 0; level < 20; ++level) first += sizeOf(level).monsters;
+    for (int level = kLevels - 20; level < kLevels; ++level) last += sizeOf(level).monsters;
+    EXPECT_GT(last, first);
+}
+
+/// The waves of a level as sets of types.
+std::vector<std::set<int>> waveTypes(int level) {
+    std::vector<std::set<int>> out;
+    for (const Row& row : readTable(level).rows)
+        if (row.lists.size() > kTypes) out.emplace_back(row.lists[kTypes].begin(), row.lists[kTypes].end());
+    return out;
+}
+
+constexpr int kMixesFrom = 36;
+
+TEST(LevelProgression, ANewTypeIsFeaturedInTwoWavesOfItsNoticeLevel) {
+    for (int type = 0; type < 20; ++type) {
+        const int level = kFirstLevel[type];
+        if (level == 0) continue; // the tutorial teaches with eggs alone
+        const Table t = readTable(level);
+        int waves = 0, alone = 0;
+        for (const Row& row : t.rows) {
+            ASSERT_GT(row.lists.size(), size_t(kTypes));
+            const auto n = std::count(row.lists[kTypes].begin(), row.lists[kTypes].end(), type);
+            waves += n > 0 ? 1 : 0;
+            alone += n == 1 ? 1 : 0;
+        }
+        EXPECT_EQ(waves, 2) << "type " << type << " in level index " << level;
+        EXPECT_GE(alone, 1) << "type " << type << " shows once among others in one of its waves";
     }
 }
 
-TEST(LevelProgression, EveryMonsterTypeIsShownInItsNoticeLevel) {
-    for (int type = 0; type < 20; ++type) {
-        const Table t = readTable(kFirstLevel[type]);
-        int seen = 0;
-        for (const Row& row : t.rows)
-            if (row.lists.size() > kTypes)
-                seen +=
-                    static_cast<int>(std::count(row.lists[kTypes].begin(), row.lists[kTypes].end(), type));
-        EXPECT_GE(seen, 2) << "type " << type << " in level " << kFirstLevel[type];
+TEST(LevelProgression, FromLevelIndex36EachLevelFeaturesAMixNeverSeenBefore) {
+    std::set<std::pair<int, int>> seen; // pairs of types that shared a wave before
+    for (int level = 0; level < kLevels; ++level) {
+        const auto waves = waveTypes(level);
+        std::map<std::pair<int, int>, int> together;
+        for (const auto& w : waves)
+            for (int a : w)
+                for (int b : w)
+                    if (a < b) ++together[{a, b}];
+        if (level >= kMixesFrom) {
+            bool mix = false;
+            for (const auto& [pair, count] : together) mix = mix || (count >= 2 && !seen.count(pair));
+            EXPECT_TRUE(mix) << "level index " << level
+                             << ": no two types share two of its waves for the first time";
+        }
+        for (const auto& [pair, count] : together) seen.insert(pair);
     }
+}
+
+TEST(LevelProgression, NoStretchOfMoreThanSixLevelsWithoutANewTypeOrMix) {
+    int last = 0;
+    for (int level = 1; level < kLevels; ++level) {
+        bool fresh = level >= kMixesFrom;
+        for (int type = 0; type < 20; ++type) fresh = fresh || kFirstLevel[type] == level;
+        if (fresh) last = level;
+        EXPECT_LE(level - last, 6) << "level index " << level;
+    }
+}
+
+TEST_P(LevelTable, WavesKeepAFewSummonersAndRangedAttackers) {
+    const int level = GetParam();
+    for (size_t r = 0; r < table.rows.size(); ++r) {
+        int summoners = 0, ranged = 0;
+        for (int type : table.rows[r].lists[kTypes]) {
+            summoners += (type % 4 == 2) ? 1 : 0;
+            ranged += (type == 9 || type == 13 || type == 17) ? 1 : 0;
+        }
+        EXPECT_LE(summoners, level < 40 ? 1 : 2) << "wave " << r;
+        EXPECT_LE(ranged, 2 + level / 20) << "wave " << r;
+    }
+}
+
+TEST_P(LevelTable, WaveCountFollowsThePlan) {
+    const int level = GetParam();
+    const size_t waves = level == 0 ? 5 : level < 10 ? 4 : level < 22 ? 5 : level < 40 ? 6 : 7;
+    EXPECT_EQ(table.rows.size(), waves);
 }
 
 } // namespace

@@ -1,22 +1,34 @@
 #!/usr/bin/env python3
-"""First-draft generator for the 60 wave tables in assets/levels/.
+"""Drafts the 60 wave tables in assets/levels/ from the level plan below.
 
-The committed CSV files are the source; this script only wrote their first draft and is
-kept so a designer can re-run it after changing the model (it overwrites the tables).
+The committed CSV files are the game's data; this script writes them (it overwrites the
+tables) and is kept so the plan can be changed and the tables drafted again.
 Usage: tools/assetgen/levels/draft_levels.py [OUT_DIR]   (default assets/levels)
 
-Model, per level index n:
-  * waves(n) grows from 4 to 12; monsters per wave grow with n and inside a level;
-  * the pool holds every type whose first level index is <= n; the type that is new at n
-    is featured in most waves; recent types are weighted up, old ones stay as fillers;
-  * a wave must be clearable by a player with half the expected damage per second:
-    for every interval [appear_i, deadline_j] the effective hit points of the monsters
-    that both appear and must die inside it fit into 0.5 * dps * length. Delays are
-    stretched, heavy types downgraded and monsters dropped until that holds.
+The plan, per level index n (docs/levels.md states its rules, tests/levels checks them):
+  * a target for the lowest tap rate at which a player with average limits wins the
+    level: rising smoothly from 0.55 to 2.0 taps/s, boss levels 0.45 above their
+    neighbours (target_rate);
+  * a few waves (4 to 7), the hardest one late; on boss levels the wave before the boss;
+  * the type the level introduces (the new-monster notice) featured in two waves, the
+    types of the last levels weighted up, older ones as fillers; from level index 36 on
+    each level features a mix of two types that were never featured together before;
+  * every wave built so that a model player of the level's firepower needs the wave's
+    share of the target rate: for every interval from one monster's showing to another's
+    deadline (its first blow at the wall), the hits due inside it over its length;
+  * the model's firepower and its link to the bot's measured rates come from
+    calibration.json (written by tools/autoplay/calibrate.py from the campaigns);
+  * start and stop points keep every monster's figure clear of the HUD buttons' touch
+    areas along its whole walk (pause, props, charge).
 """
+import json
+import math
 import os
 import sys
 
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+# ---- the game's facts (Classes/data, the battle's rules) ---------------------------------
 FIRST = [0, 7, 17, 27, 1, 9, 19, 29, 2, 11, 21, 31, 3, 13, 23, 33, 5, 15, 25, 35]
 THRESH = [(1, 2, 3), (8, 12, 16), (18, 22, 26), (28, 32, 36), (2, 2, 3), (10, 14, 18),
           (20, 24, 28), (30, 34, 38), (3, 5, 7), (12, 16, 20), (22, 26, 30), (32, 36, 40),
@@ -29,23 +41,37 @@ HP = [(10, 30, 60), (80, 130, 190), (270, 360, 460), (580, 710, 850), (20, 40, 8
       (1420, 1700, 2000)]
 BOSS_HP = [200, 950, 2300, 4250, 325, 1450, 3475, 6400, 500, 2000, 4700, 8600, 800, 2450,
            5300, 9350, 1000, 2800, 5800, 10000]
+BODY_H = [54, 58, 67, 71, 82, 87, 97, 100, 54, 66, 60, 93, 76, 82, 86, 97, 81, 82, 98, 109]
 SUMMONER = {2, 6, 10, 14, 18}
 RANGED = {9, 13, 17}
 REDUCTION = {3, 7, 11, 15, 19}
 DODGE = {1, 3, 15}
+EAT = {4, 5, 7}
+BLOCK = {5, 7}
 REBORN = {16: 0.5, 17: 0.8, 19: 1.0}
-RAGE_SPEED = {8, 11}
+RAGE_RUN = {8, 11}
+DIVERS = {12, 13, 15}
 TICK = 0.9
 SPEED = 37.0
+SCREEN_H = 720
+HUD_TOP = SCREEN_H - 70  # a boss stops with its health bar below the HUD's top row
+SHOOTABLE_Y = 710        # the player shoots what has come onto the screen
+
+# A monster's figure around its position over its walking animation (the generated
+# skeletons, as tests/levels measures them): left, below, right, above; doubled for a boss.
+FIGURE = [(33, 32, 33, 36), (37, 35, 37, 40), (43, 40, 49, 61), (46, 44, 57, 57), (48, 47, 48, 65),
+          (55, 50, 51, 69), (57, 55, 57, 97), (63, 57, 59, 86), (37, 27, 37, 32), (45, 33, 45, 51),
+          (41, 35, 41, 58), (68, 47, 68, 76), (41, 49, 41, 62), (44, 52, 44, 67), (46, 55, 46, 83),
+          (52, 62, 52, 80), (33, 52, 33, 78), (33, 53, 36, 76), (40, 63, 44, 94), (51, 70, 55, 105)]
+MARGIN = 8
+# Touch areas of the HUD buttons at 480 x 720 (x0, y0, x1, y1): pause, freeze-all,
+# kill-all, charge. Other screen shapes move them away from the field.
+BUTTONS = [(10, 654, 66, 710), (409, 499, 475, 565), (409, 427, 475, 493), (174, -3, 306, 43)]
 
 
 def tier(t, n):
     num = n + 1
-    if num >= THRESH[t][2]:
-        return 2
-    if num >= THRESH[t][1]:
-        return 1
-    return 0
+    return 2 if num >= THRESH[t][2] else 1 if num >= THRESH[t][1] else 0
 
 
 def guard(n):
@@ -58,19 +84,49 @@ def is_boss_level(n):
 
 
 def stop_y(t, boss):
-    if t in SUMMONER:
-        y = 490
-    elif t in RANGED:
-        y = 430
-    else:
-        y = 187
+    y = 490 if t in SUMMONER else 430 if t in RANGED else 187
     if t == 19:
         y += 80 if boss else 30
+    if boss:
+        # Its health bar (5 over its body) and damage numbers (78 over its centre), doubled.
+        y = min(y, HUD_TOP - 2 * max(BODY_H[t] + 5, 78))
     return y
 
 
+def figure(t, boss):
+    k = 2 if boss else 1
+    return tuple(v * k + MARGIN for v in FIGURE[t])
+
+
+def path_clear(t, boss, x0, y0, x1, y1):
+    """The figure's box swept from (x0, y0) to (x1, y1) meets no button's touch area."""
+    left, below, right, above = figure(t, boss)
+    for bx0, by0, bx1, by1 in BUTTONS:
+        # Minkowski sum: the position's path against the button grown by the figure.
+        ex0, ey0, ex1, ey1 = bx0 - right, by0 - above, bx1 + left, by1 + below
+        if segment_hits_box(x0, y0, x1, y1, ex0, ey0, ex1, ey1):
+            return False
+    return True
+
+
+def segment_hits_box(x0, y0, x1, y1, bx0, by0, bx1, by1):
+    t0, t1 = 0.0, 1.0
+    for p, d, lo, hi in ((x0, x1 - x0, bx0, bx1), (y0, y1 - y0, by0, by1)):
+        if abs(d) < 1e-9:
+            if p < lo or p > hi:
+                return False
+            continue
+        a, b = (lo - p) / d, (hi - p) / d
+        if a > b:
+            a, b = b, a
+        t0, t1 = max(t0, a), min(t1, b)
+        if t0 > t1:
+            return False
+    return True
+
+
 class Rng:
-    """xorshift32 with a fixed seed per level: the draft is reproducible."""
+    """xorshift32 with a fixed seed per level and wave: the draft is reproducible."""
 
     def __init__(self, seed):
         self.s = (seed * 2654435761 + 12345) & 0xFFFFFFFF or 1
@@ -88,7 +144,7 @@ class Rng:
 
     def pick(self, items, weights):
         total = sum(weights)
-        r = self.next() % total
+        r = self.next() % max(1, total)
         for item, w in zip(items, weights):
             if r < w:
                 return item
@@ -96,194 +152,291 @@ class Rng:
         return items[-1]
 
 
-def player_power(n):
-    """Damage of one basic hit for a player who spends only what the levels drop.
+# ---- calibration: the model player and its link to the bot's measurements -----------------
+def load_calibration():
+    path = os.path.join(HERE, "calibration.json")
+    try:
+        with open(path) as f:
+            data = json.load(f)
+    except (OSError, ValueError):
+        data = {}
+    power = {int(k): v for k, v in data.get("power", {}).items()}
+    scale = {int(k): v for k, v in data.get("scale", {}).items()}
+    return power, scale
 
-    Calibrated on the autoplay campaign (docs/balance.md): coins and gems come from
-    drops and the special boss only: the cherry reaches 30 around level index 20 and
-    its second stage (50, 70, 100) from level index 34 to 43."""
-    steps = [(0, 10), (8, 20), (20, 30), (33, 30), (34, 50), (36, 70), (43, 100), (59, 100)]
+
+POWER, SCALE = load_calibration()
+
+
+def player_power(n):
+    """Damage of the basic fruit of an average player entering level index n."""
+    if n in POWER:
+        return POWER[n]
+    steps = [(0, 10), (1, 20), (12, 30), (28, 50), (40, 70), (52, 100), (59, 100)]
     for (a, pa), (b, pb) in zip(steps, steps[1:]):
         if a <= n <= b:
             return pa + (pb - pa) * (n - a) / (b - a)
-    return 80
+    return 100
 
 
-def dps(n):
-    crit = 1.0 if n < 10 else 1.05 if n < 25 else 1.2 if n < 40 else 1.6
-    special = 1.0 if n < 1 else 1.2 if n < 11 else 1.35
-    hits_per_second = 2.0
-    return player_power(n) * crit * special * hits_per_second
+def target_rate(n):
+    """Lowest tap rate at which an average player wins level index n, the plan's curve."""
+    base = 0.55 + 1.45 * (n / 59.0) ** 1.2
+    return base + (0.45 if is_boss_level(n) else 0.0)
 
 
-def effective_hp(t, n, boss):
+# ---- the model of a wave --------------------------------------------------------------------
+def hits(t, n, boss):
     hp = BOSS_HP[t] if boss else HP[t][tier(t, n)]
-    if t in REBORN:
-        hp *= 1 + REBORN[t]
     if t in REDUCTION:
         hp /= 0.7
+    p = player_power(n)
+    h = math.ceil(hp / p)
+    if t in REBORN:
+        h += math.ceil(hp * REBORN[t] / p)
     if t in DODGE:
-        hp /= 0.8
-    if t in (4, 5, 7):  # one eaten hit, one blocked hit
-        hp += player_power(n) * (2 if t != 4 else 1)
-    if t in SUMMONER:  # about two summons before it falls
-        hp += 2 * HP[t - 2][min(2, tier(t, n))]
-    if boss and n >= 5:
-        # laser shots (half the boss hit points each): the charge builds up during the
-        # level; a level-3 fort needs 300 instead of 500 and fires twice
-        hp -= BOSS_HP[t] / 2 * (2 if n >= 40 else 1)
-    return max(hp, 1.0)
+        h = math.ceil(h / 0.8)
+    h += (1 if t in EAT else 0) + (1 if t in BLOCK else 0)
+    if t in DIVERS:
+        h *= 2  # under ground half the time: the same hits in half the time
+    if boss and n >= 8:
+        h = min(h, 10)  # the rest is the kill-all's and the laser's
+    return h
 
 
-def deadline_after_show(t, y0, boss):
-    walk = (y0 - stop_y(t, boss)) / (SPEED * (1.6 if t in RAGE_SPEED else 1.0))
-    if t in SUMMONER:
-        return walk + 6.0
-    if t in RANGED:
-        return walk + 4.0
-    return walk + 1.0
+def timing(t, d, y0, boss):
+    """When the monster can be shot, and its deadline: its first blow at the wall."""
+    show = (d + 1) * TICK
+    start = show + max(0.0, (y0 - SHOOTABLE_Y) / SPEED)
+    speed = SPEED * (1.7 if t in RAGE_RUN else 1.0)
+    arrive = show + (y0 - stop_y(t, boss)) / speed
+    grace = 2.5 if t in SUMMONER else 2.0 if t in RANGED else 0.5
+    return start, arrive + grace
 
 
-def feasible(monsters, n, load):
-    """monsters: list of (type, delay, start_y, boss)."""
+def wave_rate(monsters, n):
+    """monsters: (type, delay, start y, boss). The hits per second the wave asks for."""
     spans = []
     for t, d, y0, boss in monsters:
-        show = (d + 1) * TICK
-        spans.append((show, show + deadline_after_show(t, y0, boss), effective_hp(t, n, boss)))
-    rate = dps(n) * load
-    for r, _, _ in spans:
-        for _, dl, _ in spans:
-            if dl <= r:
+        a, b = timing(t, d, y0, boss)
+        spans.append((a, b, hits(t, n, boss)))
+    best = 0.0
+    for a, _, _ in spans:
+        for _, b, _ in spans:
+            if b <= a:
                 continue
-            need = sum(h for (a, b, h) in spans if a >= r and b <= dl)
-            if need > rate * (dl - r):
-                return False
-    return True
+            need = sum(h for (x, y, h) in spans if x >= a and y <= b)
+            best = max(best, need / max(1.0, b - a))
+    return best
+
+
+# ---- the plan --------------------------------------------------------------------------------
+def wave_count(n):
+    if n == 0:
+        return 5
+    return 4 if n < 10 else 5 if n < 22 else 6 if n < 40 else 7
+
+
+def intensity(n, w, waves):
+    """The share of the level's target each wave asks for: rising, the hardest late."""
+    if is_boss_level(n):
+        if w == waves - 1:
+            return 0.8  # the guard's wave
+        if w == waves - 2:
+            return 1.0
+    elif w == waves - 1:
+        return 1.0
+    return 0.55 + 0.35 * w / max(1, waves - 2)
+
+
+# Mixes featured from level index 36 on: two types never featured together before.
+MIXES = [(3, 19), (7, 11), (15, 18), (9, 13), (2, 10), (6, 14), (11, 17), (3, 15), (16, 7),
+         (19, 13), (1, 11), (18, 5), (9, 15), (10, 19), (14, 3), (17, 7), (2, 19), (11, 15),
+         (5, 13), (18, 9), (6, 19), (7, 15), (10, 17), (3, 11)]
+
+
+def featured(n):
+    """The types the level puts in front: its new type, or its mix."""
+    new = [t for t in range(20) if FIRST[t] == n]
+    if new:
+        return new
+    if n >= 36:
+        return list(MIXES[n - 36])
+    return []
 
 
 def pool(n):
     return [t for t in range(20) if FIRST[t] <= n]
 
 
+def later_mixes(n):
+    """The mixes of the levels after n: their two types never share a wave before."""
+    return {frozenset(m) for i, m in enumerate(MIXES) if 36 + i > n}
+
+
+def fits_mixes(t, types, n):
+    later = later_mixes(n)
+    return all(frozenset((t, u)) not in later for u in types if u != t)
+
+
+def single_rate(t, n, boss=False):
+    """What one monster of the type asks for on its own: its hits over its walk."""
+    a, b = timing(t, 0, 760, boss)
+    return hits(t, n, boss) / max(1.0, b - a)
+
+
 def weights(types, n):
     out = []
     for t in types:
         age = n - FIRST[t]
-        w = 6 if age < 4 else 5 if age < 10 else 4 if age < 20 else 3
+        w = 8 if age < 4 else 6 if age < 10 else 4 if age < 20 else 3
         if t in SUMMONER:
             w = max(1, w // 3)
         if t in RANGED:
+            w = max(1, w // 2)
+        share = single_rate(t, n) / target_rate(n)
+        if share > 0.6:
+            w = max(1, w // 6)  # the heavy ones stay rare: waves of many, not of few
+        elif share > 0.3:
             w = max(1, w // 2)
         out.append(w)
     return out
 
 
-def downgrade(t, n):
-    """A cheaper type of the same role, or a plain type."""
-    # Summoners and ranged types keep a wave open: a downgrade never adds one.
-    cands = [u for u in pool(n) if HP[u][tier(u, n)] < HP[t][tier(t, n)]
-             and u not in SUMMONER and u not in RANGED]
-    if not cands:
-        return t
-    return max(cands, key=lambda u: HP[u][tier(u, n)])
+def cheaper(t, n):
+    """A cheaper filler than t (never a summoner, a ranged type or the level's own)."""
+    cands = [u for u in pool(n) if hits(u, n, False) < hits(t, n, False)
+             and u not in SUMMONER and u not in RANGED and u not in featured(n)]
+    return max(cands, key=lambda u: hits(u, n, False)) if cands else None
 
 
-def wave_count(n):
-    if n == 0:
-        return 5
-    return min(10, 4 + (n + 3) // 7)
+def feature_waves(n, waves, t):
+    """A new type shows in two waves: alone among fillers first, then more of it (as many
+    as the level's target allows, up to three)."""
+    first = 1 if waves > 2 else 0
+    more = max(1, min(3, int(target_rate(n) * 10 / max(1, hits(t, n, False)))))
+    return {first: 1, waves - 2: more}
 
 
-def monsters_in_wave(n, w, waves):
-    base = 3 + n // 6
-    grow = 2 + n // 20
-    return min(15, base + (grow * w) // max(1, waves - 1))
-
-
-def draft_wave(rng, n, w, waves):
-    types = pool(n)
-    new = [t for t in types if FIRST[t] == n]
-    count = monsters_in_wave(n, w, waves)
-    chosen = []
-    for i in range(count):
-        # the new type once a wave; a new chief (from level index 27) in two waves only
-        if new and w >= 1 and i == 1 and (n < 27 or w <= 2):
-            t = new[0]
-        else:
-            t = rng.pick(types, weights(types, n))
-        chosen.append(t)
-    # limits per wave: summoners and ranged types keep the wave open, so only a few
-    max_summon = 1 if n < 40 else 2
-    max_ranged = 2 + n // 20
+def choose_types(rng, n, w, waves):
+    """The wave's fixed types (the level's new type or mix) and the fillers to add."""
+    feats = featured(n)
     out = []
-    ns = nr = 0
-    for t in chosen:
-        if t in SUMMONER:
-            if ns >= max_summon:
-                t = downgrade(t, n)
-            else:
-                ns += 1
-        if t in RANGED:
-            if nr >= max_ranged:
-                t = downgrade(t, n)
-            else:
-                nr += 1
-        out.append(t)
+    if feats and n < 36:
+        out += [feats[0]] * feature_waves(n, waves, feats[0]).get(w, 0)
+    elif feats and w in (1, waves // 2, waves - 2):
+        out += list(feats)  # the mix: both types together, in three waves
+    fillers = [t for t in pool(n) if t not in feats]
+    return out, fillers
+
+
+def heavy(t, n):
+    return single_rate(t, n) > 0.6 * target_rate(n)
+
+
+def limits_ok(types, n):
+    s = sum(1 for t in types if t in SUMMONER)
+    r = sum(1 for t in types if t in RANGED)
+    h = sum(1 for t in types if heavy(t, n))
+    return s <= (1 if n < 40 else 2) and r <= 2 + n // 20 and h <= 2
+
+
+def place(rng, t, boss, slot, slots):
+    """Stop and start points clear of the HUD buttons along the walk."""
+    sy = stop_y(t, boss)
+    for attempt in range(60):
+        if boss:
+            sx = rng.range(150, 330)
+        else:
+            sx = 60 + (360 * (2 * slot + 1)) // (2 * slots) + rng.range(-14, 14)
+        sx = max(40, min(440, sx))
+        x0 = max(40, min(440, sx + rng.range(-60, 60)))
+        y0 = rng.range(740, 780)
+        if path_clear(t, boss, x0, y0, sx, sy):
+            return x0, y0, sx, sy
+        slot = rng.range(0, slots - 1)
+    # Straight down from the middle of the field is always clear.
+    return 240, 760, 240, sy
+
+
+def wave_span(n):
+    """Seconds over which a wave's monsters show up."""
+    return 8.0 + 6.0 * n / 59.0
+
+
+def spread(count, span, rng):
+    """Show delays for `count` monsters over `span` seconds, at most two per tick."""
+    ticks = max(1, int(round(span / TICK)))
+    out, used = [], {}
+    for i in range(count):
+        d = (i * ticks) // max(1, count - 1) if count > 1 else 0
+        d = min(40, d + (rng.range(0, 1) if 0 < i < count - 1 else 0))
+        while used.get(d, 0) >= 2:
+            d += 1
+        used[d] = used.get(d, 0) + 1
+        out.append(d)
+    if out:
+        out[0] = min(out[0], 1)
     return out
 
 
-def layout(rng, types, gap, boss_last):
-    """Delays, start points and stop points for a list of types."""
-    c = len(types)
-    slots = list(range(c))
-    # spread stop_x across the wall, in shuffled order
-    for i in range(c - 1, 0, -1):
-        j = rng.next() % (i + 1)
-        slots[i], slots[j] = slots[j], slots[i]
-    rows = []
-    for i, t in enumerate(types):
-        boss = boss_last and i == c - 1
-        if boss:
-            sx = rng.range(180, 300)
-        else:
-            sx = 60 + (360 * (2 * slots[i] + 1)) // (2 * c) + rng.range(-12, 12)
-            sx = max(40, min(440, sx))
-        x0 = max(40, min(440, sx + rng.range(-50, 50)))
-        y0 = rng.range(740, 780)
-        d = min(40, int(i * gap) + (rng.range(0, 1) if i else 0))
-        if boss:
-            d = max(d, 2)
-        rows.append([t, d, x0, y0, sx, stop_y(t, boss), 1 if boss else 0])
-    return rows
+def model_rate(types, ds, n, boss_wave):
+    last = len(types) - 1
+    return wave_rate([(t, d, 760, boss_wave and i == last) for i, (t, d) in enumerate(zip(types, ds))], n)
 
 
-def design_wave(rng, n, w, waves):
+def build_wave(rng, n, w, waves):
     boss_wave = is_boss_level(n) and w == waves - 1
-    types = draft_wave(rng, n, w, waves)
-    if boss_wave:
-        types = types[: max(2, len(types) // 2)] + [guard(n)]
-    load = 0.5
-    gap = 1.0 + (0.5 if n < 6 else 0.0)
-    for _ in range(200):
-        rows = layout(rng, types, gap, boss_wave)
-        ms = [(r[0], r[1], r[3], r[6] == 1) for r in rows]
-        if feasible(ms, n, load):
-            return rows
-        if gap < 3.0:
-            gap += 0.25
-            continue
-        # heaviest ordinary monster gets cheaper, else drop one
-        # the guard and the level's new type (its notice shows it) are kept
-        idx = [i for i in range(len(types))
-               if not (boss_wave and i == len(types) - 1) and FIRST[types[i]] != n]
-        heavy = max(idx, key=lambda i: effective_hp(types[i], n, False)) if idx else None
-        if heavy is not None and downgrade(types[heavy], n) != types[heavy]:
-            types[heavy] = downgrade(types[heavy], n)
-        elif len(idx) > 1:
-            del types[heavy]
+    target = target_rate(n) * SCALE.get(n, 1.0) * intensity(n, w, waves)
+    fixed, fillers = choose_types(rng, n, w, waves)
+    types = list(fixed)
+    span = wave_span(n)
+    tail = [guard(n)] if boss_wave else []
+
+    def rate(ts):
+        probe = ts + tail
+        return model_rate(probe, spread(len(probe), span, Rng(n * 31 + w)), n, boss_wave)
+
+    # Fillers are added until the wave asks for its share of the target.
+    while len(types) < 16 and (not types or rate(types) < target):
+        for _ in range(20):
+            t = rng.pick(fillers, weights(fillers, n))
+            if limits_ok(types + tail + [t], n) and fits_mixes(t, types + tail, n):
+                break
         else:
-            return rows
-        gap = max(1.0, gap - 1.0)
+            t = min((u for u in fillers if fits_mixes(u, types + tail, n)), key=lambda u: hits(u, n, False))
+        types.append(t)
+    # Then the heaviest filler is made cheaper, or dropped, while it asks for too much.
+    for _ in range(40):
+        if rate(types) <= target * 1.1 or len(types) <= 1:
+            break
+        movable = [i for i in range(len(types)) if types[i] not in featured(n) or i >= len(fixed)]
+        if not movable:
+            break
+        i = max(movable, key=lambda k: hits(types[k], n, False))
+        c = cheaper(types[i], n)
+        if c is not None and fits_mixes(c, types + tail, n) and hits(c, n, False) < hits(types[i], n, False):
+            types[i] = c
+        else:
+            del types[i]
+    # Shuffle the fillers among the fixed types; the guard enters last.
+    for i in range(len(types) - 1, 0, -1):
+        j = rng.next() % (i + 1)
+        types[i], types[j] = types[j], types[i]
+    probe = types + tail
+    ds = spread(len(probe), span, Rng(n * 31 + w))
+    if boss_wave:
+        ds[-1] = max(ds[-1], 3)
+    slots = len(probe)
+    order = list(range(slots))
+    for i in range(slots - 1, 0, -1):
+        j = rng.next() % (i + 1)
+        order[i], order[j] = order[j], order[i]
+    rows = []
+    for i, (t, d) in enumerate(zip(probe, ds)):
+        boss = boss_wave and i == slots - 1
+        x0, y0, sx, sy = place(rng, t, boss, order[i], slots)
+        rows.append([t, d, x0, y0, sx, sy, 1 if boss else 0])
     return rows
 
 
@@ -293,14 +446,14 @@ def tutorial():
     waves.append([[0, 0, 240, 760, 240, 526, 0], [0, 3, 200, 770, 212, 548, 0],
                   [0, 6, 280, 750, 268, 548, 0]])
     # wave 1: the prop lesson; they stand mid-field for the freeze and the meteors
-    waves.append([[0, 0, 110, 760, 120, 430, 0], [0, 0, 370, 770, 360, 440, 0],
+    waves.append([[0, 0, 130, 760, 130, 430, 0], [0, 0, 350, 770, 340, 440, 0],
                   [0, 1, 200, 750, 210, 470, 0], [0, 1, 290, 775, 280, 455, 0]])
-    waves.append([[0, 0, 90, 760, 100, 187, 0], [0, 2, 250, 770, 240, 187, 0],
-                  [0, 4, 390, 750, 380, 187, 0], [0, 6, 170, 765, 170, 187, 0]])
+    waves.append([[0, 0, 130, 760, 120, 187, 0], [0, 2, 250, 770, 240, 187, 0],
+                  [0, 4, 360, 750, 360, 187, 0], [0, 6, 170, 765, 170, 187, 0]])
     # wave 3: the special boss lesson runs alongside a light wave
     waves.append([[0, 1, 320, 760, 310, 187, 0], [0, 4, 150, 770, 160, 187, 0],
-                  [0, 7, 400, 755, 400, 187, 0]])
-    waves.append([[0, 0, 80, 760, 90, 187, 0], [0, 1, 400, 770, 390, 187, 0],
+                  [0, 7, 360, 755, 370, 187, 0]])
+    waves.append([[0, 0, 130, 760, 110, 187, 0], [0, 1, 360, 770, 370, 187, 0],
                   [0, 3, 240, 750, 240, 187, 0], [0, 4, 160, 765, 170, 187, 0],
                   [0, 6, 320, 760, 310, 187, 0]])
     return waves
@@ -322,16 +475,49 @@ def write_level(path, n, waves):
                               col(3), col(4), col(5), zeros, col(6)]) + "\n")
 
 
+def draft(n):
+    if n == 0:
+        return tutorial()
+    count = wave_count(n)
+    return [build_wave(Rng((n + 1) * 97 + w), n, w, count) for w in range(count)]
+
+
+def doc_table(levels):
+    """The per-level table of docs/levels.md."""
+    names = ["egg", "cute egg", "egg summoner", "egg chief", "piggie", "shield piggie",
+             "piggie summoner", "piggie chief", "octopus", "octopus spy", "octopus summoner",
+             "octopus chief", "worm", "worm spy", "worm summoner", "worm chief", "dark wizard",
+             "evil wizard", "wizard summoner", "wizard king"]
+    lines = ["| index | waves | monsters | per wave | new type (waves) or mix (waves) | boss (guard) |",
+             "|---|---|---|---|---|---|"]
+    for n, waves in enumerate(levels):
+        counts = [len(w) for w in waves]
+        feats = featured(n)
+        note = ""
+        if feats and n < 36:
+            t = feats[0]
+            note = "%d %s (%d)" % (t, names[t], sum(1 for w in waves if any(r[0] == t for r in w)))
+        elif feats:
+            a, b = feats
+            together = sum(1 for w in waves if {a, b} <= {r[0] for r in w})
+            note = "%d + %d, %s + %s (%d)" % (a, b, names[a], names[b], together)
+        boss = ""
+        if is_boss_level(n):
+            boss = "%d %s" % (guard(n), names[guard(n)])
+        lines.append("| %d | %d | %d | %d-%d | %s | %s |" % (n, len(waves), sum(counts), min(counts),
+                                                             max(counts), note, boss))
+    return "\n".join(lines)
+
+
 def main():
-    out = sys.argv[1] if len(sys.argv) > 1 else "assets/levels"
+    args = [a for a in sys.argv[1:] if a != "--doc"]
+    out = args[0] if args else "assets/levels"
+    levels = [draft(n) for n in range(60)]
+    if "--doc" in sys.argv:
+        print(doc_table(levels))
+        return
     os.makedirs(out, exist_ok=True)
-    for n in range(60):
-        if n == 0:
-            waves = tutorial()
-        else:
-            rng = Rng(n + 1)
-            count = wave_count(n)
-            waves = [design_wave(rng, n, w, count) for w in range(count)]
+    for n, waves in enumerate(levels):
         write_level(os.path.join(out, "csvlevel%d.csv" % n), n, waves)
 
 
