@@ -42,3 +42,13 @@ def run(exe, script_text, workdir, options=(), timeout=300, env=None):
     except subprocess.TimeoutExpired as e:
         return None, (e.output or b"").decode("utf-8", "replace")
     return p.returncode, p.stdout.decode("utf-8", "replace")
+
+
+def wall_breaker_overlay(folder):
+    """An overlay for level index 4 whose wave breaks the wall a few seconds into the battle
+    (three chiefs entering near it), whatever the shipped tables hold; returns the folder."""
+    os.makedirs(os.path.join(folder, "csv"), exist_ok=True)
+    with open(os.path.join(folder, "csv", "csvlevel4.csv"), "w", encoding="utf-8") as f:
+        f.write("h\nh\n0,0,0,19|19|19,0|0|0,3,0|0|1,120|240|360,300|300|300,120|240|360,217|217|217,0|0|0,0|0|0\n")
+    return folder
+

@@ -43,13 +43,15 @@ SCREENS = [
     ("store over the map", [], MAP + "tap 319 88\nwait 1\n"),
     ("atlas over the map", [], MAP + "tap 410 88\nwait 1\n"),
     ("tutorial battle", [], MAP + "tap 157 175\nwait 3\n"),
-    ("loading a battle", ["--level", "4"], "frames 5\n"),
-    ("battle under fire", ["--level", "4"], "wait 4\ntap 240 500\nwait 0.5\n"),
+    ("loading a battle", ["--level", "4", "--overlay", "OVERLAY"], "frames 5\n"),
+    ("battle under fire", ["--level", "4", "--overlay", "OVERLAY"], "wait 4\ntap 240 500\nwait 0.5\n"),
     # Full lives: a declined revive opens the result, whose lives display refills from the
     # life clock, and that refill is not a credit.
-    ("battle, revive offered", ["--level", "4"], "set 17892 int 1372\nwait 4\n" + SHOTS),
-    ("battle lost", ["--level", "4"], "wait 4\n" + SHOTS + "purchase decline\nwait 3\n"),
+    ("battle, revive offered", ["--level", "4", "--overlay", "OVERLAY"], "set 17892 int 1372\nwait 4\n" + SHOTS),
+    ("battle lost", ["--level", "4", "--overlay", "OVERLAY"], "wait 4\n" + SHOTS + "purchase decline\nwait 3\n"),
 ]
+# The battles play level index 4 from an overlay whose wave breaks the wall (gamerun).
+OVERLAY = None
 
 
 def decoded(dump, key):
@@ -118,6 +120,7 @@ def credit_problems(name, before, after, want_total):
 
 def sweep_screen(exe, assets, scratch, screen, success_first):
     name, options, reach = screen
+    options = [OVERLAY if o == "OVERLAY" else o for o in options]
     label = "%s (%s first)" % (name, "success" if success_first else "failure")
     shutil.rmtree(scratch, ignore_errors=True)
     os.makedirs(scratch)
@@ -166,7 +169,7 @@ def late_and_never(exe, assets, scratch):
     shutil.rmtree(scratch, ignore_errors=True)
     os.makedirs(scratch)
     status, output = gamerun.run(exe, "wait 4\n" + SHOTS + "dump %s/open.json\n" % scratch, scratch,
-                                 ["--assets", assets, "--seed", "5", "--level", "4"])
+                                 ["--assets", assets, "--seed", "5", "--level", "4", "--overlay", OVERLAY])
     open_dump = gamerun.read_dump(os.path.join(scratch, "open.json"))
     status2, output2 = gamerun.run(exe, "dump %s/reopened.json\n" % scratch, scratch, ["--assets", assets])
     reopened = gamerun.read_dump(os.path.join(scratch, "reopened.json"))
@@ -190,6 +193,8 @@ def main():
     args = ap.parse_args()
 
     base = tempfile.mkdtemp(prefix="vorelund_answers_")
+    global OVERLAY
+    OVERLAY = gamerun.wall_breaker_overlay(os.path.join(base, "overlay"))
     cases = [(s, first) for s in SCREENS for first in (True, False)]
     try:
         with ThreadPoolExecutor(max_workers=args.jobs) as pool:
