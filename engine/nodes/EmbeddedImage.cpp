@@ -56,7 +56,9 @@ std::string EmbeddedImage::base64Encode(const std::vector<uint8_t>& bytes) {
     return out;
 }
 
-std::vector<uint8_t> EmbeddedImage::inflate(const std::vector<uint8_t>& bytes) {
+std::vector<uint8_t> EmbeddedImage::inflate(const std::vector<uint8_t>& bytes, size_t maxBytes,
+                                            bool* tooLarge) {
+    if (tooLarge) *tooLarge = false;
     bool gz = bytes.size() >= 2 && bytes[0] == 0x1f && bytes[1] == 0x8b;
     bool zl = bytes.size() >= 2 && (bytes[0] & 0x0f) == 8 && ((bytes[0] << 8) | bytes[1]) % 31 == 0;
     if (!gz && !zl) return bytes;
@@ -73,7 +75,13 @@ std::vector<uint8_t> EmbeddedImage::inflate(const std::vector<uint8_t>& bytes) {
         zs.avail_out = sizeof buf;
         rc = ::inflate(&zs, Z_NO_FLUSH);
         if (rc != Z_OK && rc != Z_STREAM_END) break;
-        out.insert(out.end(), buf, buf + (sizeof buf - zs.avail_out));
+        const size_t produced = sizeof buf - zs.avail_out;
+        if (out.size() + produced > maxBytes) {
+            if (tooLarge) *tooLarge = true;
+            inflateEnd(&zs);
+            return {};
+        }
+        out.insert(out.end(), buf, buf + produced);
     }
     inflateEnd(&zs);
     if (rc != Z_STREAM_END) return {};
@@ -97,9 +105,13 @@ std::vector<uint8_t> EmbeddedImage::gzip(const std::vector<uint8_t>& bytes) {
 }
 
 Image EmbeddedImage::decode(const std::string& base64, const std::string& what) {
-    std::vector<uint8_t> raw = inflate(base64Decode(base64));
+    bool tooLarge = false;
+    std::vector<uint8_t> raw = inflate(base64Decode(base64), kMaxInflatedBytes, &tooLarge);
     if (raw.empty()) {
-        log("embedded image: %s is not valid base64/gzip data", what.c_str());
+        if (tooLarge)
+            log("embedded image: %s inflates to more than %zu bytes, refused", what.c_str(),
+                kMaxInflatedBytes);
+        else log("embedded image: %s is not valid base64/gzip data", what.c_str());
         return {};
     }
     return ImageDecoder::decode(raw, what);

@@ -258,5 +258,15 @@ TEST(EmbeddedImage, Base64RoundTrip) {
     EXPECT_EQ(EmbeddedImage::inflate(EmbeddedImage::gzip(big)), big);
 }
 
+TEST(EmbeddedImage, InflatingStopsAtItsLimit) {
+    const std::vector<uint8_t> bomb = EmbeddedImage::gzip(std::vector<uint8_t>(2 << 20, 0));
+    ASSERT_LT(bomb.size(), 10000u); // a few kilobytes that inflate to 2 MiB
+    bool tooLarge = false;
+    EXPECT_TRUE(EmbeddedImage::inflate(bomb, 1 << 20, &tooLarge).empty());
+    EXPECT_TRUE(tooLarge);
+    EXPECT_EQ(EmbeddedImage::inflate(bomb, 2 << 20, &tooLarge).size(), size_t(2 << 20));
+    EXPECT_FALSE(tooLarge);
+}
+
 } // namespace
 } // namespace eng::test
