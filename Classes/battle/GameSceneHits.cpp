@@ -112,8 +112,9 @@ bool GameScene::checkHitMonsters(Fruit* fruit) {
 
 void GameScene::hitArea(Fruit* fruit, float crit) {
     const eng::Vec2 at = fruit->getPosition();
+    // A monster that has not shown up is never hit, however close the blast.
     for (auto& m : checkInContain(monsters, at, 100 * scaleNumber)) {
-        if (!m->dead) m->beAttack(fruit->type, fruit->levelData.power, crit);
+        if (!m->dead && !m->hidden) m->beAttack(fruit->type, fruit->levelData.power, crit);
     }
     const float s = scaleNumber;
     if (fruit->type == 13 || fruit->type == 14) {

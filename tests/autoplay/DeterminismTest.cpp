@@ -39,16 +39,16 @@ std::string stateHash(const std::string& table) {
 }
 
 // The final state hashes of fixed campaigns: earned upgrades, none (the basic fruit's
-// long fights) and every upgrade (every fruit skill, most monster abilities). A change of the game's behaviour,
-// the bot's or these levels' tables changes them: when the change is meant, put the new
-// values here in the same commit (CONTRIBUTING.md, "The golden hash").
+// long fights) and every upgrade (every fruit skill, most monster abilities). A change of the game's
+// behaviour, the bot's or these levels' tables changes them: when the change is meant, put the new values
+// here in the same commit (CONTRIBUTING.md, "The golden hash").
 struct Golden {
     const char* args;
     const char* hash;
 };
 constexpr Golden kGolden[] = {
     {"--levels 2-3 --seed 11", "8897b4a32b7cbfab"},
-    {"--levels 1-10 --tries 3 --upgrades none --seed 1", "70564f7bb69b44ce"},
+    {"--levels 1-10 --tries 3 --upgrades none --seed 1", "8337c4a1bd00c726"},
     {"--levels 25-27 --upgrades full --seed 3", "959d02773a854669"},
 };
 

@@ -220,6 +220,27 @@ TEST_F(BattleTest, CherryPassesADivingMonsterAndALilyHitsIt) {
     }
 }
 
+TEST_F(BattleTest, AnAreaBlastSparesMonstersThatHaveNotShownUp) {
+    writeLevel(5, {{FixtureMonster{}}});
+    GameScene* battle = startBattle(5);
+    Monster* shown = placeMonster(0, 240, 400, true);
+    eng::RefPtr<Monster> hidden = placeMonster(0, 260, 440);
+    ASSERT_TRUE(shown && hidden);
+    hidden->hidden = true;
+    hidden->active = false;
+    const int hp = shown->levelData.hp;
+    battle->changeToSpecialFruit(8, 0);
+    eng::Vec2 p(240, 700);
+    battle->controlfort(p);
+    ASSERT_EQ(battle->bullets.size(), 1u);
+    battle->bullets.back()->setPosition(240, 400);
+    battle->checkbullets();
+    EXPECT_LT(shown->levelData.hp, hp);
+    EXPECT_FALSE(hidden->dead);
+    EXPECT_EQ(hidden->levelData.hp, hidden->maxHp);
+    EXPECT_EQ(battle->monsters.size(), 2u);
+}
+
 TEST_F(BattleTest, ChestnutPiercesAColumnOnEveryFrameAndAddsNoCharge) {
     writeLevel(5, {{FixtureMonster{}}});
     GameScene* battle = startBattle(5);
