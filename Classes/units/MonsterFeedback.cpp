@@ -99,10 +99,14 @@ void Monster::playBeAttackedAnimation() {
     if (skeleton) {
         auto entry = skeleton->setAnimation(0, animationName("_gethurt"), false);
         if (entry) {
+            // A bug hurt while surfaced stands up again; its dive cycle walks it on.
             skeleton->setTrackCompleteListener(entry, [this](int, int) {
                 const bool bug = type >= 12 && type <= 15;
-                if (bug && !diving) return;
                 hurting = false;
+                if (bug && !diving) {
+                    if (skeleton) skeleton->addAnimation(0, animationName("_waiting"), true);
+                    return;
+                }
                 if (skeleton) skeleton->addAnimation(0, animationName("_walking"), true);
                 if (bug) sneaking();
             });

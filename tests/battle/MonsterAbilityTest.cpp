@@ -147,6 +147,30 @@ TEST_F(AbilityTest, ABugDivesThreeSecondsAndSurfacesThree) {
     EXPECT_EQ(animationOf(m), "bug1_walking");
 }
 
+TEST_F(AbilityTest, ABugHitWhileSurfacedWalksOnAndKeepsItsCycle) {
+    for (int type : {12, 13}) {
+        SCOPED_TRACE(type);
+        Monster* m = walker(type, 700);
+        m->hidden = true;
+        m->isAttacking();
+        steps(kTick + kCycle);
+        ASSERT_FALSE(m->diving);
+        m->levelData.hp = 100000;
+        m->beAttack(0, 1, 1.0f);
+        ASSERT_TRUE(m->hurting);
+        steps(kCycle - 1);
+        EXPECT_FALSE(m->hurting);
+        EXPECT_EQ(animationOf(m), m->animationName("_waiting"));
+        EXPECT_EQ(walked(m, 1), 0.0f);
+        EXPECT_TRUE(m->diving); // the cycle's next tick: under ground and walking again
+        EXPECT_GT(walked(m, kCycle - 1), 0.0f);
+        steps(1);
+        EXPECT_FALSE(m->diving);
+        EXPECT_FALSE(walking(m));
+        m->removeFromParent();
+    }
+}
+
 TEST_F(AbilityTest, AFrozenBugKeepsItsDivingState) {
     Monster* m = walker(13, 700);
     m->hidden = true;
