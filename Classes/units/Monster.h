@@ -135,6 +135,8 @@ private:
     void startAttackClock();
     /// Health bar (tags 300, 301) above the body, from bodyHeight.
     void buildHealthBar();
+    /// The walk after a hurt or a dizziness: 37 (100 for a raged type 8 or 11) times the
+    /// slow's factor.
     int walkSpeedAfterHurt() const;
     /// (int)((1 - slowRate) x 37), doubled for a raged type 8 or 11.
     int slowSpeed() const;

@@ -228,7 +228,7 @@ void Monster::stopDizzining(float x) {
     dizzy = false;
     unschedule("stopDizzining");
     if (x == 0) return;
-    moveBySpeed(ragedRunner() ? 100 : 37);
+    moveBySpeed(walkSpeedAfterHurt());
     playMoveAnimation();
 }
 

@@ -85,7 +85,10 @@ void Monster::playboomAnimation() {
     }
 }
 
-int Monster::walkSpeedAfterHurt() const { return ragedRunner() ? 100 : 37; }
+// The slow's factor carries over: a slowed monster resumes slowed.
+int Monster::walkSpeedAfterHurt() const {
+    return static_cast<int>((1 - slowRate) * static_cast<float>(ragedRunner() ? 100 : 37));
+}
 
 int Monster::slowSpeed() const {
     const int speed = static_cast<int>((1 - slowRate) * 37);

@@ -114,9 +114,33 @@ TEST_F(AbilityTest, ARagedRunnerIsFasterWhenSlowedAndAfterAHurt) {
     EXPECT_TRUE(m->slowed);
     EXPECT_NEAR(walked(m, 30), 58 / 2.0f, 0.5f);
     m->levelData.hp = 1000;
-    m->beAttack(0, 1, 1.0f); // a hurt stops it for 0.8 s, then it runs at 100
+    m->beAttack(0, 1, 1.0f); // a hurt stops it for 0.8 s, then it runs at 100, slowed
     EXPECT_EQ(walked(m, 48), 0.0f);
-    EXPECT_NEAR(walked(m, 30), 100 / 2.0f, 0.5f);
+    EXPECT_NEAR(walked(m, 30), 80 / 2.0f, 0.5f);
+}
+
+TEST_F(AbilityTest, AWalkRestartedAfterAnInterruptionKeepsTheSlow) {
+    struct Case {
+        const char* name;
+        int skill, damage; ///< the interrupting hit; fruit 5 slows to 0.8 and hurts when it damages
+        int slowAt;        ///< step of a separate slowing hit, -1 when the first one slows
+        int restartAt;     ///< step at which the interruption restarts the walk
+    };
+    for (const Case c :
+         {Case{"hurt", 5, 1, -1, 48}, Case{"dizziness", 16, 0, 60, 180}, Case{"freeze", 7, 0, 60, 210}}) {
+        SCOPED_TRACE(c.name);
+        Monster* m = walker(0);
+        m->levelData.hp = 100000;
+        m->beAttack(c.skill, c.damage, 1.0f);
+        if (c.slowAt >= 0) {
+            steps(c.slowAt);
+            m->beAttack(5, 0, 1.0f);
+        }
+        steps(c.restartAt - std::max(c.slowAt, 0) + 2);
+        ASSERT_TRUE(m->slowed);
+        EXPECT_NEAR(walked(m, 20), 29 * 20 / 60.0f, 0.5f);
+        m->removeFromParent();
+    }
 }
 
 TEST_F(AbilityTest, ARagedMonsterAtTheWallDoesNotMove) {
