@@ -39,9 +39,9 @@ std::string stateHash(const std::string& table) {
 }
 
 // The final state hashes of fixed campaigns: earned upgrades, none (the basic fruit's
-// long fights) and every upgrade (every fruit skill, most monster abilities). A change of the game's
-// behaviour, the bot's or these levels' tables changes them: when the change is meant, put the new values
-// here in the same commit (CONTRIBUTING.md, "The golden hash").
+// long fights) and every upgrade (every fruit skill, most monster abilities). A change of
+// the game's behaviour, the bot's or these levels' tables changes them: when the change is
+// meant, put the new values here in the same commit (CONTRIBUTING.md, "The golden hash").
 struct Golden {
     const char* args;
     const char* hash;
