@@ -70,8 +70,8 @@ bool GameOver::init(bool won, float acc, float dur, int level) {
     levelIndex = level;
     layerSize = eng::Director::getInstance()->getWinSize();
     if (const GameScene* battle = GameScene::getinstance()) {
-        coinsShown = battle->coinsCollected;
-        gemsShown = battle->gemsCollected;
+        coinsShown = battle->run().coinsCollected;
+        gemsShown = battle->run().gemsCollected;
     }
     giveFirstVictoryBonus();
     buildStatsLayer();
@@ -409,7 +409,7 @@ void GameOver::storeCallback(eng::Ref* /*sender*/) {
     Helper::playEffect(effect_click);
     GameScene* battle = GameScene::getinstance();
     if (!battle) return;
-    if (battle->isTutorialLevel) battle->hideTutorialSpotlight();
+    if (battle->run().isTutorialLevel) battle->hideTutorialSpotlight();
     auto store = Store::create();
     if (!store) {
         eng::log("GameOver: the store could not be built");

@@ -126,8 +126,8 @@ void GamePause::restartCallback(eng::Ref* /*sender*/) {
     }
     close();
     eng::Director::getInstance()->resume();
-    battle->startGame(battle->currentLevel);
-    battle->requestPurchase('P', battle->currentLevel, 3, false);
+    battle->startGame(battle->run().currentLevel);
+    battle->requestPurchase('P', battle->run().currentLevel, 3, false);
 }
 
 void GamePause::returntomainCallback(eng::Ref* /*sender*/) {
@@ -135,7 +135,7 @@ void GamePause::returntomainCallback(eng::Ref* /*sender*/) {
     GameScene* battle = GameScene::getinstance();
     if (!battle || !getParent()) return;
     pauseMenu->setEnabled(false);
-    battle->requestPurchase('P', battle->currentLevel, 3, false);
+    battle->requestPurchase('P', battle->run().currentLevel, 3, false);
     eng::Director::getInstance()->resume();
     whichScene = 3;
     eng::Director::getInstance()->replaceScene(GameLoading::scene());
@@ -154,8 +154,7 @@ void GamePause::onEnterTransitionDidFinish() {
 
 void GamePause::onExit() {
     if (whichScene == 2) {
-        if (GameScene* battle = GameScene::getinstance(); battle && battle->openLayerCount > 0)
-            --battle->openLayerCount;
+        if (GameScene* battle = GameScene::getinstance()) battle->layerClosed();
     }
     eng::LayerColor::onExit();
 }

@@ -32,9 +32,9 @@ GameScene* g_liveBattle = nullptr;
 class SceneTutorialLink : public BattleTutorialLink {
 public:
     explicit SceneTutorialLink(GameScene& scene) : scene_(scene) {}
-    int tutorialLevelIndex() const override { return scene_.currentLevel; }
-    int tutorialStep() const override { return scene_.tutorialStep; }
-    void setTutorialStep(int step) override { scene_.tutorialStep = step; }
+    int tutorialLevelIndex() const override { return scene_.run().currentLevel; }
+    int tutorialStep() const override { return scene_.run().tutorialStep; }
+    void setTutorialStep(int step) override { scene_.setTutorialStep(step); }
     void playTutorial() override { scene_.playTutorial(); }
     void showToturialHand() override { scene_.showToturialHand(); }
     void storeLessonOnFruitTab() override { scene_.storeLessonOnFruitTab(); }
@@ -92,17 +92,17 @@ bool GameScene::init() {
     PurchaseBridge::getInstance().setReceiver(2, [](int success, int item) {
         if (GameScene* battle = GameScene::getinstance()) battle->cashPayCallback(success != 0, item);
     });
-    winSize = eng::Director::getInstance()->getWinSize();
-    currentLevel = Helper::getCurrentLevel();
+    winSize_ = eng::Director::getInstance()->getWinSize();
+    run_.currentLevel = Helper::getCurrentLevel();
     loadRes();
     setDefense();
     setFruits();
     setWeapon();
     buildHud();
     buildButtons();
-    coinCount = Helper::getCoinNum();
-    gemCount = Helper::getGemNum();
-    gameEnded = false;
+    run_.coinCount = Helper::getCoinNum();
+    run_.gemCount = Helper::getGemNum();
+    run_.gameEnded = false;
     whichScene = currentScene = 2;
     setKeypadEnabled(true);
     dumpHandle_ = eng::DumpRegistry::add("battle", [this] { return dumpState(); });
@@ -126,7 +126,7 @@ void GameScene::loadRes() {
     for (int i = 0; i <= 8; ++i) {
         if (auto* f = frames->getSpriteFrameByName(format("aerolite1_%d.png", i))) blast.emplace_back(f);
     }
-    aeroliteBlastAnimation = eng::Animation::create(blast, 0.1f);
+    aeroliteBlastAnimation_ = eng::Animation::create(blast, 0.1f);
 }
 
 void GameScene::setDefense() {
@@ -140,7 +140,7 @@ void GameScene::setDefense() {
         return;
     }
     wallNode->setAnchorPoint({0.5f, 0});
-    wallNode->setPosition(winSize.width * 0.5f, 136 * scaleNumber + static_cast<float>(offset_h));
+    wallNode->setPosition(winSize_.width * 0.5f, 136 * scaleNumber + static_cast<float>(offset_h));
     addChild(wallNode, 53, kWallTag);
 }
 
@@ -149,7 +149,7 @@ void GameScene::setWeapon() {
     removeChildByTag(kFortTag);
     removeChildByTag(kFortTopTag);
     const int level = clampLevel(eng::SettingsStore::getInstance()->getInt("WEPN", 0));
-    const eng::Vec2 at(winSize.width * 0.5f, 130 * scaleNumber + static_cast<float>(offset_h));
+    const eng::Vec2 at(winSize_.width * 0.5f, 130 * scaleNumber + static_cast<float>(offset_h));
     const eng::Vec2 anchor(0.5f, 0.4796f);
     if (auto base = eng::Sprite::create(format("game/fort%d_2.png", level))) {
         base->setAnchorPoint(anchor);
@@ -183,8 +183,8 @@ void readGrade(const std::string& entry, int kind, int& type, int& level) {
 }
 
 void GameScene::setFruits() {
-    for (auto& f : leftFruits) f->removeFromParent();
-    leftFruits.clear();
+    for (auto& f : field_.leftFruits) f->removeFromParent();
+    field_.leftFruits.clear();
     auto* store = eng::SettingsStore::getInstance();
     auto basic = swCsvMgr::tokenizeStr(store->getString("98721", "0|0"), ",");
     int type = 0, level = 0;
@@ -196,10 +196,10 @@ void GameScene::setFruits() {
         fruit->setScale(0.5f);
         fruit->setPosition(contentPoint(slots[i].x, slots[i].y));
         addChild(fruit, 53, 300 + i);
-        leftFruits.push_back(fruit);
+        field_.leftFruits.push_back(fruit);
     }
-    for (auto& f : rightFruits) f->removeFromParent();
-    rightFruits.clear();
+    for (auto& f : field_.rightFruits) f->removeFromParent();
+    field_.rightFruits.clear();
     auto entries = swCsvMgr::tokenizeStr(store->getString("93175", "4|0, 8|0, 12|0, 16|0"), ",");
     const int unlocked = Helper::getUnlockLevel();
     const int gates[4] = {1, 3, 7, 11};
@@ -213,20 +213,20 @@ void GameScene::setFruits() {
         const eng::Vec2& p = places[std::min<size_t>(i, 3)];
         fruit->setPosition(contentPoint(p.x, p.y));
         addChild(fruit, 53);
-        rightFruits.push_back(fruit);
+        field_.rightFruits.push_back(fruit);
     }
 }
 
 void GameScene::setWaves(int level) {
-    levelTable = swCsvMgr::getInst()->getCsv(format("csvlevel%d", level), 0);
-    waveCount = levelTable ? static_cast<int>(levelTable->GetAll().size()) : 0;
+    levelTable_ = swCsvMgr::getInst()->getCsv(format("csvlevel%d", level), 0);
+    run_.waveCount = levelTable_ ? static_cast<int>(levelTable_->GetAll().size()) : 0;
 }
 
 void GameScene::buildHud() {
     const float s = scaleNumber;
-    const float top = winSize.height - 30 * s;
+    const float top = winSize_.height - 30 * s;
     if (auto bg = eng::Sprite::create("game/gamebg0.jpg")) {
-        bg->setPosition(winSize.width / 2, winSize.height / 2);
+        bg->setPosition(winSize_.width / 2, winSize_.height / 2);
         addChild(bg, 0, kBackgroundTag);
     }
     if (auto empty = eng::Sprite::create("game/game_progress_empty.png")) {
@@ -235,7 +235,7 @@ void GameScene::buildHud() {
         addChild(empty, 54);
     }
     if (auto bar = eng::Sprite::create("game/game_progress_full.png")) {
-        progressWidth = bar->getContentSize().width;
+        progressWidth_ = bar->getContentSize().width;
         bar->setAnchorPoint({0, 0.5f});
         bar->setPosition(173 * s + static_cast<float>(offset_w), top);
         addChild(bar, 54, kProgressTag);
@@ -256,15 +256,15 @@ void GameScene::buildHud() {
         float iconDx;
     } counters[2] = {{kCoinCountTag, 30, "coin.png", 90}, {kGemCountTag, 60, "gem.png", 80}};
     for (const auto& c : counters) {
-        const float y = winSize.height - c.dy * s;
+        const float y = winSize_.height - c.dy * s;
         if (auto count = Helper::getAthlas0()) {
             count->setAnchorPoint({0.5f, 0.5f});
-            count->setPosition(winSize.width - 40 * s, y);
+            count->setPosition(winSize_.width - 40 * s, y);
             addChild(count, 54, c.tag);
         }
         if (auto icon = eng::Sprite::create(c.icon)) {
             icon->setScale(0.7f);
-            icon->setPosition(winSize.width - c.iconDx * s, y);
+            icon->setPosition(winSize_.width - c.iconDx * s, y);
             addChild(icon, 54);
         }
     }
@@ -284,7 +284,7 @@ void GameScene::addPropCount(eng::MenuItem* button, int count) {
     button->addChild(label, 1, 0);
 }
 
-// The energy bar sits under the fort; its height depends on the fort built by setWeapon.
+// The run_.energy bar sits under the fort; its height depends on the fort built by setWeapon.
 void GameScene::buildEnergyBar() {
     Fort* f = fort();
     const float fortY = f ? f->getPositionY() : 130 * scaleNumber + static_cast<float>(offset_h);
@@ -292,7 +292,7 @@ void GameScene::buildEnergyBar() {
     const float k = f && f->level >= 2 ? 5.0f : 10.0f;
     auto frame = eng::Sprite::create("game/energy_empty.png");
     if (!frame) return;
-    frame->setPosition(winSize.width * 0.5f, fortY - fortH * 0.4796f - k * scaleNumber);
+    frame->setPosition(winSize_.width * 0.5f, fortY - fortH * 0.4796f - k * scaleNumber);
     addChild(frame, 54, kEnergyFrameTag);
     auto fullSprite = eng::Sprite::create("game/energy_full.png");
     if (!fullSprite) return;
@@ -312,47 +312,48 @@ void GameScene::buildButtons() {
     if (auto pause =
             pictureButton("game/game_btn_pause_normal.png", [this](eng::Ref*) { pauseCallback(); })) {
         const eng::Size sz = pause->getContentSize();
-        pause->setPosition(10 * s + sz.width / 2, winSize.height - sz.height / 2 - 10 * s);
+        pause->setPosition(10 * s + sz.width / 2, winSize_.height - sz.height / 2 - 10 * s);
         menu->addChild(pause);
-        pauseButton = pause;
+        hud_.pauseButton = pause;
     }
     float frozenWidth = 0;
     if (auto frozenAll =
             pictureButton("game/item1.png", [this](eng::Ref* sender) { frozenallCallback(sender); })) {
         frozenWidth = frozenAll->getContentSize().width;
-        frozenAll->setPosition(winSize.width - frozenWidth / 2 - 5 * s,
+        frozenAll->setPosition(winSize_.width - frozenWidth / 2 - 5 * s,
                                532 * s + static_cast<float>(offset_h));
         menu->addChild(frozenAll);
-        frozenButton = frozenAll;
+        hud_.frozenButton = frozenAll;
         addPropCount(frozenAll, Helper::getFrozenNum());
     }
     if (auto killAll =
             pictureButton("game/item0.png", [this](eng::Ref* sender) { killallCallback(sender); })) {
-        killAll->setPosition(winSize.width - frozenWidth / 2 - 5 * s, 460 * s + static_cast<float>(offset_h));
+        killAll->setPosition(winSize_.width - frozenWidth / 2 - 5 * s,
+                             460 * s + static_cast<float>(offset_h));
         menu->addChild(killAll);
-        killallButton = killAll;
+        hud_.killallButton = killAll;
         addPropCount(killAll, Helper::getKillallNum());
     }
     if (auto charge = pictureButton("game/btn_charge.png", [this](eng::Ref* sender) { chargeAll(sender); })) {
-        charge->setPosition(winSize.width * 0.5f, 20 * s + static_cast<float>(offset_h));
+        charge->setPosition(winSize_.width * 0.5f, 20 * s + static_cast<float>(offset_h));
         menu->addChild(charge);
-        chargeButton = charge;
+        hud_.chargeButton = charge;
     }
     addChild(menu, 54);
     buildEnergyBar();
     if (auto spot = MyClipnode::createMyClipnode()) {
         spot->setVisible(false);
         addChild(spot, 60);
-        clipNode = spot;
+        hud_.clipNode = spot;
     }
 }
 
-// Per-run nodes of the previous run: monsters, fruits in flight, projectiles and drops.
+// Per-run nodes of the previous run: field_.monsters, fruits in flight, projectiles and drops.
 void GameScene::clearField() {
-    for (auto& m : MonsterList(monsters)) m->removeFromParent(true);
-    monsters.clear();
-    for (auto& f : FruitList(bullets)) f->removeFromParent(true);
-    bullets.clear();
+    for (auto& m : MonsterList(field_.monsters)) m->removeFromParent(true);
+    field_.monsters.clear();
+    for (auto& f : FruitList(field_.bullets)) f->removeFromParent(true);
+    field_.bullets.clear();
     for (int tag : {kProjectileTag, kBannerTag}) {
         while (getChildByTag(tag)) removeChildByTag(tag);
     }
@@ -371,18 +372,14 @@ void GameScene::startGame(int level) {
     setDefense();
     setFruits();
     setWeapon();
-    energy = getShotnum();
-    monsterKills = bossKills = 0;
-    frozenCanBeEffect = killallCanBeEffect = true;
-    pendingIce = 0;
     if (auto* f = fort()) f->reset();
     if (auto* w = wall()) w->reset(false);
     for (int tag : {kSpecialBossTag, kLaserFortTag, kSpecialCaptionTag, kWarningTag}) removeChildByTag(tag);
     resetRunState(level);
     for (int tag : {kTutorialLabelTag, kHandTag, kHintTag, kFruitCaptionTag}) removeChildByTag(tag);
-    if (clipNode) {
-        clipNode->setVisible(false);
-        clipNode->endMyStencil();
+    if (hud_.clipNode) {
+        hud_.clipNode->setVisible(false);
+        hud_.clipNode->endMyStencil();
     }
     setWaves(level);
     updateProgress(0);
@@ -393,10 +390,10 @@ void GameScene::startGame(int level) {
     updateEnergyProgress();
     updateLevellabel();
     if (level == 0 || !showNewItems()) playAlert(0);
-    if (isTutorialLevel) {
+    if (run_.isTutorialLevel) {
         if (auto label = eng::LabelBMFont::create("", fontBMG2)) {
             label->setScale(0.8f);
-            label->setPosition(winSize.width * 0.5f, 256 * scaleNumber + static_cast<float>(offset_h));
+            label->setPosition(winSize_.width * 0.5f, 256 * scaleNumber + static_cast<float>(offset_h));
             addChild(label, 61, kTutorialLabelTag);
         }
         if (auto hand = eng::Sprite::create("game/hand.png")) {
@@ -405,7 +402,7 @@ void GameScene::startGame(int level) {
         }
         runLater(1.0f, [this] { playTutorial(); });
     }
-    if (fruitTutorialPending) {
+    if (run_.fruitTutorialPending) {
         if (auto hand = eng::Sprite::create("game/hand.png")) {
             hand->setAnchorPoint({0, 1});
             hand->setVisible(false);
@@ -418,48 +415,31 @@ void GameScene::startGame(int level) {
 }
 
 void GameScene::resetRunState(int level) {
-    waveIndex = -1;
-    currentLevel = level;
-    jiguangReady = false;
-    jiguangShoutOver = true;
-    normalFortReady = true;
-    shotCount = hitCount = 0;
-    lastProgress = 0;
-    specialBossShown = false;
-    inGaming = false;
-    openLayerCount = 0;
-    coinsCollected = gemsCollected = 0;
-    gameEnded = false;
-    fruitTutorialPending = false;
-    paused = false;
-    tutorialWaiting = false;
-    waveHold = false;
-    warningShown = false;
-    tutorialStep = 0;
-    isTutorialLevel = level == 0;
-    reviveOpen = false;
-    resultShown = -1;
+    run_ = BattleRun{};
+    run_.currentLevel = level;
+    run_.isTutorialLevel = level == 0;
+    run_.energy = getShotnum();
 }
 
 void GameScene::myupdate(float) {
-    if (!inGaming) return;
-    if (monsters.empty() && !waveHold) advanceWave();
+    if (!run_.inGaming) return;
+    if (field_.monsters.empty() && !run_.waveHold) advanceWave();
     checkbullets();
     checkInAttackPosition();
 }
 
 void GameScene::advanceWave() {
-    waveIndex += 1;
-    if (waveIndex == waveCount - 1) playAlert(3);
-    if (waveIndex < waveCount) {
-        getMonster(waveIndex);
+    run_.waveIndex += 1;
+    if (run_.waveIndex == run_.waveCount - 1) playAlert(3);
+    if (run_.waveIndex < run_.waveCount) {
+        getMonster(run_.waveIndex);
     } else {
-        gameEnded = true;
+        run_.gameEnded = true;
         unschedule(kUpdateKey);
         unschedule(kZorderKey);
         runLater(0.8f, [this] { showGameOver(true); });
     }
-    updateProgress(waveIndex);
+    updateProgress(run_.waveIndex);
 }
 
 bool GameScene::smallerthan(const Monster* a, const Monster* b) {
@@ -467,9 +447,9 @@ bool GameScene::smallerthan(const Monster* a, const Monster* b) {
 }
 
 void GameScene::reZorder(float) {
-    if (!inGaming) return;
+    if (!run_.inGaming) return;
     MonsterList sorted;
-    for (auto& m : monsters) {
+    for (auto& m : field_.monsters) {
         if (m) sorted.push_back(m);
     }
     std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return smallerthan(a, b); });
@@ -494,19 +474,19 @@ void GameScene::reZorder(float) {
 }
 
 void GameScene::playAlert(int n) {
-    if (currentLevel == 0) {
-        inGaming = true;
+    if (run_.currentLevel == 0) {
+        run_.inGaming = true;
         return;
     }
     auto banner = eng::Sprite::create(format("game/alert%d.png", n));
-    const float y = (n == 4 || n == 5) ? winSize.height * 0.4f : winSize.height * 0.5f;
+    const float y = (n == 4 || n == 5) ? winSize_.height * 0.4f : winSize_.height * 0.5f;
     if (n == 0) UnitFx::playEffect(effect_readygo);
     if (n == 4 || n == 5) UnitFx::playEffect(effect_bossenter);
     auto after = eng::CallFunc::create([this, n] {
         if (n == 0) playAlert(1);
         if (n != 1) return;
         setInGamingTrue();
-        if (!fruitTutorialPending) return;
+        if (!run_.fruitTutorialPending) return;
         auto start = eng::Sequence::create(eng::DelayTime::create(3.0f),
                                            eng::CallFunc::create([this] { playFruitTutorial(); }));
         start->setTag(kFruitTutorialAction);
@@ -519,7 +499,7 @@ void GameScene::playAlert(int n) {
         runAction(wait);
         return;
     }
-    banner->setPosition(winSize.width * 0.5f, y);
+    banner->setPosition(winSize_.width * 0.5f, y);
     addChild(banner, 54, kBannerTag);
     banner->runAction(eng::Sequence::create(
         eng::DelayTime::create(1.0f),
@@ -527,12 +507,12 @@ void GameScene::playAlert(int n) {
         eng::RemoveSelf::create()));
 }
 
-void GameScene::setInGamingTrue() { inGaming = true; }
+void GameScene::setInGamingTrue() { run_.inGaming = true; }
 
 void GameScene::onEnterTransitionDidFinish() {
     eng::Layer::onEnterTransitionDidFinish();
     eng::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, 0, true);
-    startGame(currentLevel);
+    startGame(run_.currentLevel);
 }
 
 void GameScene::runLater(float delay, std::function<void()> step) {
@@ -542,7 +522,7 @@ void GameScene::runLater(float delay, std::function<void()> step) {
 }
 
 bool GameScene::onTouchBegan(eng::Touch* touch) {
-    if (!inGaming) return false;
+    if (!run_.inGaming) return false;
     eng::Vec2 p = convertToNodeSpace(touch->getLocation());
     controlfort(p);
     return true;
@@ -552,11 +532,11 @@ void GameScene::onExit() {
     unschedule(kUpdateKey);
     unschedule(kZorderKey);
     eng::Director::getInstance()->getTouchDispatcher()->removeDelegate(this);
-    leftFruits.clear();
-    rightFruits.clear();
-    monsters.clear();
-    bullets.clear();
-    aeroliteBlastAnimation = nullptr;
+    field_.leftFruits.clear();
+    field_.rightFruits.clear();
+    field_.monsters.clear();
+    field_.bullets.clear();
+    aeroliteBlastAnimation_ = nullptr;
     endFightRun();
     currentScene = 0;
     eng::Layer::onExit();

@@ -35,6 +35,66 @@ class ClippingNode;
 
 using FruitList = std::vector<eng::RefPtr<Fruit>>;
 
+/// A run's state, from startGame to the next: startGame resets it by assigning a fresh one.
+struct BattleRun {
+    int currentLevel = 0;
+    bool isTutorialLevel = false; ///< level index 0
+    int waveIndex = -1;           ///< the wave on the field; -1 before the first
+    int waveCount = 0;
+    bool inGaming = false; ///< the field runs and takes shots
+    bool paused = false;   ///< the pause layer is open
+    bool gameEnded = false;
+    int resultShown = -1;    ///< -1 none yet, 0 defeat, 1 victory
+    bool reviveOpen = false; ///< the revive offer (item '8') waits for its first answer
+    int openLayerCount = 0;  ///< layers over the battle that hold its back key
+    // the tutorials
+    int tutorialStep = 0;
+    bool tutorialWaiting = false; ///< the step's hand is shown and waits for its action
+    bool waveHold = false;        ///< no new wave while a lesson talks
+    bool fruitTutorialPending = false;
+    // the fort and the laser
+    bool normalFortReady = true;
+    bool jiguangReady = false;
+    bool jiguangShoutOver = true;
+    float energy = 0;
+    // counts
+    int shotCount = 0, hitCount = 0;
+    int coinsCollected = 0, gemsCollected = 0;
+    int monsterKills = 0, bossKills = 0; ///< not yet handed to "T8" and "T6"
+    int coinCount = 0, gemCount = 0;     ///< the totals the counters show
+    // waves and props
+    float lastProgress = 0;
+    bool specialBossShown = false;
+    bool warningShown = false;
+    bool frozenCanBeEffect = true, killallCanBeEffect = true;
+    int pendingIce = 0; ///< ice animations still running (freeze-all cooldown)
+};
+
+/// A coin or gem flying to its counter, credited when it arrives.
+struct BattleDrop {
+    eng::RefPtr<eng::Node> node;
+    int amount = 0;
+    bool gem = false;
+};
+
+/// What is on the field: the monsters, the fruits in flight and in the racks, the drops.
+struct BattleField {
+    MonsterList monsters;
+    FruitList bullets;     ///< fired fruits in flight, oldest first
+    FruitList leftFruits;  ///< the basic rack
+    FruitList rightFruits; ///< the special rack
+    std::vector<BattleDrop> dropsInFlight;
+};
+
+/// The HUD's buttons and the tutorial spotlight (children of the battle).
+struct BattleHud {
+    eng::MenuItem* pauseButton = nullptr;
+    eng::MenuItem* frozenButton = nullptr;
+    eng::MenuItem* killallButton = nullptr;
+    eng::MenuItem* chargeButton = nullptr;
+    MyClipnode* clipNode = nullptr;
+};
+
 class GameScene : public eng::Layer {
 public:
     // Child tags.
@@ -72,7 +132,7 @@ public:
     /// Runs `step` after `delay` seconds as a per-run delayed step (kRunDelayAction), which
     /// startGame cancels.
     void runLater(float delay, std::function<void()> step);
-    bool checkMonsterInArray() const { return !monsters.empty(); }
+    bool checkMonsterInArray() const { return !field_.monsters.empty(); }
     void onEnterTransitionDidFinish() override;
     void onExit() override;
     bool onTouchBegan(eng::Touch* touch) override;
@@ -84,7 +144,7 @@ public:
     void createReadyFruit();
     void setReadyWhenJumped(Fruit* fruit);
     void changeToSpecialFruit(int type, int level);
-    void setNormalFortReady() { normalFortReady = true; }
+    void setNormalFortReady() { run_.normalFortReady = true; }
     bool isRightRackFruit(const Fruit* fruit) const;
 
     // --- flight and hits (GameSceneHits.cpp) ----------------------------------------
@@ -121,7 +181,7 @@ public:
     void chargeAll(eng::Ref* sender);
     void preparejiguagn();
     void showJiguangPaotai();
-    void setJiguangready() { jiguangReady = true; }
+    void setJiguangready() { run_.jiguangReady = true; }
     void shoutJiguang(float slope);
     void setJiguangshoutOver();
     void showNormalFort();
@@ -140,8 +200,8 @@ public:
     /// Drops the meteors; returns how many were made.
     int playKillAll();
     void playAerolite1(eng::Node* meteor, int index);
-    void setFrozenCanBeEffect() { frozenCanBeEffect = true; }
-    void setKillallCanBeEffect() { killallCanBeEffect = true; }
+    void setFrozenCanBeEffect() { run_.frozenCanBeEffect = true; }
+    void setKillallCanBeEffect() { run_.killallCanBeEffect = true; }
     /// Ice animations in progress; freeze-all is re-enabled when the last one ends.
     void iceAnimationStarted();
     void iceAnimationEnded();
@@ -157,8 +217,8 @@ public:
     /// The end of a run (restart, leaving the scene): drops credited, the charge button
     /// and the bar frame back to their resting look.
     void endFightRun();
-    void addShotMonNum() { ++monsterKills; }
-    void addShotBossNum() { ++bossKills; }
+    void addShotMonNum() { ++run_.monsterKills; }
+    void addShotBossNum() { ++run_.bossKills; }
     void storeTaskData(const char* name, int amount);
     /// Adds monsterKills to "T8" and bossKills to "T6" and zeroes both.
     void flushKillCounters();
@@ -168,13 +228,6 @@ public:
 
     /// Per-run drop sprites and the actions of the fight's own nodes.
     static constexpr int kDropTag = 622, kBeamTag = 200, kFightAction = 77;
-    struct Drop {
-        eng::RefPtr<eng::Node> node;
-        int amount = 0;
-        bool gem = false;
-    };
-    std::vector<Drop> dropsInFlight;
-    eng::RefPtr<eng::Animation> energyFlash;
 
 private:
     void specialBossBonus(eng::Node* boss);
@@ -236,55 +289,27 @@ public:
     /// The "battle" section of the automation dump.
     nlohmann::json dumpState() const;
 
-    // --- state ------------------------------------------------------------------------
-    eng::MenuItem* killallButton = nullptr;
-    eng::MenuItem* frozenButton = nullptr;
-    eng::MenuItem* pauseButton = nullptr;
-    eng::MenuItem* chargeButton = nullptr;
-    eng::RefPtr<eng::Animation> aeroliteBlastAnimation;
-    int openLayerCount = 0;
-    bool fruitTutorialPending = false;
-    bool tutorialWaiting = false;
-    int currentLevel = 0;
-    eng::Size winSize;
-    CsvLevel* levelTable = nullptr;
-    FruitList leftFruits;
-    FruitList rightFruits;
-    MonsterList monsters;
-    FruitList bullets;
-    int waveIndex = -1;
-    int waveCount = 0;
-    bool inGaming = false;
-    bool paused = false;
-    bool gameEnded = false;
-    bool isTutorialLevel = false;
-    int tutorialStep = 0;
-    bool waveHold = false;
-    float progressWidth = 0;
-    int coinCount = 0;
-    int gemCount = 0;
-    bool normalFortReady = true;
-    bool jiguangReady = false;
-    bool jiguangShoutOver = true;
-    int shotCount = 0;
-    int hitCount = 0;
-    float lastProgress = 0;
-    bool specialBossShown = false;
-    int coinsCollected = 0;
-    int gemsCollected = 0;
-    MyClipnode* clipNode = nullptr; ///< the tutorial spotlight (child of the scene)
-    float energy = 0;
-    int monsterKills = 0;
-    int bossKills = 0;
-    bool frozenCanBeEffect = true;
-    bool killallCanBeEffect = true;
-    bool warningShown = false;
-    /// The revive offer (item '8') is open; only its first answer counts.
-    bool reviveOpen = false;
-    /// Ice animations still running (freeze-all cooldown).
-    int pendingIce = 0;
-    /// The outcome shown by showGameOver: -1 none yet, 0 defeat, 1 victory.
-    int resultShown = -1;
+    // --- the state, read-only -----------------------------------------------------------
+    const BattleRun& run() const { return run_; }
+    const BattleField& field() const { return field_; }
+    const BattleHud& hud() const { return hud_; }
+    const eng::Size& winSize() const { return winSize_; }
+    /// The full bar's frame flash, once built.
+    const eng::Animation* energyFlash() const { return energyFlash_.get(); }
+
+    // --- operations of other classes on the battle --------------------------------------
+    /// A monster joins the field (the wave's spawn, tests and benchmarks).
+    void addMonster(const eng::RefPtr<Monster>& monster);
+    /// A fired fruit joins the fruits in flight.
+    void addBullet(const eng::RefPtr<Fruit>& fruit);
+    /// Leaves the fruits in flight and the scene.
+    void removeBullet(Fruit* fruit);
+    /// A layer that held the back key (the pause layer) has closed.
+    void layerClosed();
+    void setTutorialStep(int step) { run_.tutorialStep = step; }
+    /// Tests arrange a run through this one door: `change` edits the run's state in place.
+    /// The game never calls it.
+    void arrangeRun(const std::function<void(BattleRun&)>& change) { change(run_); }
 
 protected:
     GameScene() = default;
@@ -302,12 +327,21 @@ private:
     void launchFruit(Fruit* loaded, eng::Vec2 point, float slope);
     void hitArea(Fruit* fruit, float crit);
     bool outOfScreen(const Fruit* fruit) const;
-    void removeBullet(Fruit* fruit);
     eng::Vec2 contentPoint(float x, float y) const;
     void spawnWaveMonster(const csvlevel_s& row, size_t i);
     Fort* fort() const;
     Defence* wall() const;
 
+    class TutorialStage;
+
+    BattleRun run_;
+    BattleField field_;
+    BattleHud hud_;
+    eng::Size winSize_;
+    CsvLevel* levelTable_ = nullptr;
+    float progressWidth_ = 0;
+    eng::RefPtr<eng::Animation> aeroliteBlastAnimation_;
+    eng::RefPtr<eng::Animation> energyFlash_;
     int dumpHandle_ = -1;
     /// How the shared spotlight reaches this battle while it exists.
     std::unique_ptr<BattleTutorialLink> tutorialLink_;

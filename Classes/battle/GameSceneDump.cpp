@@ -41,10 +41,10 @@ nlohmann::json dumpMonster(const Monster& m) {
 
 // --- tutorial: spotlight, hand, texts and notice cards ---
 nlohmann::json dumpTutorial(const GameScene& g, const MyClipnode* spot) {
-    nlohmann::json t = {{"step", g.tutorialStep},
-                        {"waiting", g.tutorialWaiting},
-                        {"waveHold", g.waveHold},
-                        {"fruitTutorialPending", g.fruitTutorialPending}};
+    nlohmann::json t = {{"step", g.run().tutorialStep},
+                        {"waiting", g.run().tutorialWaiting},
+                        {"waveHold", g.run().waveHold},
+                        {"fruitTutorialPending", g.run().fruitTutorialPending}};
     if (spot) {
         const eng::Rect& r = spot->getMask()->getTouchRect();
         t["spotlight"] = {{"visible", spot->isVisible()},
@@ -77,49 +77,49 @@ nlohmann::json dumpTutorial(const GameScene& g, const MyClipnode* spot) {
 }
 
 nlohmann::json GameScene::dumpState() const {
-    nlohmann::json out = {{"currentLevel", currentLevel},
-                          {"waveIndex", waveIndex},
-                          {"waveCount", waveCount},
-                          {"inGaming", inGaming},
-                          {"paused", paused},
-                          {"gameEnded", gameEnded},
-                          {"isTutorialLevel", isTutorialLevel},
-                          {"tutorialStep", tutorialStep},
-                          {"tutorialWaiting", tutorialWaiting},
-                          {"waveHold", waveHold},
-                          {"fruitTutorialPending", fruitTutorialPending},
-                          {"openLayerCount", openLayerCount},
-                          {"coinCount", coinCount},
-                          {"gemCount", gemCount},
-                          {"normalFortReady", normalFortReady},
-                          {"jiguangReady", jiguangReady},
-                          {"jiguangShoutOver", jiguangShoutOver},
-                          {"shotCount", shotCount},
-                          {"hitCount", hitCount},
-                          {"lastProgress", lastProgress},
-                          {"specialBossShown", specialBossShown},
-                          {"coinsCollected", coinsCollected},
-                          {"gemsCollected", gemsCollected},
-                          {"energy", energy},
-                          {"monsterKills", monsterKills},
-                          {"bossKills", bossKills},
-                          {"frozenCanBeEffect", frozenCanBeEffect},
-                          {"killallCanBeEffect", killallCanBeEffect},
-                          {"warningShown", warningShown},
-                          {"reviveOpen", reviveOpen},
-                          {"result", resultShown}};
+    nlohmann::json out = {{"currentLevel", run_.currentLevel},
+                          {"waveIndex", run_.waveIndex},
+                          {"waveCount", run_.waveCount},
+                          {"inGaming", run_.inGaming},
+                          {"paused", run_.paused},
+                          {"gameEnded", run_.gameEnded},
+                          {"isTutorialLevel", run_.isTutorialLevel},
+                          {"tutorialStep", run_.tutorialStep},
+                          {"tutorialWaiting", run_.tutorialWaiting},
+                          {"waveHold", run_.waveHold},
+                          {"fruitTutorialPending", run_.fruitTutorialPending},
+                          {"openLayerCount", run_.openLayerCount},
+                          {"coinCount", run_.coinCount},
+                          {"gemCount", run_.gemCount},
+                          {"normalFortReady", run_.normalFortReady},
+                          {"jiguangReady", run_.jiguangReady},
+                          {"jiguangShoutOver", run_.jiguangShoutOver},
+                          {"shotCount", run_.shotCount},
+                          {"hitCount", run_.hitCount},
+                          {"lastProgress", run_.lastProgress},
+                          {"specialBossShown", run_.specialBossShown},
+                          {"coinsCollected", run_.coinsCollected},
+                          {"gemsCollected", run_.gemsCollected},
+                          {"energy", run_.energy},
+                          {"monsterKills", run_.monsterKills},
+                          {"bossKills", run_.bossKills},
+                          {"frozenCanBeEffect", run_.frozenCanBeEffect},
+                          {"killallCanBeEffect", run_.killallCanBeEffect},
+                          {"warningShown", run_.warningShown},
+                          {"reviveOpen", run_.reviveOpen},
+                          {"result", run_.resultShown}};
     dumpFight(out);
     nlohmann::json list = nlohmann::json::array();
-    for (const auto& m : monsters) {
+    for (const auto& m : field_.monsters) {
         if (m) list.push_back(dumpMonster(*m));
     }
     out["monsters"] = list;
     nlohmann::json shots = nlohmann::json::array();
-    for (const auto& f : bullets) {
+    for (const auto& f : field_.bullets) {
         if (f) shots.push_back({{"type", f->type}, {"x", f->getPositionX()}, {"y", f->getPositionY()}});
     }
     out["bullets"] = shots;
-    out["tutorial"] = dumpTutorial(*this, clipNode);
+    out["tutorial"] = dumpTutorial(*this, hud_.clipNode);
     if (const auto* w = getChildByTag<Defence>(kWallTag)) {
         out["wall"] = {{"level", w->level},           {"hp", w->hp},
                        {"maxHp", w->maxHp},           {"frame", w->frame},

@@ -67,18 +67,18 @@ Bonus rollBonus(bool lesson) {
 }
 }
 
-// ---- energy --------------------------------------------------------------------------
+// ---- run_.energy --------------------------------------------------------------------------
 
 // Float division: the integer quotient would be 0 on every level.
-float GameScene::energyIncrement() const { return 50.0f / static_cast<float>((currentLevel + 19) * 2); }
+float GameScene::energyIncrement() const { return 50.0f / static_cast<float>((run_.currentLevel + 19) * 2); }
 
 float GameScene::getShotnum() { return eng::SettingsStore::getInstance()->getFloat(kEnergyKey, 0); }
 
-void GameScene::setshotnum() { eng::SettingsStore::getInstance()->setFloat(kEnergyKey, energy); }
+void GameScene::setshotnum() { eng::SettingsStore::getInstance()->setFloat(kEnergyKey, run_.energy); }
 
 float GameScene::addShotnum() {
-    energy += energyIncrement();
-    return energy;
+    run_.energy += energyIncrement();
+    return run_.energy;
 }
 
 bool GameScene::energyFrameFlashing() const {
@@ -90,7 +90,7 @@ void GameScene::updateEnergyProgress() {
     addShotnum();
     float b = 0;
     if (Fort* f = fort()) {
-        f->charge = static_cast<int>(energy);
+        f->charge = static_cast<int>(run_.energy);
         if (f->chargeMax > 0)
             b = std::min(1.0f, static_cast<float>(f->charge) / static_cast<float>(f->chargeMax));
     }
@@ -101,16 +101,16 @@ void GameScene::updateEnergyProgress() {
         fill->setTag(kBarAction);
         bar->runAction(fill);
     }
-    if (!normalFortReady || b < 1 || getChildByTag(kLaserFortTag) || energyFrameFlashing()) return;
-    setChargeImages(chargeButton, "game/btn_charge_over.png");
+    if (!run_.normalFortReady || b < 1 || getChildByTag(kLaserFortTag) || energyFrameFlashing()) return;
+    setChargeImages(hud_.chargeButton, "game/btn_charge_over.png");
     auto* frame = getChildByTag<eng::Sprite>(kEnergyFrameTag);
     if (!frame) return;
-    if (!energyFlash) {
-        energyFlash = eng::Animation::create(std::vector<eng::RefPtr<eng::SpriteFrame>>{}, 0.1f);
-        energyFlash->addSpriteFrameWithFile("game/energy_empty.png");
-        energyFlash->addSpriteFrameWithFile("game/energy_empty1.png");
+    if (!energyFlash_) {
+        energyFlash_ = eng::Animation::create(std::vector<eng::RefPtr<eng::SpriteFrame>>{}, 0.1f);
+        energyFlash_->addSpriteFrameWithFile("game/energy_empty.png");
+        energyFlash_->addSpriteFrameWithFile("game/energy_empty1.png");
     }
-    if (auto animate = eng::Animate::create(energyFlash)) {
+    if (auto animate = eng::Animate::create(energyFlash_)) {
         auto flash = eng::RepeatForever::create(animate);
         flash->setTag(kFlashAction);
         frame->runAction(flash);
@@ -120,36 +120,36 @@ void GameScene::updateEnergyProgress() {
 void GameScene::endFightRun() {
     creditDropsInFlight();
     restFrame(this);
-    if (!chargeButton) return;
-    setChargeImages(chargeButton, "game/btn_charge.png");
-    chargeButton->setVisible(true);
+    if (!hud_.chargeButton) return;
+    setChargeImages(hud_.chargeButton, "game/btn_charge.png");
+    hud_.chargeButton->setVisible(true);
 }
 
 // ---- the charge button ---------------------------------------------------------------
 
 bool GameScene::laserLesson() const {
-    return isTutorialLevel && tutorialStep == 8 && getChildByTag(kSpecialBossTag) != nullptr;
+    return run_.isTutorialLevel && run_.tutorialStep == 8 && getChildByTag(kSpecialBossTag) != nullptr;
 }
 
 void GameScene::chargeAll(eng::Ref*) {
     const bool lesson = laserLesson();
-    if (isTutorialLevel && !lesson) return;
+    if (run_.isTutorialLevel && !lesson) return;
     UnitFx::playEffect(effect_click);
     // Only from a settled normal fort: a charge while the fort comes back would leave
     // both forts half shown.
-    if (!normalFortReady || jiguangReady || gameEnded) return;
+    if (!run_.normalFortReady || run_.jiguangReady || run_.gameEnded) return;
     Fort* f = fort();
     if (!f) return;
     auto endLesson = [this, lesson] {
         if (!lesson) return;
-        if (clipNode) {
-            clipNode->setVisible(false);
-            clipNode->endMyStencil();
+        if (hud_.clipNode) {
+            hud_.clipNode->setVisible(false);
+            hud_.clipNode->endMyStencil();
         }
         if (auto* hand = getChildByTag(kHandTag)) hand->setVisible(false);
     };
     if (f->charge >= f->chargeMax) {
-        if (chargeButton) chargeButton->setVisible(false);
+        if (hud_.chargeButton) hud_.chargeButton->setVisible(false);
         preparejiguagn();
         endLesson();
         return;
@@ -160,10 +160,10 @@ void GameScene::chargeAll(eng::Ref*) {
     }
     if (!lesson) updateGem(nullptr, -10);
     f->charge = f->chargeMax;
-    energy = static_cast<float>(f->chargeMax);
+    run_.energy = static_cast<float>(f->chargeMax);
     setshotnum();
     updateEnergyProgress();
-    if (chargeButton) chargeButton->setVisible(false);
+    if (hud_.chargeButton) hud_.chargeButton->setVisible(false);
     preparejiguagn();
     endLesson();
 }
@@ -171,7 +171,7 @@ void GameScene::chargeAll(eng::Ref*) {
 // ---- the laser fort comes and goes ---------------------------------------------------
 
 void GameScene::preparejiguagn() {
-    normalFortReady = false;
+    run_.normalFortReady = false;
     for (int tag : kFortParts) {
         if (auto* part = getChildByTag(tag)) {
             part->stopActionByTag(kFightAction);
@@ -192,7 +192,7 @@ void GameScene::showJiguangPaotai() {
         laser = eng::Sprite::create();
     }
     laser->setAnchorPoint({0.5f, kLaserAnchorY});
-    laser->setPosition(winSize.width * 0.5f, 140 * scaleNumber + static_cast<float>(offset_h));
+    laser->setPosition(winSize_.width * 0.5f, 140 * scaleNumber + static_cast<float>(offset_h));
     addChild(laser, 55, kLaserFortTag);
     if (auto glow = eng::Sprite::createWithSpriteFrameName("jiguang0.png")) {
         const eng::Size sz = laser->getContentSize();
@@ -214,15 +214,15 @@ void GameScene::showJiguangPaotai() {
 }
 
 void GameScene::setJiguangshoutOver() {
-    jiguangReady = false;
-    jiguangShoutOver = true;
-    if (!chargeButton) return;
-    setChargeImages(chargeButton, "game/btn_charge.png");
-    chargeButton->setVisible(true);
+    run_.jiguangReady = false;
+    run_.jiguangShoutOver = true;
+    if (!hud_.chargeButton) return;
+    setChargeImages(hud_.chargeButton, "game/btn_charge.png");
+    hud_.chargeButton->setVisible(true);
 }
 
 void GameScene::showNormalFort() {
-    normalFortReady = false;
+    run_.normalFortReady = false;
     removeChildByTag(kLaserFortTag);
     for (int tag : kFortParts) {
         if (auto* part = getChildByTag(tag)) {
@@ -264,7 +264,7 @@ void GameScene::shoutJiguang(float slope) {
     auto* laser = getChildByTag(kLaserFortTag);
     if (!laser) return;
     UnitFx::playEffect(effect_laser);
-    jiguangShoutOver = false;
+    run_.jiguangShoutOver = false;
     const float theta = std::atan(slope);
     laser->removeChildByTag(kBeamTag);
     auto base = eng::Sprite::createWithSpriteFrameName("light0.png");
@@ -299,7 +299,7 @@ void GameScene::shoutJiguang(float slope) {
     base->runAction(eng::Sequence::create(steps));
 
     const OBB beamArea = beamBox(theta);
-    const MonsterList field(monsters);
+    const MonsterList field(field_.monsters);
     for (size_t i = field.size(); i-- > 0;) {
         Monster* m = field[i];
         if (!m) break;
@@ -310,7 +310,7 @@ void GameScene::shoutJiguang(float slope) {
         if (laserLesson() || beamArea.isCollidWithOBB(sceneBox(boss))) specialBossBonus(boss);
     }
     restFrame(this);
-    energy = 0;
+    run_.energy = 0;
     setshotnum();
     if (Fort* f = fort()) f->charge = 0;
     updateEnergyProgress();
@@ -345,7 +345,9 @@ void GameScene::specialBossBonus(eng::Node* boss) {
 
 // A cleared last wave whose result is neither shown nor on its way gets it again.
 void GameScene::keepPendingVictory() {
-    if (!gameEnded || waveIndex < waveCount || resultShown >= 0 || getChildByTag(kResultTag)) return;
+    if (!run_.gameEnded || run_.waveIndex < run_.waveCount || run_.resultShown >= 0 ||
+        getChildByTag(kResultTag))
+        return;
     if (getActionByTag(kRunDelayAction)) return;
     runLater(0.8f, [this] { showGameOver(true); });
 }
@@ -356,7 +358,7 @@ void GameScene::dumpLaser(nlohmann::json& out) const {
     out["energyIncrement"] = energyIncrement();
     out["energyPercent"] = bar ? bar->getPercentage() : 0.0f;
     out["energyFrameFlashing"] = energyFrameFlashing();
-    out["chargeButtonVisible"] = chargeButton && chargeButton->isVisible();
+    out["chargeButtonVisible"] = hud_.chargeButton && hud_.chargeButton->isVisible();
     if (const auto* boss = getChildByTag(kSpecialBossTag))
         out["specialBoss"] = {boss->getPositionX(), boss->getPositionY()};
     else out["specialBoss"] = nullptr;

@@ -1,4 +1,4 @@
-// Fruits in flight: hits on monsters, the special boss's sparkles, leaving the screen;
+// Fruits in flight: hits on field_.monsters, the special boss's sparkles, leaving the screen;
 // and a monster's strike on the wall.
 #include <cmath>
 #include <cstdlib>
@@ -39,9 +39,9 @@ Box hitBoxOf(const Fruit* f) {
 
 void GameScene::removeBullet(Fruit* fruit) {
     eng::RefPtr<Fruit> keep(fruit);
-    for (auto it = bullets.begin(); it != bullets.end(); ++it) {
+    for (auto it = field_.bullets.begin(); it != field_.bullets.end(); ++it) {
         if (it->get() == fruit) {
-            bullets.erase(it);
+            field_.bullets.erase(it);
             break;
         }
     }
@@ -51,13 +51,13 @@ void GameScene::removeBullet(Fruit* fruit) {
 bool GameScene::outOfScreen(const Fruit* f) const {
     const float hw = f->getContentSize().width / 2, hh = f->getContentSize().height / 2;
     const float x = f->getPositionX(), y = f->getPositionY();
-    return y - hh >= winSize.height || y + hh <= 0 || x - hw >= winSize.width || x + hw <= 0;
+    return y - hh >= winSize_.height || y + hh <= 0 || x - hw >= winSize_.width || x + hw <= 0;
 }
 
-// Walks a retained copy, last fired first: hits may remove fruits and monsters. Fruits
+// Walks a retained copy, last fired first: hits may remove fruits and field_.monsters. Fruits
 // cannot remove the special boss, so it is looked up once.
 void GameScene::checkbullets() {
-    const FruitList flying(bullets);
+    const FruitList flying(field_.bullets);
     const eng::RefPtr<eng::Node> specialBoss(getChildByTag(kSpecialBossTag));
     for (size_t i = flying.size(); i-- > 0;) {
         Fruit* fruit = flying[i];
@@ -72,7 +72,7 @@ void GameScene::checkbullets() {
             }
         }
         if (checkHitMonsters(fruit) && !piercing(fruit->type)) {
-            hitCount += 1;
+            run_.hitCount += 1;
             removeBullet(fruit);
             if (Fort* f = fort()) f->addChareg();
             updateEnergyProgress();
@@ -85,13 +85,13 @@ void GameScene::checkbullets() {
 // The walk ends at the first hit, before anything can change the list, so it needs no
 // copy (a copy per fruit per frame was most of the cost of a crowded field).
 bool GameScene::checkHitMonsters(Fruit* fruit) {
-    if (monsters.empty()) return false;
+    if (field_.monsters.empty()) return false;
     const Box fb = hitBoxOf(fruit);
     const int skill = fruit->type, damage = fruit->levelData.power;
     bool critDrawn = false;
     float crit = 1.0f;
-    for (size_t i = monsters.size(); i-- > 0;) {
-        Monster* m = monsters[i];
+    for (size_t i = field_.monsters.size(); i-- > 0;) {
+        Monster* m = field_.monsters[i];
         if (!m) return false;
         if (m->hidden || m->dead) continue;
         if (!fb.overlaps(boxOf(m))) continue;
@@ -113,7 +113,7 @@ bool GameScene::checkHitMonsters(Fruit* fruit) {
 void GameScene::hitArea(Fruit* fruit, float crit) {
     const eng::Vec2 at = fruit->getPosition();
     // A monster that has not shown up is never hit, however close the blast.
-    for (auto& m : checkInContain(monsters, at, 100 * scaleNumber)) {
+    for (auto& m : checkInContain(field_.monsters, at, 100 * scaleNumber)) {
         if (!m->dead && !m->hidden) m->beAttack(fruit->type, fruit->levelData.power, crit);
     }
     const float s = scaleNumber;
@@ -144,11 +144,11 @@ MonsterList GameScene::checkInContain(const MonsterList& list, eng::Vec2 p, floa
 void GameScene::defenceBeAttacting(float damage, Monster* monster) {
     eng::RefPtr<Monster> keep(monster);
     Defence* w = wall();
-    if (!gameEnded && w) {
+    if (!run_.gameEnded && w) {
         if (w->beAttacking(damage)) {
             eng::log("game over");
-            gameEnded = true;
-            reviveOpen = true;
+            run_.gameEnded = true;
+            run_.reviveOpen = true;
             requestPurchase('8', 0, 0, true);
             return;
         }
@@ -159,14 +159,14 @@ void GameScene::defenceBeAttacting(float damage, Monster* monster) {
 }
 
 void GameScene::checkInAttackPosition() {
-    for (const auto& m : monsters) {
+    for (const auto& m : field_.monsters) {
         if (m && m->arrived) return;
     }
-    if (warningShown) showWarningEnd();
+    if (run_.warningShown) showWarningEnd();
 }
 
 bool GameScene::checkInAttack() const {
-    for (const auto& m : monsters) {
+    for (const auto& m : field_.monsters) {
         if (m && m->active) return true;
     }
     return false;

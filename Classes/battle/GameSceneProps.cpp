@@ -55,16 +55,16 @@ void showPropCount(eng::MenuItem* button, int n) {
 
 void GameScene::frozenallCallback(eng::Ref*) {
     UnitFx::playEffect(effect_click);
-    if (!inGaming || !frozenCanBeEffect || !checkInAttack()) return;
+    if (!run_.inGaming || !run_.frozenCanBeEffect || !checkInAttack()) return;
     const int n = Helper::getFrozenNum();
-    if (isTutorialLevel && tutorialStep == 1 && tutorialWaiting) {
+    if (run_.isTutorialLevel && run_.tutorialStep == 1 && run_.tutorialWaiting) {
         // The lesson's use is free and leads to the kill-all step.
-        if (clipNode) clipNode->setVisible(false);
-        tutorialStep += 1;
+        if (hud_.clipNode) hud_.clipNode->setVisible(false);
+        run_.tutorialStep += 1;
         if (auto* hand = getChildByTag(kHandTag)) hand->setVisible(false);
-        tutorialWaiting = false;
+        run_.tutorialWaiting = false;
         runLater(0.7f, [this] { playTutorial(); });
-    } else if (isTutorialLevel && tutorialStep <= 2) {
+    } else if (run_.isTutorialLevel && run_.tutorialStep <= 2) {
         if (n == 0) requestPurchase('7', 0, 0, true);
         return;
     } else {
@@ -80,20 +80,20 @@ void GameScene::frozenallCallback(eng::Ref*) {
         updateForzenAndKillall();
     }
     playFrozenAll();
-    if (currentLevel > 0) requestPurchase('Q', currentLevel, 0, false);
+    if (run_.currentLevel > 0) requestPurchase('Q', run_.currentLevel, 0, false);
 }
 
 void GameScene::killallCallback(eng::Ref*) {
     UnitFx::playEffect(effect_click);
-    if (!inGaming || !killallCanBeEffect || !checkInAttack()) return;
+    if (!run_.inGaming || !run_.killallCanBeEffect || !checkInAttack()) return;
     const int n = Helper::getKillallNum();
-    if (isTutorialLevel && tutorialStep == 2 && tutorialWaiting) {
+    if (run_.isTutorialLevel && run_.tutorialStep == 2 && run_.tutorialWaiting) {
         hideTutorialSpotlight();
-        tutorialStep += 1;
+        run_.tutorialStep += 1;
         if (auto* hand = getChildByTag(kHandTag)) hand->setVisible(false);
-        waveHold = true;
+        run_.waveHold = true;
         runLater(1.5f, [this] { playTutorial(); });
-    } else if (isTutorialLevel && tutorialStep <= 2) {
+    } else if (run_.isTutorialLevel && run_.tutorialStep <= 2) {
         if (n == 0) requestPurchase('7', 0, 0, true);
         return;
     } else {
@@ -109,7 +109,7 @@ void GameScene::killallCallback(eng::Ref*) {
         updateForzenAndKillall();
     }
     playKillAll();
-    if (currentLevel > 0) requestPurchase('Q', currentLevel, 1, false);
+    if (run_.currentLevel > 0) requestPurchase('Q', run_.currentLevel, 1, false);
 }
 
 // Walks a retained copy: the caller may be inside a monster's own blow (the wall's repair).
@@ -117,12 +117,12 @@ void GameScene::playFrozenAll() {
     eng::log("frozen!!!!!!!!!!!!!!!!!!!");
     UnitFx::playEffect(effect_frozen);
     if (auto flash = eng::Sprite::create("frozenall.png")) {
-        flash->setPosition(winSize.width / 2, winSize.height / 2);
+        flash->setPosition(winSize_.width / 2, winSize_.height / 2);
         flash->setScale(0.1f);
         addChild(flash, 0, kProjectileTag);
         flash->runAction(eng::Sequence::create(eng::ScaleTo::create(0.5f, 25.0f), eng::RemoveSelf::create()));
     }
-    const MonsterList field(monsters);
+    const MonsterList field(field_.monsters);
     bool reached = false;
     for (size_t i = field.size(); i-- > 0;) {
         Monster* m = field[i];
@@ -132,27 +132,27 @@ void GameScene::playFrozenAll() {
         reached = true;
     }
     if (!reached) return;
-    frozenCanBeEffect = false;
+    run_.frozenCanBeEffect = false;
     // Without an ice animation to wait for, nothing would give the prop back.
-    if (pendingIce == 0) setFrozenCanBeEffect();
+    if (run_.pendingIce == 0) setFrozenCanBeEffect();
 }
 
-void GameScene::iceAnimationStarted() { ++pendingIce; }
+void GameScene::iceAnimationStarted() { ++run_.pendingIce; }
 
 void GameScene::iceAnimationEnded() {
-    if (pendingIce > 0) --pendingIce;
-    if (pendingIce == 0) setFrozenCanBeEffect();
+    if (run_.pendingIce > 0) --run_.pendingIce;
+    if (run_.pendingIce == 0) setFrozenCanBeEffect();
 }
 
 int GameScene::playKillAll() {
     eng::log("killllllllll!!!!!!!!!!!!!!");
-    const MonsterList field(monsters);
+    const MonsterList field(field_.monsters);
     int made = 0;
     for (size_t i = field.size(); i-- > 0;) {
         Monster* m = field[i];
         if (!m) break;
         if (!m->active || m->dead || m->meteorTargets <= 0) continue;
-        killallCanBeEffect = false;
+        run_.killallCanBeEffect = false;
         m->meteorTargets -= 1;
         auto meteor = eng::Sprite::createWithSpriteFrameName("aerolite0_0.png");
         if (!meteor) {
@@ -178,15 +178,15 @@ void GameScene::playAerolite1(eng::Node* meteor, int index) {
     blast->setPosition(meteor->getPosition());
     addChild(blast, 53, kProjectileTag);
     eng::RefPtr<eng::FiniteTimeAction> play;
-    if (aeroliteBlastAnimation && !aeroliteBlastAnimation->getFrames().empty())
-        play = eng::Animate::create(aeroliteBlastAnimation);
+    if (aeroliteBlastAnimation_ && !aeroliteBlastAnimation_->getFrames().empty())
+        play = eng::Animate::create(aeroliteBlastAnimation_);
     else play = eng::DelayTime::create(0.9f);
     blast->runAction(eng::Sequence::create(play, eng::DelayTime::create(0.2f),
                                            eng::CallFunc::create([this] { setKillallCanBeEffect(); }),
                                            eng::RemoveSelf::create()));
     if (index != 0) return;
     // The first meteor strikes the whole active field, meteor or not.
-    const MonsterList field(monsters);
+    const MonsterList field(field_.monsters);
     for (size_t i = field.size(); i-- > 0;) {
         Monster* m = field[i];
         if (!m) break;
@@ -195,8 +195,8 @@ void GameScene::playAerolite1(eng::Node* meteor, int index) {
 }
 
 void GameScene::updateForzenAndKillall() {
-    showPropCount(frozenButton, Helper::getFrozenNum());
-    showPropCount(killallButton, Helper::getKillallNum());
+    showPropCount(hud_.frozenButton, Helper::getFrozenNum());
+    showPropCount(hud_.killallButton, Helper::getKillallNum());
 }
 
 // ---- drops ---------------------------------------------------------------------------
@@ -213,12 +213,12 @@ constexpr DropLook kGemLook{"gem0.png", "gem%d.png", 4, 60};
 }
 
 void GameScene::createCoins(int amount, float x, float y) {
-    coinsCollected += amount;
+    run_.coinsCollected += amount;
     launchDrop(amount, x, y, false);
 }
 
 void GameScene::createGems(int amount, float x, float y) {
-    gemsCollected += amount;
+    run_.gemsCollected += amount;
     launchDrop(amount, x, y, true);
 }
 
@@ -234,18 +234,18 @@ void GameScene::launchDrop(int amount, float x, float y, bool gem) {
     sprite->setPosition(x, y);
     addChild(sprite, 0, kDropTag);
     if (auto spin = spinForever(look.frames, look.frameCount)) sprite->runAction(spin);
-    dropsInFlight.push_back({sprite, amount, gem});
+    field_.dropsInFlight.push_back({sprite, amount, gem});
     eng::Node* raw = sprite;
-    const eng::Vec2 to(winSize.width - 90 * scaleNumber, winSize.height - look.targetDy * scaleNumber);
+    const eng::Vec2 to(winSize_.width - 90 * scaleNumber, winSize_.height - look.targetDy * scaleNumber);
     sprite->runAction(eng::Sequence::create(eng::DelayTime::create(1.0f), eng::MoveTo::create(0.5f, to),
                                             eng::CallFunc::create([this, raw] { dropArrived(raw); })));
 }
 
 void GameScene::dropArrived(eng::Node* node) {
-    for (auto it = dropsInFlight.begin(); it != dropsInFlight.end(); ++it) {
+    for (auto it = field_.dropsInFlight.begin(); it != field_.dropsInFlight.end(); ++it) {
         if (it->node.get() != node) continue;
-        const Drop drop = *it;
-        dropsInFlight.erase(it);
+        const BattleDrop drop = *it;
+        field_.dropsInFlight.erase(it);
         drop.gem ? updateGem(node, drop.amount) : updateCoin(node, drop.amount);
         UnitFx::playEffect(drop.gem ? effect_gem : effect_coin);
         node->removeFromParent(true);
@@ -255,8 +255,8 @@ void GameScene::dropArrived(eng::Node* node) {
 
 // What the player saw drop is theirs even when the flight is cut short.
 void GameScene::creditDropsInFlight() {
-    std::vector<Drop> flying;
-    flying.swap(dropsInFlight);
+    std::vector<BattleDrop> flying;
+    flying.swap(field_.dropsInFlight);
     eng::SettingsStore::Batch whole;
     for (const auto& d : flying) {
         d.gem ? Helper::gemNumDesc(d.amount) : Helper::coinNumDesc(d.amount);
@@ -287,13 +287,13 @@ void showCounter(eng::Node* scene, int tag, int total, int amount, float half, f
 }
 
 void GameScene::updateCoin(eng::Node*, int amount) {
-    coinCount = amount != 0 ? Helper::coinNumDesc(amount) : Helper::getCoinNum();
-    showCounter(this, kCoinCountTag, coinCount, amount, 0.1f, kCoinRoom);
+    run_.coinCount = amount != 0 ? Helper::coinNumDesc(amount) : Helper::getCoinNum();
+    showCounter(this, kCoinCountTag, run_.coinCount, amount, 0.1f, kCoinRoom);
 }
 
 void GameScene::updateGem(eng::Node*, int amount) {
-    gemCount = amount != 0 ? Helper::gemNumDesc(amount) : Helper::getGemNum();
-    showCounter(this, kGemCountTag, gemCount, amount, 0.5f, kGemRoom);
+    run_.gemCount = amount != 0 ? Helper::gemNumDesc(amount) : Helper::getGemNum();
+    showCounter(this, kGemCountTag, run_.gemCount, amount, 0.5f, kGemRoom);
 }
 
 // ---- task counters -------------------------------------------------------------------
@@ -302,9 +302,9 @@ void GameScene::storeTaskData(const char* name, int amount) { Helper::storeTaskD
 
 void GameScene::flushKillCounters() {
     eng::SettingsStore::Batch whole;
-    storeTaskData("T8", monsterKills);
-    storeTaskData("T6", bossKills);
-    monsterKills = bossKills = 0;
+    storeTaskData("T8", run_.monsterKills);
+    storeTaskData("T6", run_.bossKills);
+    run_.monsterKills = run_.bossKills = 0;
 }
 
 // ---- purchase answers ----------------------------------------------------------------
@@ -317,26 +317,26 @@ void GameScene::cashPayCallback(bool success, int item) {
         updateGem();
     }
     // Only the first answer to an open revive offer counts.
-    if (item == '8' && reviveOpen) {
-        reviveOpen = false;
+    if (item == '8' && run_.reviveOpen) {
+        run_.reviveOpen = false;
         if (success) revive();
         else showGameOver(false);
     }
     // The gift pack's lives show on the result at once.
-    if (success && item == ':' && gameEnded) {
+    if (success && item == ':' && run_.gameEnded) {
         if (auto* over = getChildByTag<GameOver>(kResultTag)) over->updateLifeAndTime(0.5f);
     }
-    if (!paused && mayResume) eng::Director::getInstance()->resume();
+    if (!run_.paused && mayResume) eng::Director::getInstance()->resume();
 }
 
-// The wall comes back invincible and the field is struck down; monsters without a meteor
+// The wall comes back invincible and the field is struck down; field_.monsters without a meteor
 // left still take the blow.
 void GameScene::revive() {
-    inGaming = true;
-    gameEnded = false;
+    run_.inGaming = true;
+    run_.gameEnded = false;
     if (Defence* w = wall()) w->reset(true);
     if (playKillAll() > 0) return;
-    const MonsterList field(monsters);
+    const MonsterList field(field_.monsters);
     for (const auto& m : field) {
         if (m && m->active && !m->dead) m->beAttack(21, 9999999, 1.0f);
     }
@@ -349,11 +349,11 @@ void GameScene::dumpFight(nlohmann::json& out) const {
     };
     out["frozenNum"] = Helper::getFrozenNum();
     out["killallNum"] = Helper::getKillallNum();
-    out["frozenLabel"] = countOf(frozenButton);
-    out["killallLabel"] = countOf(killallButton);
-    out["pendingIce"] = pendingIce;
+    out["frozenLabel"] = countOf(hud_.frozenButton);
+    out["killallLabel"] = countOf(hud_.killallButton);
+    out["pendingIce"] = run_.pendingIce;
     nlohmann::json drops = nlohmann::json::array();
-    for (const auto& d : dropsInFlight) {
+    for (const auto& d : field_.dropsInFlight) {
         drops.push_back({{"kind", d.gem ? "gem" : "coin"},
                          {"amount", d.amount},
                          {"x", d.node->getPositionX()},

@@ -39,34 +39,39 @@ void recordVictory(int level, float accuracy, float durability) {
 void GameScene::pauseCallback() {
     Helper::playEffect(effect_click);
     // After the last wave or while the revive is offered the run is over: no pause.
-    if (!inGaming || gameEnded || getChildByTag(kPauseLayerTag)) return;
+    if (!run_.inGaming || run_.gameEnded || getChildByTag(kPauseLayerTag)) return;
     auto layer = GamePause::create();
     if (!layer) {
         eng::log("battle: the pause layer could not be built");
         return;
     }
     flushRunCounters(*this);
-    paused = true;
-    ++openLayerCount;
+    run_.paused = true;
+    ++run_.openLayerCount;
     eng::Director::getInstance()->pause();
     addChild(layer, 57, kPauseLayerTag);
 }
 
 void GameScene::keyBackClicked() {
-    if (gameEnded || isTutorialLevel || fruitTutorialPending || openLayerCount != 0) return;
+    if (run_.gameEnded || run_.isTutorialLevel || run_.fruitTutorialPending || run_.openLayerCount != 0)
+        return;
     if (MyMaskTouchLayer::holdsAhead(getTouchPriority())) return;
     eng::log("gamepause click");
     pauseCallback();
 }
 
+void GameScene::layerClosed() {
+    if (run_.openLayerCount > 0) --run_.openLayerCount;
+}
+
 void GameScene::gameResume() {
-    paused = false;
+    run_.paused = false;
     eng::Director::getInstance()->resume();
 }
 
 float GameScene::getAccuracy() const {
-    if (shotCount <= 0) return 0;
-    return std::clamp(static_cast<float>(hitCount) / static_cast<float>(shotCount), 0.0f, 1.0f);
+    if (run_.shotCount <= 0) return 0;
+    return std::clamp(static_cast<float>(run_.hitCount) / static_cast<float>(run_.shotCount), 0.0f, 1.0f);
 }
 
 float GameScene::getDurability() const {
@@ -76,15 +81,15 @@ float GameScene::getDurability() const {
 }
 
 void GameScene::showGameOver(bool won) {
-    if (resultShown >= 0 || getChildByTag(kResultTag)) return;
-    if (won && levelTable && levelTable->fileMissing()) {
+    if (run_.resultShown >= 0 || getChildByTag(kResultTag)) return;
+    if (won && levelTable_ && levelTable_->fileMissing()) {
         // A level without its table was never played: nothing is unlocked or rewarded.
-        eng::log("battle: level %d has no wave table, shown as lost", currentLevel);
+        eng::log("battle: level %d has no wave table, shown as lost", run_.currentLevel);
         won = false;
     }
-    resultShown = won ? 1 : 0;
-    gameEnded = true;
-    inGaming = false;
+    run_.resultShown = won ? 1 : 0;
+    run_.gameEnded = true;
+    run_.inGaming = false;
     unschedule(kUpdateKey);
     unschedule(kZorderKey);
     showWarningEnd();
@@ -95,9 +100,9 @@ void GameScene::showGameOver(bool won) {
         eng::SettingsStore::Batch whole; // a crash keeps all of the outcome or none
         if (won) storeTaskData("T7", 1);
         flushRunCounters(*this);
-        if (won) recordVictory(currentLevel, accuracy, durability);
+        if (won) recordVictory(run_.currentLevel, accuracy, durability);
     }
     eng::log("battle: result %s", won ? "victory" : "defeat");
-    if (auto layer = GameOver::createWithData(won, accuracy, durability, currentLevel))
+    if (auto layer = GameOver::createWithData(won, accuracy, durability, run_.currentLevel))
         addChild(layer, 57, kResultTag);
 }

@@ -28,19 +28,19 @@ void GameScene::controlfort(eng::Vec2& point) {
     };
     float slope = 0, angle = 0;
     aim(point, slope, angle);
-    if (jiguangReady) {
-        if (!jiguangShoutOver) return;
-        if (isTutorialLevel) {
+    if (run_.jiguangReady) {
+        if (!run_.jiguangShoutOver) return;
+        if (run_.isTutorialLevel) {
             if (auto* boss = getChildByTag(kSpecialBossTag)) aim(boss->getPosition(), slope, angle);
         }
         shoutJiguang(slope);
         if (auto* laser = getChildByTag(kLaserFortTag)) laser->setRotation(angle);
         return;
     }
-    if (!normalFortReady) return;
-    if (isTutorialLevel) {
-        const bool counts = ((tutorialStep == 0 || tutorialStep == 3) && tutorialWaiting) ||
-                            tutorialStep == 7 || tutorialStep == 8;
+    if (!run_.normalFortReady) return;
+    if (run_.isTutorialLevel) {
+        const bool counts = ((run_.tutorialStep == 0 || run_.tutorialStep == 3) && run_.tutorialWaiting) ||
+                            run_.tutorialStep == 7 || run_.tutorialStep == 8;
         if (!counts) return;
     }
     f->setRotation(angle);
@@ -51,7 +51,7 @@ void GameScene::controlfort(eng::Vec2& point) {
 void GameScene::shotbullet(eng::Vec2 point, float slope) {
     auto* loaded = getChildByTag<Fruit>(kLoadedFruitTag);
     if (!loaded || !loaded->ready) return;
-    shotCount += 1;
+    run_.shotCount += 1;
     eng::RefPtr<Fruit> keep(loaded);
     launchFruit(loaded, point, slope);
     UnitFx::playEffect(effect_shot0);
@@ -71,23 +71,25 @@ void GameScene::launchFruit(Fruit* loaded, eng::Vec2 point, float slope) {
     // A vertical shot has slope 0: its factor is stored as 0 instead of a division by 0.
     shot->slopeFactor = slope == 0 ? 0 : 1 / std::fabs(slope);
     addChild(shot, 53);
-    bullets.push_back(shot);
+    addBullet(shot);
     shot->fired = true;
     shot->playMoveAnimation();
     if (T > 0) shot->runAction(eng::RepeatForever::create(eng::MoveBy::create(T, point - P)));
 }
 
+void GameScene::addBullet(const eng::RefPtr<Fruit>& fruit) { field_.bullets.push_back(fruit); }
+
 void GameScene::createReadyFruit() {
-    if (leftFruits.empty()) return;
+    if (field_.leftFruits.empty()) return;
     const float s = scaleNumber;
-    const Fruit* first = leftFruits.front();
+    const Fruit* first = field_.leftFruits.front();
     auto next = Fruit::createWithFile(first->type, first->levelData.level, 1);
     const eng::Vec2 slots[4] = {contentPoint(153, 98), contentPoint(97, 127), contentPoint(41, 98),
                                 contentPoint(97, 64)};
     const eng::Vec2 entry = contentPoint(97, 21);
     // The same four fruits jump one slot forward; the rack seems to turn by one.
-    for (size_t i = 0; i < leftFruits.size() && i < 4; ++i) {
-        Fruit* f = leftFruits[i];
+    for (size_t i = 0; i < field_.leftFruits.size() && i < 4; ++i) {
+        Fruit* f = field_.leftFruits[i];
         f->stopAllActions();
         f->setPosition(i == 3 ? entry : slots[i + 1]);
         f->runAction(eng::JumpTo::create(0.2f, slots[i], 20 * s, 1));
@@ -118,7 +120,7 @@ void GameScene::changeToSpecialFruit(int type, int level) {
 }
 
 bool GameScene::isRightRackFruit(const Fruit* fruit) const {
-    for (const auto& f : rightFruits) {
+    for (const auto& f : field_.rightFruits) {
         if (f.get() == fruit) return true;
     }
     return false;

@@ -92,11 +92,10 @@ bool takeNew(const char* key) {
 
 // --- the level-0 tutorial -----------------------------------------------------------
 
-namespace {
 // What a step shows: the text label, the hand and the spotlight of one battle.
-class Stage {
+class GameScene::TutorialStage {
 public:
-    explicit Stage(GameScene& g)
+    explicit TutorialStage(GameScene& g)
         : g_(g), s_(scaleNumber), hand_(g.getChildByTag<eng::Sprite>(GameScene::kHandTag)),
           label_(g.getChildByTag<eng::LabelBMFont>(GameScene::kTutorialLabelTag)) {
         // Each step starts from a still hand facing right.
@@ -130,16 +129,16 @@ public:
         return {box.maxX() + 6 * s_, box.midY() + 6 * s_};
     }
     void spot(float scale, eng::Vec2 at) {
-        if (g_.clipNode) g_.clipNode->setMyStencil(scale, at.x, at.y);
+        if (g_.hud_.clipNode) g_.hud_.clipNode->setMyStencil(scale, at.x, at.y);
     }
     eng::Vec2 labelAt() const {
         return label_ ? label_->getPosition()
-                      : eng::Vec2(g_.winSize.width * 0.5f, 256 * s_ + static_cast<float>(offset_h));
+                      : eng::Vec2(g_.winSize_.width * 0.5f, 256 * s_ + static_cast<float>(offset_h));
     }
 
     void shooting() {
         say(0);
-        const eng::Vec2 at(g_.winSize.width * 0.5f, 526 * s_ + static_cast<float>(offset_h));
+        const eng::Vec2 at(g_.winSize_.width * 0.5f, 526 * s_ + static_cast<float>(offset_h));
         spot(0.08f, at);
         point(at, false);
     }
@@ -151,12 +150,12 @@ public:
             spot(0.08f, {b.x - (step == 1 ? s_ : 0.0f), b.y + 2 * s_});
             point(b, true);
         }
-        g_.tutorialWaiting = false;
+        g_.run_.tutorialWaiting = false;
     }
     void coins() {
         say(3);
-        g_.waveHold = true;
-        spot(0.0f, {g_.winSize.width * 0.5f, g_.winSize.height * 0.5f});
+        g_.run_.waveHold = true;
+        spot(0.0f, {g_.winSize_.width * 0.5f, g_.winSize_.height * 0.5f});
         const eng::Vec2 at = labelAt();
         g_.removeChildByTag(GameScene::kHintTag);
         auto hint = eng::LabelBMFont::create("Tap to continue", fontBMG2);
@@ -178,7 +177,7 @@ public:
         point(hint ? besideEnd(hint) : eng::Vec2{at.x, at.y - 30 * s_}, false, true);
     }
     void backToTheFight() {
-        g_.waveHold = false;
+        g_.run_.waveHold = false;
         if (label_) label_->setVisible(false);
         g_.removeChildByTag(GameScene::kHintTag);
         g_.hideTutorialSpotlight();
@@ -187,24 +186,24 @@ public:
         g_.runLater(1.5f, [scene] { scene->showDalibao(); });
     }
     void laser() {
-        g_.waveHold = false;
-        if (!g_.chargeButton) return;
-        const eng::Vec2 b = g_.chargeButton->getPosition();
+        g_.run_.waveHold = false;
+        if (!g_.hud_.chargeButton) return;
+        const eng::Vec2 b = g_.hud_.chargeButton->getPosition();
         spot(0.08f, b);
         point(b, false);
     }
     // Steps 5 and 6: the result's store button, then the fruit store's upgrade button.
     void store(int step) {
         say(step);
-        if (label_) label_->setPosition(g_.winSize.width * 0.5f, 100 * s_ + static_cast<float>(offset_h));
+        if (label_) label_->setPosition(g_.winSize_.width * 0.5f, 100 * s_ + static_cast<float>(offset_h));
         const eng::Vec2 at(((step == 5 ? 283.0f : 290.0f) * s_ + static_cast<float>(offset_w)),
                            180 * s_ + static_cast<float>(offset_h));
         spot(0.08f, at);
         point(at, false);
         if (step != 6) return;
         // Over the store the veil must sit above the store's own handlers.
-        if (g_.clipNode) g_.clipNode->registerMask(GameScene::kStoreLessonPriority);
-        g_.tutorialWaiting = false;
+        if (g_.hud_.clipNode) g_.hud_.clipNode->registerMask(GameScene::kStoreLessonPriority);
+        g_.run_.tutorialWaiting = false;
         eng::SettingsStore::getInstance()->setBool("TOTURIALSTOREOVER", true);
     }
 
@@ -214,46 +213,45 @@ private:
     eng::Sprite* hand_;
     eng::LabelBMFont* label_;
 };
-} // namespace
 
 void GameScene::playTutorial() {
-    Stage stage(*this);
-    switch (tutorialStep) {
+    TutorialStage stage(*this);
+    switch (run_.tutorialStep) {
     case 0: stage.shooting(); break;
-    case 1: stage.prop(1, frozenButton); break;
-    case 2: stage.prop(2, killallButton); break;
+    case 1: stage.prop(1, hud_.frozenButton); break;
+    case 2: stage.prop(2, hud_.killallButton); break;
     case 3: stage.coins(); break;
     case 4: stage.gems(); break;
     case 7: stage.backToTheFight(); break;
     case 8: stage.laser(); break;
     case 5:
-    case 6: stage.store(tutorialStep); break;
-    default: eng::log("tutorial: no step %d", tutorialStep); break;
+    case 6: stage.store(run_.tutorialStep); break;
+    default: eng::log("tutorial: no step %d", run_.tutorialStep); break;
     }
 }
 
 void GameScene::showToturialHand() {
     if (auto* hand = getChildByTag(kHandTag)) hand->setVisible(true);
-    tutorialWaiting = true;
+    run_.tutorialWaiting = true;
 }
 
 void GameScene::hideTutorialSpotlight() {
-    if (!clipNode) return;
-    clipNode->setVisible(false);
-    clipNode->endMyStencil();
+    if (!hud_.clipNode) return;
+    hud_.clipNode->setVisible(false);
+    hud_.clipNode->endMyStencil();
 }
 
 void GameScene::showDalibao() {
-    if (isTutorialLevel && inGaming && !gameEnded) {
+    if (run_.isTutorialLevel && run_.inGaming && !run_.gameEnded) {
         requestPurchase(';', 0, 0, true);
         return;
     }
-    requestPurchase(':', currentLevel, 0, false);
+    requestPurchase(':', run_.currentLevel, 0, false);
     checkStoreTutorial();
 }
 
 void GameScene::checkStoreTutorial() {
-    if (!isTutorialLevel) return;
+    if (!run_.isTutorialLevel) return;
     auto* store = eng::SettingsStore::getInstance();
     if (store->getBool("TOTURIALSTOREOVER", false)) return;
     auto entries = swCsvMgr::tokenizeStr(store->getString("98721", "0|0"), ",");
@@ -265,23 +263,23 @@ void GameScene::checkStoreTutorial() {
         store->setBool("TOTURIALSTOREOVER", true);
         return;
     }
-    tutorialStep = 5;
+    run_.tutorialStep = 5;
     playTutorial();
 }
 
 void GameScene::storeLessonOnFruitTab() {
-    if (whichScene != 2 || currentLevel != 0 || !isTutorialLevel) return;
+    if (whichScene != 2 || run_.currentLevel != 0 || !run_.isTutorialLevel) return;
     if (eng::SettingsStore::getInstance()->getBool("TOTURIALSTOREOVER", false)) return;
-    tutorialStep = 6;
+    run_.tutorialStep = 6;
     playTutorial();
 }
 
 void GameScene::endStoreLesson() {
-    if (whichScene != 2 || currentLevel != 0 || !isTutorialLevel || !tutorialWaiting) return;
+    if (whichScene != 2 || run_.currentLevel != 0 || !run_.isTutorialLevel || !run_.tutorialWaiting) return;
     hideTutorialSpotlight();
     removeChildByTag(kHandTag);
     removeChildByTag(kTutorialLabelTag);
-    tutorialWaiting = false;
+    run_.tutorialWaiting = false;
 }
 
 // --- new-item notices ---------------------------------------------------------------
@@ -300,19 +298,19 @@ void slide(eng::Node* card, eng::Vec2 from, eng::Vec2 rest, eng::Vec2 out, std::
 } // namespace
 
 bool GameScene::showNewItems() {
-    const NewItems* row = newItemsOf(currentLevel);
-    if (!row || currentLevel == 0) return false;
+    const NewItems* row = newItemsOf(run_.currentLevel);
+    if (!row || run_.currentLevel == 0) return false;
     const bool newFruit = row->fruitType >= 0 && takeNew(row->fruitKey);
     const bool newMonster = takeNew(row->monsterKey);
     eng::RefPtr<FruitDetails> fruitCard;
     eng::RefPtr<MonsterDetails> monsterCard;
     if (newFruit) fruitCard = FruitDetails::creatFruitDetails(row->fruitType, 0, false, 1);
     if (newMonster) monsterCard = MonsterDetails::creatMonsterDetails(row->monsterType, 0, false, 1);
-    if (newFruit) fruitTutorialPending = true;
+    if (newFruit) run_.fruitTutorialPending = true;
     if (newFruit && !fruitCard) eng::log("notice: fruit card %d could not be built", row->fruitType);
     if (newMonster && !monsterCard) eng::log("notice: monster card %d could not be built", row->monsterType);
     if (!fruitCard && !monsterCard) return false;
-    const float W = winSize.width, cw = static_cast<float>(com_w);
+    const float W = winSize_.width, cw = static_cast<float>(com_w);
     auto over = [this] { showItemOver(); };
     if (fruitCard && monsterCard) {
         addChild(fruitCard, kNoticeZ);
@@ -328,9 +326,9 @@ bool GameScene::showNewItems() {
 }
 
 void GameScene::showItemOver() {
-    if (isTutorialLevel) {
+    if (run_.isTutorialLevel) {
         resumeAllMonster();
-        inGaming = true;
+        run_.inGaming = true;
         return;
     }
     playAlert(0);
@@ -339,15 +337,15 @@ void GameScene::showItemOver() {
 // --- the new-fruit pointer ----------------------------------------------------------
 
 void GameScene::playFruitTutorial() {
-    const FruitLesson* lesson = fruitLessonOf(currentLevel);
+    const FruitLesson* lesson = fruitLessonOf(run_.currentLevel);
     if (!lesson) {
-        fruitTutorialPending = false;
+        run_.fruitTutorialPending = false;
         return;
     }
-    inGaming = false;
+    run_.inGaming = false;
     pauseAllMonster();
     const eng::Vec2 at = contentPoint(lesson->x, lesson->y);
-    if (clipNode) clipNode->setMyStencil(0.06f, at.x, at.y);
+    if (hud_.clipNode) hud_.clipNode->setMyStencil(0.06f, at.x, at.y);
     auto* hand = getChildByTag<eng::Sprite>(kHandTag);
     if (!hand) {
         if (auto made = eng::Sprite::create("game/hand.png")) {
@@ -366,7 +364,7 @@ void GameScene::playFruitTutorial() {
     removeChildByTag(kFruitCaptionTag);
     if (auto caption = eng::LabelBMFont::create(lesson->caption, fontBMG2)) {
         caption->setScale(0.8f);
-        caption->setPosition(winSize.width * 0.5f, 200 * scaleNumber + static_cast<float>(offset_h));
+        caption->setPosition(winSize_.width * 0.5f, 200 * scaleNumber + static_cast<float>(offset_h));
         addChild(caption, 61, kFruitCaptionTag);
     }
 }
@@ -374,22 +372,22 @@ void GameScene::playFruitTutorial() {
 void GameScene::playFruitTutorialEnd() {
     stopActionByTag(kFruitTutorialAction);
     hideTutorialSpotlight();
-    fruitTutorialPending = false;
+    run_.fruitTutorialPending = false;
     removeChildByTag(kHandTag);
     removeChildByTag(kFruitCaptionTag);
-    inGaming = true;
+    run_.inGaming = true;
     resumeAllMonster();
 }
 
 void GameScene::pauseAllMonster() {
-    for (const auto& m : monsters) {
+    for (const auto& m : field_.monsters) {
         if (!m) break;
         m->pause();
     }
 }
 
 void GameScene::resumeAllMonster() {
-    for (const auto& m : monsters) {
+    for (const auto& m : field_.monsters) {
         if (!m) break;
         m->resume();
     }

@@ -16,18 +16,18 @@
 #include "units/UnitFx.h"
 
 void GameScene::getMonster(int w) {
-    if (w + 2 == waveCount) playAlert(2);
-    csvlevel_s* row = levelTable ? levelTable->GetByID(w) : nullptr;
+    if (w + 2 == run_.waveCount) playAlert(2);
+    csvlevel_s* row = levelTable_ ? levelTable_->GetByID(w) : nullptr;
     // A missing row is an empty wave: the next frame moves on.
     if (row) {
         for (size_t i = 0; i < static_cast<size_t>(std::max(row->monster_count, 0)); ++i)
             spawnWaveMonster(*row, i);
     }
-    if (isTutorialLevel && w == 1 && tutorialStep == 0) {
-        tutorialStep = 1;
+    if (run_.isTutorialLevel && w == 1 && run_.tutorialStep == 0) {
+        run_.tutorialStep = 1;
         hideTutorialSpotlight();
         if (auto* hand = getChildByTag(kHandTag)) hand->setVisible(false);
-        tutorialWaiting = false;
+        run_.tutorialWaiting = false;
         runLater(1.0f, [this] { playTutorial(); });
     }
 }
@@ -40,13 +40,13 @@ void GameScene::spawnWaveMonster(const csvlevel_s& row, size_t i) {
         return;
     }
     const bool boss = at(row.boss_flags, i) == 1;
-    auto m = Monster::createWithFile(type, currentLevel, boss);
+    auto m = Monster::createWithFile(type, run_.currentLevel, boss);
     if (!m) {
         eng::log("battle: monster of type %d could not be built", type);
         return;
     }
-    float stopY =
-        isTutorialLevel && waveIndex <= 1 ? static_cast<float>(at(row.stop_y, i)) : getMypositionY(type);
+    float stopY = run_.isTutorialLevel && run_.waveIndex <= 1 ? static_cast<float>(at(row.stop_y, i))
+                                                              : getMypositionY(type);
     if (type == 19) stopY = getMypositionY(19) + (boss ? 80.0f : 30.0f);
     m->target = contentPoint(static_cast<float>(at(row.stop_x, i)), stopY);
     m->setPosition(
@@ -57,10 +57,14 @@ void GameScene::spawnWaveMonster(const csvlevel_s& row, size_t i) {
     m->setBottomY();
     // A boss stops where its health bar and damage numbers stay under the HUD's top row.
     if (boss) m->target.y = std::min(m->target.y, contentPoint(0, kBossCeiling).y - m->reachAbove());
-    monsters.push_back(m);
-    m->setParentArray(&monsters);
+    addMonster(m);
     m->isAttacking();
     if (boss) playAlert(5);
+}
+
+void GameScene::addMonster(const eng::RefPtr<Monster>& monster) {
+    field_.monsters.push_back(monster);
+    monster->setParentArray(&field_.monsters);
 }
 
 float GameScene::getMypositionY(int type) const {
@@ -78,38 +82,38 @@ float GameScene::getMypositionY(int type) const {
 }
 
 void GameScene::updateProgress(int w) {
-    float f = waveCount > 0 ? static_cast<float>(w) / static_cast<float>(waveCount) : 0.0f;
+    float f = run_.waveCount > 0 ? static_cast<float>(w) / static_cast<float>(run_.waveCount) : 0.0f;
     f = std::clamp(f, 0.0f, 1.0f);
     eng::log("percent is %f", static_cast<double>(f));
     if (auto* bar = getChildByTag<eng::Sprite>(kProgressTag)) {
-        bar->setTextureRect(eng::Rect(0, 0, f * progressWidth, bar->getTextureRect().size.height));
+        bar->setTextureRect(eng::Rect(0, 0, f * progressWidth_, bar->getTextureRect().size.height));
         if (auto* head = getChildByTag(kProgressHeadTag))
-            head->setPosition(bar->getPositionX() + f * progressWidth, bar->getPositionY());
+            head->setPosition(bar->getPositionX() + f * progressWidth_, bar->getPositionY());
     }
-    if (isTutorialLevel) {
+    if (run_.isTutorialLevel) {
         auto* store = eng::SettingsStore::getInstance();
-        if (waveIndex == 3 && !store->getBool("SPECIALTUTORIAL", false)) {
+        if (run_.waveIndex == 3 && !store->getBool("SPECIALTUTORIAL", false)) {
             store->setBool("SPECIALTUTORIAL", true);
             createSpecialBoss(-1);
-            tutorialStep = 8;
+            run_.tutorialStep = 8;
             playTutorial();
         }
     } else {
-        const bool half = lastProgress < 0.5f && f >= 0.5f;
-        const bool late = !half && !specialBossShown && lastProgress < 0.8f && f >= 0.8f;
+        const bool half = run_.lastProgress < 0.5f && f >= 0.5f;
+        const bool late = !half && !run_.specialBossShown && run_.lastProgress < 0.8f && f >= 0.8f;
         if ((half || late) && lrand48() % 100 <= 29) {
             createSpecialBoss(0);
-            specialBossShown = true;
+            run_.specialBossShown = true;
         }
     }
-    lastProgress = f;
+    run_.lastProgress = f;
 }
 
 void GameScene::createSpecialBoss(int stay) {
     removeChildByTag(kSpecialBossTag);
     auto boss = eng::Sprite::create("monster/godensheepmini.png");
     if (!boss) return;
-    boss->setPosition(winSize.width * 0.15f, winSize.height * 0.5f);
+    boss->setPosition(winSize_.width * 0.15f, winSize_.height * 0.5f);
     addChild(boss, 53, kSpecialBossTag);
     const eng::Vec2 c(boss->getContentSize().width / 2, boss->getContentSize().height / 2);
     UnitFx::addParticle(boss, "lizixiaoguo/appearsankaixingxing.plist", c);
@@ -118,8 +122,8 @@ void GameScene::createSpecialBoss(int stay) {
     const float s = scaleNumber;
     auto turn = [this] { specialBossChangeDir(); };
     boss->runAction(eng::RepeatForever::create(eng::Sequence::create(
-        eng::JumpBy::create(4.0f, {0.7f * winSize.width, 0}, 25 * s, 10), eng::CallFunc::create(turn),
-        eng::JumpBy::create(4.0f, {-0.7f * winSize.width, 0}, 25 * s, 10), eng::CallFunc::create(turn))));
+        eng::JumpBy::create(4.0f, {0.7f * winSize_.width, 0}, 25 * s, 10), eng::CallFunc::create(turn),
+        eng::JumpBy::create(4.0f, {-0.7f * winSize_.width, 0}, 25 * s, 10), eng::CallFunc::create(turn))));
     if (stay >= 0) {
         auto leave = eng::Sequence::create(eng::DelayTime::create(10.0f),
                                            eng::CallFunc::create([this] { jumpoutside(); }));
@@ -131,7 +135,7 @@ void GameScene::createSpecialBoss(int stay) {
     if (auto caption =
             eng::LabelBMFont::create("Defeat with Super Fort and get a bunch \nof bonus!!", fontBMG2)) {
         caption->setScale(0.8f);
-        caption->setPosition(winSize.width * 0.5f, 200 * s + static_cast<float>(offset_h));
+        caption->setPosition(winSize_.width * 0.5f, 200 * s + static_cast<float>(offset_h));
         addChild(caption, 60, kSpecialCaptionTag);
         caption->runAction(eng::RepeatForever::create(eng::Sequence::create(
             eng::FadeOut::create(0.5f), eng::FadeIn::create(0.5f), eng::DelayTime::create(0.6f))));
@@ -146,7 +150,7 @@ void GameScene::specialBossChangeDir() {
 void GameScene::jumpoutside() {
     if (eng::Node* boss = getChildByTag(kSpecialBossTag)) {
         const float half = boss->getContentSize().width / 2, x = boss->getPositionX();
-        const float dx = boss->getRotationY() < 180 ? winSize.width + half - x : -(half + x);
+        const float dx = boss->getRotationY() < 180 ? winSize_.width + half - x : -(half + x);
         boss->stopAllActions();
         boss->runAction(eng::Sequence::create(eng::JumpBy::create(0.5f, {dx, 0}, 50 * scaleNumber, 1),
                                               eng::RemoveSelf::create()));
@@ -155,14 +159,14 @@ void GameScene::jumpoutside() {
 }
 
 void GameScene::showWarning() {
-    warningShown = true;
+    run_.warningShown = true;
     if (getChildByTag(kWarningTag)) return;
     const float s = scaleNumber;
     auto glow = eng::Scale9Sprite::create("game/GameMain_HighLight.png", {},
                                           eng::Rect(22.5f * s, 22.5f * s, 57 * s, 57 * s));
     if (!glow) return;
-    glow->setContentSize({winSize.width + 7 * s, winSize.height + 7 * s});
-    glow->setPosition(winSize.width / 2, winSize.height / 2);
+    glow->setContentSize({winSize_.width + 7 * s, winSize_.height + 7 * s});
+    glow->setPosition(winSize_.width / 2, winSize_.height / 2);
     glow->setColor({255, 0, 0});
     addChild(glow, 2, kWarningTag);
     glow->runAction(eng::RepeatForever::create(
@@ -170,7 +174,7 @@ void GameScene::showWarning() {
 }
 
 void GameScene::showWarningEnd() {
-    warningShown = false;
+    run_.warningShown = false;
     removeChildByTag(kWarningTag);
     if (auto* w = getChildByTag<Defence>(kWallTag)) w->blowCount = 0;
 }
@@ -178,10 +182,11 @@ void GameScene::showWarningEnd() {
 void GameScene::updateLevellabel() {
     auto* label = getChildByTag<eng::LabelBMFont>(kLevelLabelTag);
     char text[16];
-    std::snprintf(text, sizeof text, "Lv %d", currentLevel + 1);
+    std::snprintf(text, sizeof text, "Lv %d", run_.currentLevel + 1);
     if (label) label->setString(text);
     // Orange from level 30 on, white below, on every start.
-    const eng::Color3B tint = currentLevel >= 30 ? eng::Color3B{255, 84, 0} : eng::Color3B{255, 255, 255};
+    const eng::Color3B tint =
+        run_.currentLevel >= 30 ? eng::Color3B{255, 84, 0} : eng::Color3B{255, 255, 255};
     for (int tag : {kLevelLabelTag, kCoinCountTag, kGemCountTag}) {
         if (auto* n = getChildByTag(tag)) n->setColor(tint);
     }

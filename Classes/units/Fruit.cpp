@@ -90,9 +90,9 @@ bool Fruit::onTouchBegan(eng::Touch* touch) {
     // tap through to the field, so it fires.
     if (!battle || !battle->isRightRackFruit(this)) return false;
     // The fruit tutorial waits for this tap even while the laser fort is in place.
-    const bool tutorialTap = battle->fruitTutorialPending;
+    const bool tutorialTap = battle->run().fruitTutorialPending;
     if (tutorialTap) battle->playFruitTutorialEnd();
-    if (battle->jiguangReady || !battle->normalFortReady) return true;
+    if (battle->run().jiguangReady || !battle->run().normalFortReady) return true;
     UnitFx::playEffect(effect_click);
     eng::RefPtr<Fruit> keep(this);
     battle->changeToSpecialFruit(type, levelData.level);

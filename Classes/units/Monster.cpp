@@ -133,7 +133,7 @@ void Monster::showUpLogic(float) {
         moveBySpeed(37);
         unschedule("showUpLogic");
         GameScene* battle = GameScene::getinstance();
-        if (!battle || !battle->isTutorialLevel)
+        if (!battle || !battle->run().isTutorialLevel)
             schedule([this](float dt) { moveLogic(dt); }, "moveLogic", 0.05f);
         if (type == 12 || type == 13 || type == 15) {
             diving = true;
@@ -141,7 +141,8 @@ void Monster::showUpLogic(float) {
         }
         playShowupAnimation();
         playMoveAnimation();
-        if (battle && battle->currentLevel == 0 && battle->waveIndex == 0) battle->showToturialHand();
+        if (battle && battle->run().currentLevel == 0 && battle->run().waveIndex == 0)
+            battle->showToturialHand();
     }
     showTicks += 1;
 }

@@ -94,7 +94,8 @@ void Monster::caSkills(int skill, int damage) {
         break;
     case 20: {
         GameScene* battle = GameScene::getinstance();
-        const bool holdForTutorial = battle && battle->isTutorialLevel && battle->tutorialStep == 1;
+        const bool holdForTutorial =
+            battle && battle->run().isTutorialLevel && battle->run().tutorialStep == 1;
         freeze(5, !holdForTutorial);
         break;
     }
@@ -190,7 +191,7 @@ void Monster::createDrops() {
     else if (r1 % 100 < levelData.coinChance) coins = drawInRange(levelData.coinRange);
     GameScene* battle = GameScene::getinstance();
     const float x = getPositionX(), y = getPositionY();
-    const bool tutorialCoin = battle && battle->currentLevel == 0 && battle->tutorialStep == 3 &&
+    const bool tutorialCoin = battle && battle->run().currentLevel == 0 && battle->run().tutorialStep == 3 &&
                               !eng::SettingsStore::getInstance()->getBool("85214", false);
     if (battle && tutorialCoin) battle->createCoins(1, x, y);
     else if (battle && coins > 0) battle->createCoins(coins, x, y);

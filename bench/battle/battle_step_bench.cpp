@@ -41,7 +41,7 @@ GameScene* setUpBattle(int monsterCount, int fruitCount) {
     Helper::setCurrentLevel(5);
     eng::Director::getInstance()->runWithScene(GameScene::scene());
     GameScene* battle = GameScene::getinstance();
-    for (int i = 0; i < 200 && !battle->inGaming; ++i) eng::Director::getInstance()->step();
+    for (int i = 0; i < 200 && !battle->run().inGaming; ++i) eng::Director::getInstance()->step();
     if (auto* wall = battle->getChildByTag<Defence>(GameScene::kWallTag)) wall->invincible = true;
     for (int i = 0; i < monsterCount; ++i) {
         int type = i % 20;
@@ -53,8 +53,7 @@ GameScene* setUpBattle(int monsterCount, int fruitCount) {
         m->setVisible(false);
         battle->addChild(m, 0);
         m->setBottomY();
-        battle->monsters.push_back(m);
-        m->setParentArray(&battle->monsters);
+        battle->addMonster(m);
         m->isAttacking();
     }
     // Fruits sweep sideways under the wall line, where no monster stands: every one is
@@ -67,7 +66,7 @@ GameScene* setUpBattle(int monsterCount, int fruitCount) {
         f->setScale(0.5f);
         f->setPosition(static_cast<float>(60 + (i * 7) % 360), static_cast<float>(60 + (i * 11) % 60));
         battle->addChild(f, 53);
-        battle->bullets.push_back(f);
+        battle->addBullet(f);
         f->fired = true;
         f->playMoveAnimation();
         f->runAction(eng::RepeatForever::create(
@@ -81,12 +80,12 @@ void BM_BattleStep(benchmark::State& state) {
     GameScene* battle = setUpBattle(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) {
         eng::Director::getInstance()->step();
-        benchmark::DoNotOptimize(battle->monsters.size());
+        benchmark::DoNotOptimize(battle->field().monsters.size());
     }
-    state.counters["monsters"] = static_cast<double>(battle->monsters.size());
-    state.counters["kills"] = static_cast<double>(battle->monsterKills);
-    state.counters["shots"] = static_cast<double>(battle->hitCount);
-    state.counters["fruits"] = static_cast<double>(battle->bullets.size());
+    state.counters["monsters"] = static_cast<double>(battle->field().monsters.size());
+    state.counters["kills"] = static_cast<double>(battle->run().monsterKills);
+    state.counters["shots"] = static_cast<double>(battle->run().hitCount);
+    state.counters["fruits"] = static_cast<double>(battle->field().bullets.size());
     eng::Director::reset();
 }
 
@@ -95,20 +94,20 @@ void BM_BattleStep(benchmark::State& state) {
 // earlier hits still playing. (A player fires at most five times a second.)
 void BM_BattleStepWithAHitEachStep(benchmark::State& state) {
     GameScene* battle = setUpBattle(100, 50);
-    for (auto& m : battle->monsters) m->levelData.hp = 1 << 30;
+    for (auto& m : battle->field().monsters) m->levelData.hp = 1 << 30;
     size_t next = 0;
     for (auto _ : state) {
-        Monster* target = battle->monsters[next++ % battle->monsters.size()];
+        Monster* target = battle->field().monsters[next++ % battle->field().monsters.size()];
         auto f = Fruit::createWithFile(0, 0, 1);
         f->setScale(0.5f);
         f->setPosition(target->getPosition());
         battle->addChild(f, 53);
-        battle->bullets.push_back(f);
+        battle->addBullet(f);
         f->fired = true;
         eng::Director::getInstance()->step();
     }
-    state.counters["monsters"] = static_cast<double>(battle->monsters.size());
-    state.counters["hits"] = static_cast<double>(battle->hitCount);
+    state.counters["monsters"] = static_cast<double>(battle->field().monsters.size());
+    state.counters["hits"] = static_cast<double>(battle->run().hitCount);
     eng::Director::reset();
 }
 

@@ -18,7 +18,7 @@ void HeavyBattle::populate(GameScene& battle, int monsters, int fruits, int emit
     for (int i = 0; i < monsters; ++i) {
         int type = i % 20;
         if (type % 4 == 2) type -= 1; // no summoners: the field keeps its size
-        auto m = Monster::createWithFile(type, battle.currentLevel, false);
+        auto m = Monster::createWithFile(type, battle.run().currentLevel, false);
         if (!m) continue;
         m->setPosition(float(40 + (i * 37) % 400), float(420 + (i * 53) % 280));
         m->target = {m->getPositionX(), 187};
@@ -26,8 +26,7 @@ void HeavyBattle::populate(GameScene& battle, int monsters, int fruits, int emit
         m->setVisible(false);
         battle.addChild(m, 0);
         m->setBottomY();
-        battle.monsters.push_back(m);
-        m->setParentArray(&battle.monsters);
+        battle.addMonster(m);
         m->isAttacking();
     }
     // Under the wall line no monster stands: every fruit is tested against every monster
@@ -40,7 +39,7 @@ void HeavyBattle::populate(GameScene& battle, int monsters, int fruits, int emit
         f->setScale(0.5f);
         f->setPosition(float(60 + (i * 7) % 360), float(60 + (i * 11) % 60));
         battle.addChild(f, 53);
-        battle.bullets.push_back(f);
+        battle.addBullet(f);
         f->fired = true;
         f->playMoveAnimation();
         f->runAction(eng::RepeatForever::create(

@@ -106,8 +106,8 @@ GameScene* startHeavyBattle(benchmark::State& state, host::HostSession& session,
     }
     Campaign campaign(session, {});
     GameScene* battle = campaign.openBattle(kLastLevel) ? GameScene::getinstance() : nullptr;
-    for (int i = 0; battle && !battle->inGaming && i < 600; ++i) session.step();
-    if (!battle || !battle->inGaming) {
+    for (int i = 0; battle && !battle->run().inGaming && i < 600; ++i) session.step();
+    if (!battle || !battle->run().inGaming) {
         state.SkipWithError("battle did not start");
         return nullptr;
     }
@@ -162,8 +162,8 @@ void BM_HeavyBattleFrame(benchmark::State& state) {
         }
         state.counters["main_thread_faults_per_frame"] = double(threadFaults() - faults0) / double(ms.size());
         state.counters["with_raster_median_ms"] = percentile(withRaster, 0.5);
-        state.counters["monsters"] = double(battle->monsters.size());
-        state.counters["fruits"] = double(battle->bullets.size());
+        state.counters["monsters"] = double(battle->field().monsters.size());
+        state.counters["fruits"] = double(battle->field().bullets.size());
     }
     reportFrameTimes(state, ms);
     const Resident r = resident();
@@ -376,7 +376,8 @@ void BM_HeadlessLastLevel(benchmark::State& state) {
         BattleBot bot(finger);
         long steps = 0;
         const auto t0 = Clock::now();
-        for (GameScene* b = GameScene::getinstance(); b && b->resultShown < 0 && steps < 60L * 900; ++steps) {
+        for (GameScene* b = GameScene::getinstance(); b && b->run().resultShown < 0 && steps < 60L * 900;
+             ++steps) {
             bot.update();
             session.step();
             b = GameScene::getinstance();

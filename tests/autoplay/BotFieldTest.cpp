@@ -12,12 +12,12 @@ TEST_F(BotField, WalkersAcrossTheFieldAreShotDownWithEveryAimedTapAShot) {
     BattleBot bot(finger);
     GameScene* b = play(finger, bot, 240);
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(b->resultShown, 1);
-    ASSERT_GT(b->shotCount, 0);
+    EXPECT_EQ(b->run().resultShown, 1);
+    ASSERT_GT(b->run().shotCount, 0);
     // The bot taps the field only with a ready fruit, so every aimed tap leaves as a shot.
-    EXPECT_EQ(b->shotCount, bot.counters().aimedShots);
-    EXPECT_GE(float(b->hitCount) / float(b->shotCount), 0.85f);
-    EXPECT_EQ(b->monsters.size(), 0u);
+    EXPECT_EQ(b->run().shotCount, bot.counters().aimedShots);
+    EXPECT_GE(float(b->run().hitCount) / float(b->run().shotCount), 0.85f);
+    EXPECT_EQ(b->field().monsters.size(), 0u);
 }
 
 TEST_F(BotField, EveryPurchaseIsDeclinedAndAFallenWallIsADefeat) {
@@ -30,7 +30,7 @@ TEST_F(BotField, EveryPurchaseIsDeclinedAndAFallenWallIsADefeat) {
     BattleBot bot(finger);
     GameScene* b = play(finger, bot, 900);
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(b->resultShown, 0);
+    EXPECT_EQ(b->run().resultShown, 0);
     bool revive = false;
     for (const auto& r : session_->bridge().records()) {
         if (host::DesktopHostBridge::isNotice(r.request.item)) continue;
@@ -54,18 +54,18 @@ TEST_F(BotField, APlayersTapRateAndReactionHoldForEveryShot) {
     GameScene* b = GameScene::getinstance();
     std::vector<long> shotFrames;
     long firstShowUp = -1;
-    for (long frame = 0; b && b->resultShown < 0 && frame < 240L * 60; ++frame) {
-        for (const auto& m : b->monsters)
+    for (long frame = 0; b && b->run().resultShown < 0 && frame < 240L * 60; ++frame) {
+        for (const auto& m : b->field().monsters)
             if (firstShowUp < 0 && m && !m->hidden) firstShowUp = frame;
-        const int before = b->shotCount;
+        const int before = b->run().shotCount;
         bot.update();
         session_->step();
         finger.tick();
         b = GameScene::getinstance();
-        if (b && b->shotCount > before) shotFrames.push_back(frame);
+        if (b && b->run().shotCount > before) shotFrames.push_back(frame);
     }
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(b->resultShown, 1) << "six walkers are within a novice's reach";
+    EXPECT_EQ(b->run().resultShown, 1) << "six walkers are within a novice's reach";
     ASSERT_GE(shotFrames.size(), 6u);
     ASSERT_GE(firstShowUp, 0);
     // 400 ms from the first monster's showing to the first shot at it.

@@ -92,7 +92,7 @@ GameScene* BattleTest::startBattle(int level) {
 int BattleTest::stepUntilRunning() {
     GameScene* battle = GameScene::getinstance();
     int n = 0;
-    while (battle && !battle->inGaming && n < 400) {
+    while (battle && !battle->run().inGaming && n < 400) {
         steps(1);
         ++n;
     }
@@ -109,8 +109,7 @@ Monster* BattleTest::placeMonster(int type, float x, float y, bool boss) {
     m->active = true;
     battle->addChild(m, 1);
     m->setBottomY();
-    battle->monsters.push_back(m);
-    m->setParentArray(&battle->monsters);
+    battle->addMonster(m);
     return m;
 }
 

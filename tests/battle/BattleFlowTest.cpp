@@ -24,26 +24,26 @@ TEST_F(BattleTest, RestartClearsTheFieldAndReplaysTheBanners) {
     GameScene* battle = startBattle(5);
     stepUntilRunning();
     steps(1);
-    ASSERT_EQ(battle->monsters.size(), 1u);
+    ASSERT_EQ(battle->field().monsters.size(), 1u);
     auto leftover = eng::Sprite::create("monster/monsterbullet9.png");
     battle->addChild(leftover, 53, GameScene::kProjectileTag);
-    battle->shotCount = 7;
+    battle->arrangeRun([&](BattleRun& run) { run.shotCount = 7; });
     battle->showWarning();
     battle->startGame(5);
-    EXPECT_TRUE(battle->monsters.empty());
-    EXPECT_TRUE(battle->bullets.empty());
+    EXPECT_TRUE(battle->field().monsters.empty());
+    EXPECT_TRUE(battle->field().bullets.empty());
     EXPECT_FALSE(battle->getChildByTag(GameScene::kProjectileTag));
     EXPECT_FALSE(battle->getChildByTag(GameScene::kWarningTag));
-    EXPECT_EQ(battle->waveIndex, -1);
-    EXPECT_EQ(battle->shotCount, 0);
-    EXPECT_FALSE(battle->inGaming);
+    EXPECT_EQ(battle->run().waveIndex, -1);
+    EXPECT_EQ(battle->run().shotCount, 0);
+    EXPECT_FALSE(battle->run().inGaming);
     EXPECT_EQ(stepUntilRunning(), 180);
 }
 
 TEST_F(BattleTest, SpecialBossRollsAtHalfAndAgainAtFourFifths) {
     writeLevel(5, {{FixtureMonster{}}, {FixtureMonster{}}, {FixtureMonster{}}, {FixtureMonster{}}});
     GameScene* battle = startBattle(5);
-    ASSERT_EQ(battle->waveCount, 4);
+    ASSERT_EQ(battle->run().waveCount, 4);
     battle->updateProgress(1);
     srand48(seedWithFirstDraw(false));
     battle->updateProgress(2);
@@ -53,8 +53,8 @@ TEST_F(BattleTest, SpecialBossRollsAtHalfAndAgainAtFourFifths) {
     battle->updateProgress(4);
     EXPECT_TRUE(battle->getChildByTag(GameScene::kSpecialBossTag));
     EXPECT_TRUE(battle->getChildByTag(GameScene::kSpecialCaptionTag));
-    EXPECT_TRUE(battle->specialBossShown);
-    EXPECT_FLOAT_EQ(battle->lastProgress, 1.0f);
+    EXPECT_TRUE(battle->run().specialBossShown);
+    EXPECT_FLOAT_EQ(battle->run().lastProgress, 1.0f);
 }
 
 TEST_F(BattleTest, SpecialBossLeavesAfterTenSecondsByTheSideItFaces) {
@@ -113,10 +113,10 @@ TEST_F(BattleTest, WarningEndsWhenNoMonsterStandsAtTheWall) {
     battle->defenceBeAttacting(10, m);
     EXPECT_TRUE(battle->getChildByTag(GameScene::kWarningTag));
     steps(1);
-    EXPECT_TRUE(battle->warningShown);
+    EXPECT_TRUE(battle->run().warningShown);
     m->arrived = false;
     steps(1);
-    EXPECT_FALSE(battle->warningShown);
+    EXPECT_FALSE(battle->run().warningShown);
     EXPECT_FALSE(battle->getChildByTag(GameScene::kWarningTag));
     EXPECT_EQ(battle->getChildByTag<Defence>(GameScene::kWallTag)->blowCount, 0);
 }
@@ -139,8 +139,8 @@ TEST_F(BattleTest, RightRackFruitLoadsItselfAndCoolsDown) {
     GameScene* battle = startBattle(5);
     placeMonster(0, 20, 700);
     stepUntilRunning();
-    ASSERT_EQ(battle->rightFruits.size(), 2u);
-    Fruit* chestnut = battle->rightFruits[0];
+    ASSERT_EQ(battle->field().rightFruits.size(), 2u);
+    Fruit* chestnut = battle->field().rightFruits[0];
     auto* touches = eng::Director::getInstance()->getTouchDispatcher();
     touches->touchBegan(0, chestnut->getPosition());
     touches->touchEnded(0, chestnut->getPosition());
@@ -148,15 +148,15 @@ TEST_F(BattleTest, RightRackFruitLoadsItselfAndCoolsDown) {
     ASSERT_TRUE(loadedFruit);
     EXPECT_EQ(loadedFruit->type, chestnut->type);
     EXPECT_TRUE(loadedFruit->ready);
-    EXPECT_EQ(battle->shotCount, 0);
+    EXPECT_EQ(battle->run().shotCount, 0);
     const int cooldown = FruitStats::cooldown(chestnut->type);
     EXPECT_EQ(chestnut->cooldownLeft, cooldown);
     if (cooldown > 0) { EXPECT_TRUE(chestnut->getChildByTag(100)); }
     // A left-rack fruit is not a button: the tap reaches the field and fires.
-    Fruit* basic = battle->leftFruits[0];
+    Fruit* basic = battle->field().leftFruits[0];
     touches->touchBegan(0, basic->getPosition());
     touches->touchEnded(0, basic->getPosition());
-    EXPECT_EQ(battle->shotCount, 1);
+    EXPECT_EQ(battle->run().shotCount, 1);
 }
 
 TEST_F(BattleTest, SpotlightReachesTheLiveBattleUntilItGoes) {
@@ -164,7 +164,7 @@ TEST_F(BattleTest, SpotlightReachesTheLiveBattleUntilItGoes) {
     GameScene* battle = startBattle(5);
     ASSERT_TRUE(BattleTutorialLink::live());
     BattleTutorialLink::live()->setTutorialStep(4);
-    EXPECT_EQ(battle->tutorialStep, 4);
+    EXPECT_EQ(battle->run().tutorialStep, 4);
     EXPECT_EQ(BattleTutorialLink::live()->tutorialLevelIndex(), 5);
     scene.reset();
     eng::Director::reset();

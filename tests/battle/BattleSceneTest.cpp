@@ -30,9 +30,9 @@ TEST_F(BattleTest, StartReportsTheLevelAndRunsAfterTheTwoBanners) {
     ASSERT_FALSE(bridge.requests.empty());
     EXPECT_EQ(bridge.requests[0].item, 'P');
     EXPECT_EQ(bridge.requests[0].a, 5);
-    EXPECT_EQ(battle->waveIndex, -1);
-    EXPECT_EQ(battle->waveCount, 1);
-    EXPECT_EQ(battle->leftFruits.size(), 4u);
+    EXPECT_EQ(battle->run().waveIndex, -1);
+    EXPECT_EQ(battle->run().waveCount, 1);
+    EXPECT_EQ(battle->field().leftFruits.size(), 4u);
     EXPECT_TRUE(battle->getChildByTag<Defence>(GameScene::kWallTag));
     EXPECT_TRUE(battle->getChildByTag<Fort>(GameScene::kFortTag));
     EXPECT_EQ(stepUntilRunning(), 180);
@@ -47,9 +47,9 @@ TEST_F(BattleTest, MonstersAppearAfterTheirDelayInShowUpTicks) {
     GameScene* battle = startBattle(5);
     stepUntilRunning();
     steps(1);
-    ASSERT_EQ(battle->monsters.size(), 3u);
-    EXPECT_EQ(battle->waveIndex, 0);
-    MonsterList ms = battle->monsters;
+    ASSERT_EQ(battle->field().monsters.size(), 3u);
+    EXPECT_EQ(battle->run().waveIndex, 0);
+    MonsterList ms = battle->field().monsters;
     int shownAt[3] = {-1, -1, -1};
     for (int n = 1; n <= 54 * 6 + 2; ++n) {
         steps(1);
@@ -77,9 +77,9 @@ TEST_F(BattleTest, StopHeightsByTypeAndTutorialWaves) {
     GameScene* battle = startBattle(5);
     stepUntilRunning();
     steps(1);
-    ASSERT_EQ(battle->monsters.size(), 5u);
+    ASSERT_EQ(battle->field().monsters.size(), 5u);
     const float want[5] = {267, 217, 490, 430, 187};
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(battle->monsters[i]->target.y, want[i]) << i;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(battle->field().monsters[i]->target.y, want[i]) << i;
 }
 
 TEST_F(BattleTest, BossesStopWithTheirHealthBarAndDamageNumbersUnderTheHudsTopRow) {
@@ -126,8 +126,8 @@ TEST_F(BattleTest, TutorialLevelUsesTheTablesStopHeightInWaveZero) {
     GameScene* battle = startBattle(0);
     EXPECT_EQ(stepUntilRunning(), 0);
     steps(1);
-    ASSERT_EQ(battle->monsters.size(), 1u);
-    EXPECT_EQ(battle->monsters[0]->target.y, 300);
+    ASSERT_EQ(battle->field().monsters.size(), 1u);
+    EXPECT_EQ(battle->field().monsters[0]->target.y, 300);
 }
 
 TEST_F(BattleTest, TapFiresReloadsInAFifthAndASecondTapOnlyTurns) {
@@ -139,21 +139,21 @@ TEST_F(BattleTest, TapFiresReloadsInAFifthAndASecondTapOnlyTurns) {
     ASSERT_TRUE(fort);
     ASSERT_TRUE(loaded(battle) && loaded(battle)->ready);
     tap(340, 200);
-    EXPECT_EQ(battle->shotCount, 1);
-    ASSERT_EQ(battle->bullets.size(), 1u);
-    EXPECT_TRUE(battle->bullets[0]->fired);
+    EXPECT_EQ(battle->run().shotCount, 1);
+    ASSERT_EQ(battle->field().bullets.size(), 1u);
+    EXPECT_TRUE(battle->field().bullets[0]->fired);
     EXPECT_NEAR(fort->getRotation(), 55.008f, 0.01f);
     steps(6);
     tap(100, 400);
-    EXPECT_EQ(battle->shotCount, 1);
-    EXPECT_EQ(battle->bullets.size(), 1u);
+    EXPECT_EQ(battle->run().shotCount, 1);
+    EXPECT_EQ(battle->field().bullets.size(), 1u);
     EXPECT_LT(fort->getRotation(), 0);
     steps(5);
     EXPECT_FALSE(loaded(battle)->ready);
     steps(1);
     EXPECT_TRUE(loaded(battle)->ready);
     tap(240, 500);
-    EXPECT_EQ(battle->shotCount, 2);
+    EXPECT_EQ(battle->run().shotCount, 2);
 }
 
 TEST_F(BattleTest, TapBelowTheClampAimsAtTheLowestHeight) {
@@ -163,8 +163,8 @@ TEST_F(BattleTest, TapBelowTheClampAimsAtTheLowestHeight) {
     stepUntilRunning();
     const eng::Vec2 from = loaded(battle)->getPosition();
     tap(300, 150);
-    ASSERT_EQ(battle->bullets.size(), 1u);
-    Fruit* shot = battle->bullets[0];
+    ASSERT_EQ(battle->field().bullets.size(), 1u);
+    Fruit* shot = battle->field().bullets[0];
     // The cherry flies 2000 pt/s along the line towards (300, 200).
     steps(2);
     const eng::Vec2 d = shot->getPosition() - from;
@@ -183,16 +183,17 @@ TEST_F(BattleTest, CherryOverTwoMonstersHurtsTheLaterOne) {
     loaded(battle)->setPosition(245, 400);
     eng::Vec2 p(245, 700);
     battle->controlfort(p);
-    ASSERT_EQ(battle->bullets.size(), 1u);
-    battle->bullets[0]->setPosition(245, 400);
+    ASSERT_EQ(battle->field().bullets.size(), 1u);
+    battle->field().bullets[0]->setPosition(245, 400);
     battle->checkbullets();
     EXPECT_EQ(first->levelData.hp, hp);
     EXPECT_LT(later->levelData.hp, hp);
-    EXPECT_TRUE(battle->bullets.empty());
-    EXPECT_EQ(battle->hitCount, 1);
+    EXPECT_TRUE(battle->field().bullets.empty());
+    EXPECT_EQ(battle->run().hitCount, 1);
     // The level start's increment and the hit's.
-    EXPECT_FLOAT_EQ(battle->energy, 2 * battle->energyIncrement());
-    EXPECT_EQ(battle->getChildByTag<Fort>(GameScene::kFortTag)->charge, static_cast<int>(battle->energy));
+    EXPECT_FLOAT_EQ(battle->run().energy, 2 * battle->energyIncrement());
+    EXPECT_EQ(battle->getChildByTag<Fort>(GameScene::kFortTag)->charge,
+              static_cast<int>(battle->run().energy));
 }
 
 TEST_F(BattleTest, CherryPassesADivingMonsterAndALilyHitsIt) {
@@ -205,17 +206,16 @@ TEST_F(BattleTest, CherryPassesADivingMonsterAndALilyHitsIt) {
         battle->changeToSpecialFruit(type, 0);
         eng::Vec2 p(240, 700);
         battle->controlfort(p);
-        ASSERT_EQ(battle->bullets.size(), 1u) << type;
-        battle->bullets.back()->setPosition(240, 400);
+        ASSERT_EQ(battle->field().bullets.size(), 1u) << type;
+        battle->field().bullets.back()->setPosition(240, 400);
         battle->checkbullets();
         if (type == 0) {
             EXPECT_EQ(bug->levelData.hp, hp);
-            EXPECT_EQ(battle->bullets.size(), 1u);
-            battle->bullets.back()->removeFromParent();
-            battle->bullets.clear();
+            EXPECT_EQ(battle->field().bullets.size(), 1u);
+            battle->removeBullet(battle->field().bullets.back());
         } else {
             EXPECT_LT(bug->levelData.hp, hp);
-            EXPECT_TRUE(battle->bullets.empty());
+            EXPECT_TRUE(battle->field().bullets.empty());
         }
     }
 }
@@ -232,13 +232,13 @@ TEST_F(BattleTest, AnAreaBlastSparesMonstersThatHaveNotShownUp) {
     battle->changeToSpecialFruit(8, 0);
     eng::Vec2 p(240, 700);
     battle->controlfort(p);
-    ASSERT_EQ(battle->bullets.size(), 1u);
-    battle->bullets.back()->setPosition(240, 400);
+    ASSERT_EQ(battle->field().bullets.size(), 1u);
+    battle->field().bullets.back()->setPosition(240, 400);
     battle->checkbullets();
     EXPECT_LT(shown->levelData.hp, hp);
     EXPECT_FALSE(hidden->dead);
     EXPECT_EQ(hidden->levelData.hp, hidden->maxHp);
-    EXPECT_EQ(battle->monsters.size(), 2u);
+    EXPECT_EQ(battle->field().monsters.size(), 2u);
 }
 
 TEST_F(BattleTest, ChestnutPiercesAColumnOnEveryFrameAndAddsNoCharge) {
@@ -252,16 +252,16 @@ TEST_F(BattleTest, ChestnutPiercesAColumnOnEveryFrameAndAddsNoCharge) {
     battle->changeToSpecialFruit(4, 0);
     const int power = loaded(battle)->levelData.power;
     tap(240, 700);
-    ASSERT_EQ(battle->bullets.size(), 1u);
-    for (int n = 0; n < 60 && !battle->bullets.empty(); ++n) steps(1);
-    EXPECT_TRUE(battle->bullets.empty());
+    ASSERT_EQ(battle->field().bullets.size(), 1u);
+    for (int n = 0; n < 60 && !battle->field().bullets.empty(); ++n) steps(1);
+    EXPECT_TRUE(battle->field().bullets.empty());
     for (auto& m : column) {
         const int lost = hp - m->levelData.hp;
         EXPECT_GE(lost, 2 * power);
         EXPECT_EQ(lost % power, 0) << lost << " " << power;
     }
-    EXPECT_EQ(battle->hitCount, 0);
-    EXPECT_FLOAT_EQ(battle->energy, battle->energyIncrement()); // only the level start's
+    EXPECT_EQ(battle->run().hitCount, 0);
+    EXPECT_FLOAT_EQ(battle->run().energy, battle->energyIncrement()); // only the level start's
 }
 
 TEST_F(BattleTest, FruitLeavingByTheTopIsRemovedWhenItsLowerEdgeReachesTheTop) {
@@ -270,16 +270,16 @@ TEST_F(BattleTest, FruitLeavingByTheTopIsRemovedWhenItsLowerEdgeReachesTheTop) {
     battle->changeToSpecialFruit(0, 0);
     eng::Vec2 p(240, 700);
     battle->controlfort(p);
-    ASSERT_EQ(battle->bullets.size(), 1u);
-    Fruit* f = battle->bullets[0];
+    ASSERT_EQ(battle->field().bullets.size(), 1u);
+    Fruit* f = battle->field().bullets[0];
     f->stopAllActions();
     const float hh = f->getContentSize().height / 2;
     f->setPosition(240, 720 + hh - 0.5f);
     battle->checkbullets();
-    EXPECT_EQ(battle->bullets.size(), 1u);
+    EXPECT_EQ(battle->field().bullets.size(), 1u);
     f->setPosition(240, 720 + hh);
     battle->checkbullets();
-    EXPECT_TRUE(battle->bullets.empty());
+    EXPECT_TRUE(battle->field().bullets.empty());
 }
 
 TEST_F(BattleTest, ClearingTheLastWaveShowsVictoryEightTenthsLater) {
@@ -288,20 +288,20 @@ TEST_F(BattleTest, ClearingTheLastWaveShowsVictoryEightTenthsLater) {
     stepUntilRunning();
     for (int wave = 0; wave < 2; ++wave) {
         steps(1);
-        ASSERT_EQ(battle->monsters.size(), 1u);
-        EXPECT_EQ(battle->waveIndex, wave);
-        eng::RefPtr<Monster> m = battle->monsters[0];
+        ASSERT_EQ(battle->field().monsters.size(), 1u);
+        EXPECT_EQ(battle->run().waveIndex, wave);
+        eng::RefPtr<Monster> m = battle->field().monsters[0];
         m->hidden = false;
         m->beAttack(21, 9999999, 1.0f);
-        EXPECT_TRUE(battle->monsters.empty());
+        EXPECT_TRUE(battle->field().monsters.empty());
     }
     steps(48);
-    EXPECT_TRUE(battle->gameEnded);
-    EXPECT_EQ(battle->waveIndex, 2);
-    EXPECT_EQ(battle->resultShown, -1);
+    EXPECT_TRUE(battle->run().gameEnded);
+    EXPECT_EQ(battle->run().waveIndex, 2);
+    EXPECT_EQ(battle->run().resultShown, -1);
     steps(1);
-    EXPECT_EQ(battle->resultShown, 1);
-    EXPECT_FLOAT_EQ(battle->lastProgress, 1.0f);
+    EXPECT_EQ(battle->run().resultShown, 1);
+    EXPECT_FLOAT_EQ(battle->run().lastProgress, 1.0f);
 }
 
 TEST_F(BattleTest, FallenWallAsksForTheReviveAndTakesNoMoreDamage) {
@@ -313,7 +313,7 @@ TEST_F(BattleTest, FallenWallAsksForTheReviveAndTakesNoMoreDamage) {
     ASSERT_TRUE(wall);
     battle->defenceBeAttacting(150, m);
     EXPECT_TRUE(logged("game over"));
-    EXPECT_TRUE(battle->gameEnded);
+    EXPECT_TRUE(battle->run().gameEnded);
     ASSERT_EQ(bridge.requests.back().item, '8');
     EXPECT_TRUE(eng::Director::getInstance()->isPaused());
     const int hp = wall->hp;
@@ -322,10 +322,10 @@ TEST_F(BattleTest, FallenWallAsksForTheReviveAndTakesNoMoreDamage) {
     answer(false, '8');
     steps(1);
     EXPECT_FALSE(eng::Director::getInstance()->isPaused());
-    EXPECT_EQ(battle->resultShown, 0);
+    EXPECT_EQ(battle->run().resultShown, 0);
     answer(true, '8'); // a late second answer changes nothing
     steps(1);
-    EXPECT_TRUE(battle->gameEnded);
+    EXPECT_TRUE(battle->run().gameEnded);
 }
 
 TEST_F(BattleTest, BoughtReviveRestoresTheWallAndClearsTheField) {
@@ -338,12 +338,12 @@ TEST_F(BattleTest, BoughtReviveRestoresTheWallAndClearsTheField) {
     steps(1);
     EXPECT_FALSE(eng::Director::getInstance()->isPaused());
     Defence* wall = battle->getChildByTag<Defence>(GameScene::kWallTag);
-    EXPECT_FALSE(battle->gameEnded);
+    EXPECT_FALSE(battle->run().gameEnded);
     EXPECT_EQ(wall->hp, wall->maxHp);
     EXPECT_TRUE(wall->invincible);
     steps(18);            // the meteors land
     EXPECT_TRUE(m->dead); // the kill-all blow ignores its eat and block charges
-    EXPECT_EQ(battle->waveIndex, 0);
+    EXPECT_EQ(battle->run().waveIndex, 0);
 }
 
 TEST_F(BattleTest, WallReturnsDamageToMeleeButNotToRangedAttackers) {
@@ -358,7 +358,7 @@ TEST_F(BattleTest, WallReturnsDamageToMeleeButNotToRangedAttackers) {
     EXPECT_EQ(melee->levelData.hp, meleeHp - 38);
     EXPECT_EQ(ranged->levelData.hp, rangedHp);
     EXPECT_EQ(battle->getChildByTag<Defence>(GameScene::kWallTag)->hp, 3000 - 2 * 133);
-    EXPECT_TRUE(battle->warningShown);
+    EXPECT_TRUE(battle->run().warningShown);
 }
 
 TEST_F(BattleTest, ProjectileStrikesAfterItsShooterDied) {
@@ -369,8 +369,8 @@ TEST_F(BattleTest, ProjectileStrikesAfterItsShooterDied) {
     GameScene* battle = startBattle(5);
     stepUntilRunning();
     steps(1);
-    ASSERT_EQ(battle->monsters.size(), 1u);
-    eng::RefPtr<Monster> shooter = battle->monsters[0];
+    ASSERT_EQ(battle->field().monsters.size(), 1u);
+    eng::RefPtr<Monster> shooter = battle->field().monsters[0];
     Defence* wall = battle->getChildByTag<Defence>(GameScene::kWallTag);
     int n = 0;
     while (!battle->getChildByTag(GameScene::kProjectileTag) && n < 600) {

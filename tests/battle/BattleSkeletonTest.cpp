@@ -7,11 +7,6 @@
 #include "engine/skeleton/SkeletonCache.h"
 
 namespace {
-void removeMonster(GameScene* battle, Monster* m) {
-    m->removeFromParent();
-    std::erase_if(battle->monsters, [m](const auto& p) { return p.get() == m; });
-}
-
 bool hasMonsterPage() {
     const auto keys = eng::TextureCache::getInstance()->keys();
     return std::any_of(keys.begin(), keys.end(),
@@ -23,13 +18,13 @@ bool hasMonsterPage() {
 // parsed again; once the battle exits nothing of it stays.
 TEST_F(BattleTest, MonsterSkeletonsStayParsedUntilTheBattleExits) {
     writeLevel(5, {{FixtureMonster{}}});
-    GameScene* battle = startBattle(5);
+    startBattle(5);
     steps(1);
     auto* cache = eng::skel::SkeletonCache::getInstance();
     Monster* first = placeMonster(3, 240, 400);
     ASSERT_TRUE(first);
     const long reads = cache->readCount();
-    removeMonster(battle, first);
+    first->beAttack(21, 9999999, 1.0f); // the last of its type dies
     Monster* again = placeMonster(3, 240, 400);
     ASSERT_TRUE(again);
     EXPECT_EQ(cache->readCount(), reads);

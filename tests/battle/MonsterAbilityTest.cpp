@@ -334,7 +334,7 @@ TEST_F(AbilityTest, GhostsAreRebornOnceWithAShareOfTheirHitPoints) {
         EXPECT_FALSE(fill->isVisible());
         EXPECT_FLOAT_EQ(fill->getPercentage(), c.share * 100);
         EXPECT_FLOAT_EQ(fill->getPositionY(), m->getContentSize().height / 2 + m->bodyHeight / 2);
-        ASSERT_EQ(battle->monsters.back(), m);
+        ASSERT_EQ(battle->field().monsters.back(), m);
         steps(kTick);
         EXPECT_FALSE(m->hidden);
         EXPECT_TRUE(m->isVisible());
@@ -342,7 +342,7 @@ TEST_F(AbilityTest, GhostsAreRebornOnceWithAShareOfTheirHitPoints) {
         m->beAttack(21, 9999999, 1.0f); // the second death is final
         EXPECT_TRUE(m->dead);
         EXPECT_EQ(m->getParent(), nullptr);
-        EXPECT_TRUE(battle->monsters.empty());
+        EXPECT_TRUE(battle->field().monsters.empty());
     }
 }
 

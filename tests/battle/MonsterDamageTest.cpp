@@ -231,25 +231,25 @@ TEST_F(BattleTest, DropsFollowTheDrawOrder) {
                      static_cast<int>(lrand48() % (data.bossGemRange[1] - data.bossGemRange[0] + 1));
     srand48(777);
     boss->beAttack(21, 9999999, 1.0f);
-    EXPECT_EQ(battle->coinsCollected, coins);
-    EXPECT_EQ(battle->gemsCollected, gems);
+    EXPECT_EQ(battle->run().coinsCollected, coins);
+    EXPECT_EQ(battle->run().gemsCollected, gems);
     steps(90); // credited when the drops reach the counters
     EXPECT_EQ(Helper::getCoinNum(), coinsBefore + coins);
     EXPECT_EQ(Helper::getGemNum(), gemsBefore + gems);
-    EXPECT_EQ(battle->bossKills, 1);
-    EXPECT_TRUE(battle->monsters.empty());
+    EXPECT_EQ(battle->run().bossKills, 1);
+    EXPECT_TRUE(battle->field().monsters.empty());
 }
 
 TEST_F(BattleTest, TutorialCoinReplacesTheDrawnCoins) {
     writeLevel(0, {{FixtureMonster{}}});
     GameScene* battle = startBattle(0);
     ASSERT_TRUE(battle);
-    battle->tutorialStep = 3;
+    battle->setTutorialStep(3);
     Monster* boss = placeMonster(0, 240, 400, true);
     ASSERT_TRUE(boss);
     boss->beAttack(21, 9999999, 1.0f);
-    EXPECT_EQ(battle->coinsCollected, 1);
-    EXPECT_GT(battle->gemsCollected, 0);
+    EXPECT_EQ(battle->run().coinsCollected, 1);
+    EXPECT_GT(battle->run().gemsCollected, 0);
 }
 
 TEST_F(BattleTest, MonsterKilledByItsOwnBurnTickDropsAndLeaves) {
@@ -263,6 +263,6 @@ TEST_F(BattleTest, MonsterKilledByItsOwnBurnTickDropsAndLeaves) {
     steps(60);
     EXPECT_EQ(n->levelData.hp, 5);
     steps(60);
-    EXPECT_TRUE(battle->monsters.empty());
-    EXPECT_EQ(battle->monsterKills, 1);
+    EXPECT_TRUE(battle->field().monsters.empty());
+    EXPECT_EQ(battle->run().monsterKills, 1);
 }

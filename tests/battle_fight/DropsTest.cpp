@@ -36,11 +36,11 @@ TEST_P(DropFlight, CreditedOnArrival) {
     };
     const int before = c.gem ? Helper::getGemNum() : Helper::getCoinNum();
     c.gem ? b->createGems(c.amount, 100, 300) : b->createCoins(c.amount, 100, 300);
-    EXPECT_EQ(c.gem ? b->gemsCollected : b->coinsCollected, c.amount);
-    ASSERT_EQ(b->dropsInFlight.size(), 1u);
+    EXPECT_EQ(c.gem ? b->run().gemsCollected : b->run().coinsCollected, c.amount);
+    ASSERT_EQ(b->field().dropsInFlight.size(), 1u);
     // Held: the drop removes itself from the scene when it lands.
-    eng::RefPtr<eng::Node> drop(b->dropsInFlight.front().node);
-    const eng::Vec2 target(b->winSize.width - 90, b->winSize.height - (c.gem ? 60 : 30));
+    eng::RefPtr<eng::Node> drop(b->field().dropsInFlight.front().node);
+    const eng::Vec2 target(b->winSize().width - 90, b->winSize().height - (c.gem ? 60 : 30));
     auto* counter =
         b->getChildByTag<eng::LabelAtlas>(c.gem ? GameScene::kGemCountTag : GameScene::kCoinCountTag);
     ASSERT_TRUE(counter);
@@ -56,7 +56,7 @@ TEST_P(DropFlight, CreditedOnArrival) {
     EXPECT_EQ(chimes(), 1); // the pick-up is heard as it lands
     EXPECT_EQ(counter->getString(), std::to_string(before + c.amount));
     EXPECT_FALSE(drop->getParent());
-    EXPECT_TRUE(b->dropsInFlight.empty());
+    EXPECT_TRUE(b->field().dropsInFlight.empty());
     const int half = static_cast<int>(c.pulseHalf * 60 + 0.5f);
     steps(half);
     EXPECT_FLOAT_EQ(counter->getScale(), 1.5f);
@@ -85,9 +85,9 @@ TEST_P(DropCutShort, CreditedWhenTheFlightIsCut) {
         EXPECT_EQ(GameScene::getinstance(), nullptr);
     } else {
         b->startGame(5);
-        EXPECT_TRUE(b->dropsInFlight.empty());
+        EXPECT_TRUE(b->field().dropsInFlight.empty());
         EXPECT_FALSE(b->getChildByTag(GameScene::kDropTag));
-        EXPECT_EQ(b->coinCount, coins + 7);
+        EXPECT_EQ(b->run().coinCount, coins + 7);
     }
     EXPECT_EQ(Helper::getCoinNum(), coins + 7);
     EXPECT_EQ(Helper::getGemNum(), gems + 2);
@@ -118,24 +118,24 @@ TEST_P(Revive, Answer) {
     eng::RefPtr<Monster> m = placeMonster(0, 240, 187);
     if (!c.meteorsLeft) m->meteorTargets = 0;
     b->defenceBeAttacting(100000, m);
-    ASSERT_TRUE(b->reviveOpen);
+    ASSERT_TRUE(b->run().reviveOpen);
     ASSERT_TRUE(paused());
-    b->paused = c.pauseLayerOpen;
+    b->arrangeRun([&](BattleRun& run) { run.paused = c.pauseLayerOpen; });
     answer(c.success, '8');
     steps(1);
-    EXPECT_FALSE(b->reviveOpen);
+    EXPECT_FALSE(b->run().reviveOpen);
     EXPECT_EQ(paused(), c.pauseLayerOpen);
     Defence* wall = b->getChildByTag<Defence>(GameScene::kWallTag);
     if (!c.success) {
-        EXPECT_EQ(b->resultShown, 0);
-        EXPECT_TRUE(b->gameEnded);
+        EXPECT_EQ(b->run().resultShown, 0);
+        EXPECT_TRUE(b->run().gameEnded);
         return;
     }
-    EXPECT_FALSE(b->gameEnded);
-    EXPECT_TRUE(b->inGaming);
+    EXPECT_FALSE(b->run().gameEnded);
+    EXPECT_TRUE(b->run().inGaming);
     EXPECT_EQ(wall->hp, wall->maxHp);
     EXPECT_TRUE(wall->invincible);
-    EXPECT_EQ(b->resultShown, -1);
+    EXPECT_EQ(b->run().resultShown, -1);
     if (c.pauseLayerOpen) return;
     EXPECT_EQ(m->dead, !c.meteorsLeft);
     steps(18);
@@ -159,13 +159,13 @@ TEST_F(FightTest, KillCountersFlushToTheTasks) {
     GameScene* b = battleAt(5);
     for (bool boss : {false, false, true, false})
         placeMonster(0, 240, 400, boss)->beAttack(21, 9999999, 1.0f);
-    EXPECT_EQ(b->monsterKills, 3);
-    EXPECT_EQ(b->bossKills, 1);
+    EXPECT_EQ(b->run().monsterKills, 3);
+    EXPECT_EQ(b->run().bossKills, 1);
     b->flushKillCounters();
     EXPECT_EQ(Helper::getTaskData("T8"), 3);
     EXPECT_EQ(Helper::getTaskData("T6"), 1);
-    EXPECT_EQ(b->monsterKills, 0);
-    EXPECT_EQ(b->bossKills, 0);
+    EXPECT_EQ(b->run().monsterKills, 0);
+    EXPECT_EQ(b->run().bossKills, 0);
     b->addShotMonNum();
     b->flushKillCounters();
     b->flushKillCounters();

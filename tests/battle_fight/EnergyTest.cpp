@@ -6,7 +6,7 @@
 
 namespace {
 std::string chargeImage(const GameScene* b) {
-    const auto* button = dynamic_cast<const eng::MenuItemSprite*>(b->chargeButton);
+    const auto* button = dynamic_cast<const eng::MenuItemSprite*>(b->hud().chargeButton);
     const auto* normal = button ? dynamic_cast<const eng::Sprite*>(button->getNormalImage()) : nullptr;
     return normal ? normal->textureFileName() : std::string();
 }
@@ -28,7 +28,7 @@ TEST_P(EnergyFill, BarFillsAfterTheCountedHits) {
     GameScene* b = battleAt(c.level);
     const float inc = 50.0f / static_cast<float>((c.level + 19) * 2);
     EXPECT_FLOAT_EQ(b->energyIncrement(), inc);
-    EXPECT_FLOAT_EQ(b->energy, inc);
+    EXPECT_FLOAT_EQ(b->run().energy, inc);
     Fort* f = fortOf(b);
     for (int i = 0; i < c.hitsToFill - 1; ++i) b->updateEnergyProgress();
     EXPECT_LT(f->charge, f->chargeMax);
@@ -36,8 +36,8 @@ TEST_P(EnergyFill, BarFillsAfterTheCountedHits) {
     EXPECT_TRUE(endsWith(chargeImage(b), "game/btn_charge.png")) << chargeImage(b);
     b->updateEnergyProgress();
     EXPECT_EQ(f->charge, f->chargeMax);
-    EXPECT_GE(b->energy, static_cast<float>(f->chargeMax));
-    EXPECT_LT(b->energy, static_cast<float>(f->chargeMax) + inc);
+    EXPECT_GE(b->run().energy, static_cast<float>(f->chargeMax));
+    EXPECT_LT(b->run().energy, static_cast<float>(f->chargeMax) + inc);
     EXPECT_TRUE(b->energyFrameFlashing());
     EXPECT_TRUE(endsWith(chargeImage(b), "game/btn_charge_over.png")) << chargeImage(b);
 }
@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, EnergyFill,
 TEST_F(FightTest, EnergyComesFromTheProfileAndTheBarAnimates) {
     storeEnergy(100);
     GameScene* b = battleAt(1); // increment 1.25, fort 0 holds 500
-    EXPECT_FLOAT_EQ(b->energy, 101.25f);
+    EXPECT_FLOAT_EQ(b->run().energy, 101.25f);
     auto* bar = b->getChildByTag<eng::ProgressTimer>(GameScene::kEnergyBarTag);
     ASSERT_TRUE(bar);
     steps(11);
@@ -63,8 +63,8 @@ TEST_F(FightTest, FullBarFlashesItsFrame) {
     storeEnergy(1000);
     GameScene* b = battleAt(1);
     auto* frame = b->getChildByTag<eng::Sprite>(GameScene::kEnergyFrameTag);
-    ASSERT_TRUE(frame && b->energyFlash);
-    const auto& frames = b->energyFlash->getFrames();
+    ASSERT_TRUE(frame && b->energyFlash());
+    const auto& frames = b->energyFlash()->getFrames();
     ASSERT_EQ(frames.size(), 2u);
     for (int period = 0; period < 3; ++period) {
         steps(5);
@@ -99,16 +99,16 @@ TEST_P(ChargePath, ChargeButton) {
     EXPECT_EQ(Helper::getGemNum(), c.gemsAfter);
     EXPECT_EQ(requestsOf('6'), c.asksForGems ? 1 : 0);
     EXPECT_EQ(paused(), c.asksForGems);
-    EXPECT_EQ(b->chargeButton->isVisible(), !c.laser);
-    EXPECT_EQ(b->normalFortReady, !c.laser);
+    EXPECT_EQ(b->hud().chargeButton->isVisible(), !c.laser);
+    EXPECT_EQ(b->run().normalFortReady, !c.laser);
     if (!c.fullBar && c.laser) {
         EXPECT_EQ(f->charge, static_cast<int>(static_cast<float>(f->chargeMax) + b->energyIncrement()));
         EXPECT_FLOAT_EQ(storedEnergy(), static_cast<float>(f->chargeMax));
     }
     steps(23);
-    EXPECT_FALSE(b->jiguangReady);
+    EXPECT_FALSE(b->run().jiguangReady);
     steps(1);
-    EXPECT_EQ(b->jiguangReady, c.laser);
+    EXPECT_EQ(b->run().jiguangReady, c.laser);
     EXPECT_EQ(b->getChildByTag(GameScene::kLaserFortTag) != nullptr, c.laser);
 }
 
@@ -127,10 +127,10 @@ TEST_F(FightTest, BoughtGemsChargeOnTheNextPress) {
     answer(true, '6');
     steps(1);
     EXPECT_FALSE(paused());
-    EXPECT_EQ(b->gemCount, 83);
+    EXPECT_EQ(b->run().gemCount, 83);
     b->chargeAll(nullptr);
     EXPECT_EQ(Helper::getGemNum(), 73);
-    EXPECT_FALSE(b->normalFortReady);
+    EXPECT_FALSE(b->run().normalFortReady);
 }
 
 // A press while the laser fort is in place or the normal fort is still coming back does
@@ -143,12 +143,12 @@ TEST_F(FightTest, ChargeIsRefusedUntilTheNormalFortIsBack) {
     EXPECT_EQ(Helper::getGemNum(), 50);
     b->shoutJiguang(0);
     steps(58); // the beam ends: charge button back, normal fort coming
-    ASSERT_TRUE(b->chargeButton->isVisible());
-    EXPECT_FALSE(b->normalFortReady);
+    ASSERT_TRUE(b->hud().chargeButton->isVisible());
+    EXPECT_FALSE(b->run().normalFortReady);
     b->chargeAll(nullptr);
     EXPECT_EQ(Helper::getGemNum(), 50);
     steps(18);
-    EXPECT_TRUE(b->normalFortReady);
+    EXPECT_TRUE(b->run().normalFortReady);
     b->chargeAll(nullptr);
     EXPECT_EQ(Helper::getGemNum(), 40);
 }
@@ -165,10 +165,10 @@ TEST_F(FightTest, LaserFortFiresOnceAndTheNormalFortReturns) {
     b->controlfort(aim);
     eng::Node* laser = b->getChildByTag(GameScene::kLaserFortTag);
     ASSERT_TRUE(laser && laser->getChildByTag(GameScene::kBeamTag));
-    EXPECT_FALSE(b->jiguangShoutOver);
+    EXPECT_FALSE(b->run().jiguangShoutOver);
     EXPECT_NEAR(laser->getRotation(), std::atan(60.0f / 370.0f) * 57.29578f, 1e-3);
     EXPECT_FLOAT_EQ(storedEnergy(), 0.0f);
-    EXPECT_FLOAT_EQ(b->energy, b->energyIncrement()); // one increment back after the shot
+    EXPECT_FLOAT_EQ(b->run().energy, b->energyIncrement()); // one increment back after the shot
     EXPECT_FALSE(b->energyFrameFlashing());
     eng::Vec2 again(100, 500);
     b->controlfort(again); // no second beam
@@ -177,14 +177,14 @@ TEST_F(FightTest, LaserFortFiresOnceAndTheNormalFortReturns) {
     EXPECT_TRUE(b->getChildByTag(GameScene::kLaserFortTag));
     steps(1);
     EXPECT_FALSE(b->getChildByTag(GameScene::kLaserFortTag));
-    EXPECT_TRUE(b->jiguangShoutOver);
-    EXPECT_FALSE(b->jiguangReady);
+    EXPECT_TRUE(b->run().jiguangShoutOver);
+    EXPECT_FALSE(b->run().jiguangReady);
     EXPECT_TRUE(endsWith(chargeImage(b), "game/btn_charge.png"));
     EXPECT_TRUE(b->getChildByTag(GameScene::kFortTag)->isVisible());
     steps(17);
-    EXPECT_FALSE(b->normalFortReady);
+    EXPECT_FALSE(b->run().normalFortReady);
     steps(1);
-    EXPECT_TRUE(b->normalFortReady);
+    EXPECT_TRUE(b->run().normalFortReady);
     EXPECT_FLOAT_EQ(b->getChildByTag(GameScene::kFortTag)->getScale(), 1.0f);
     EXPECT_FLOAT_EQ(b->getChildByTag(GameScene::kLoadedFruitTag)->getScale(), 0.5f);
 }
@@ -193,22 +193,22 @@ TEST_F(FightTest, LaserFortFiresOnceAndTheNormalFortReturns) {
 TEST_F(FightTest, TutorialLevelChargesOnlyInTheLaserLesson) {
     setGems(20);
     GameScene* b = battleAt(0);
-    b->tutorialStep = 8;
+    b->setTutorialStep(8);
     b->chargeAll(nullptr); // no special boss yet
-    EXPECT_TRUE(b->normalFortReady);
+    EXPECT_TRUE(b->run().normalFortReady);
     b->createSpecialBoss(-1);
-    b->tutorialStep = 7;
+    b->setTutorialStep(7);
     b->chargeAll(nullptr);
-    EXPECT_TRUE(b->normalFortReady);
-    b->tutorialStep = 8;
+    EXPECT_TRUE(b->run().normalFortReady);
+    b->setTutorialStep(8);
     setGems(0);
-    b->clipNode->setVisible(true);
+    b->hud().clipNode->setVisible(true);
     b->getChildByTag(GameScene::kHandTag)->setVisible(true);
     b->chargeAll(nullptr);
-    EXPECT_FALSE(b->normalFortReady);
+    EXPECT_FALSE(b->run().normalFortReady);
     EXPECT_EQ(Helper::getGemNum(), 0);
     EXPECT_EQ(requestsOf('6'), 0);
-    EXPECT_FALSE(b->clipNode->isVisible());
+    EXPECT_FALSE(b->hud().clipNode->isVisible());
     EXPECT_FALSE(b->getChildByTag(GameScene::kHandTag)->isVisible());
 }
 
@@ -219,15 +219,15 @@ TEST_F(FightTest, RestartWithTheLaserFortInPlace) {
     GameScene* b = battleAt(1);
     b->chargeAll(nullptr);
     steps(24);
-    ASSERT_TRUE(b->jiguangReady);
+    ASSERT_TRUE(b->run().jiguangReady);
     storeEnergy(0);
     b->startGame(1);
     EXPECT_FALSE(b->getChildByTag(GameScene::kLaserFortTag));
-    EXPECT_FALSE(b->jiguangReady);
-    EXPECT_TRUE(b->normalFortReady);
-    EXPECT_TRUE(b->chargeButton->isVisible());
+    EXPECT_FALSE(b->run().jiguangReady);
+    EXPECT_TRUE(b->run().normalFortReady);
+    EXPECT_TRUE(b->hud().chargeButton->isVisible());
     EXPECT_TRUE(endsWith(chargeImage(b), "game/btn_charge.png"));
     EXPECT_FALSE(b->energyFrameFlashing());
-    EXPECT_FLOAT_EQ(b->energy, b->energyIncrement());
+    EXPECT_FLOAT_EQ(b->run().energy, b->energyIncrement());
     EXPECT_TRUE(b->getChildByTag(GameScene::kFortTag)->isVisible());
 }

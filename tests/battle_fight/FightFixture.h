@@ -33,7 +33,7 @@ protected:
     void bringLaser(GameScene* b) {
         Fort* f = fortOf(b);
         f->charge = f->chargeMax;
-        b->energy = static_cast<float>(f->chargeMax);
+        b->arrangeRun([&](BattleRun& run) { run.energy = static_cast<float>(f->chargeMax); });
         b->chargeAll(nullptr);
         steps(24);
     }
@@ -68,7 +68,7 @@ protected:
         b.across = {std::cos(theta), -std::sin(theta)};
         b.length = base.height + 7 * seg.height;
         b.width = base.width;
-        const eng::Vec2 laserAt(GameScene::getinstance()->winSize.width * 0.5f, 140);
+        const eng::Vec2 laserAt(GameScene::getinstance()->winSize().width * 0.5f, 140);
         b.start = laserAt + b.along * (0.5204f * fort.height - base.height / 2);
         return b;
     }

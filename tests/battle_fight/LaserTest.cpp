@@ -84,8 +84,8 @@ TEST_F(FightTest, BeamStrikesEveryMonsterItTouches) {
     b->shoutJiguang(std::tan(theta));
     for (auto& m : inside) EXPECT_TRUE(m->dead);
     for (auto& m : outside) EXPECT_FALSE(m->dead);
-    EXPECT_EQ(b->monsterKills, 3);
-    EXPECT_EQ(b->monsters.size(), 3u);
+    EXPECT_EQ(b->run().monsterKills, 3);
+    EXPECT_EQ(b->field().monsters.size(), 3u);
 }
 
 struct BonusCase {
@@ -124,19 +124,19 @@ TEST_P(BossBonus, LaserBeatsTheSpecialBoss) {
     EXPECT_FALSE(b->getChildByTag(GameScene::kSpecialBossTag));
     EXPECT_FALSE(b->getChildByTag(GameScene::kSpecialCaptionTag));
     EXPECT_EQ(Helper::getTaskData("T5"), 1);
-    ASSERT_EQ(b->dropsInFlight.size(), expected.size());
+    ASSERT_EQ(b->field().dropsInFlight.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
-        const auto& d = b->dropsInFlight[i];
+        const auto& d = b->field().dropsInFlight[i];
         const bool last = static_cast<int>(i % c.drops) == c.drops - 1;
         EXPECT_EQ(d.gem, static_cast<int>(i) >= c.drops) << i;
         EXPECT_EQ(d.amount, last ? (d.gem ? c.gems : c.coins) : 0) << i;
         EXPECT_FLOAT_EQ(d.node->getPositionX(), expected[i].x) << i;
         EXPECT_FLOAT_EQ(d.node->getPositionY(), expected[i].y) << i;
     }
-    EXPECT_EQ(b->coinsCollected, c.coins);
-    EXPECT_EQ(b->gemsCollected, c.gems);
+    EXPECT_EQ(b->run().coinsCollected, c.coins);
+    EXPECT_EQ(b->run().gemsCollected, c.gems);
     steps(90);
-    EXPECT_TRUE(b->dropsInFlight.empty());
+    EXPECT_TRUE(b->field().dropsInFlight.empty());
     EXPECT_EQ(Helper::getCoinNum(), coins + c.coins);
     EXPECT_EQ(Helper::getGemNum(), gems + c.gems);
 }
@@ -158,7 +158,7 @@ TEST_F(FightTest, BeamThatMissesLeavesTheBossJumping) {
     boss->setPosition(60, 600);
     b->shoutJiguang(std::tan(30 * kDeg));
     EXPECT_EQ(b->getChildByTag(GameScene::kSpecialBossTag), boss);
-    EXPECT_TRUE(b->dropsInFlight.empty());
+    EXPECT_TRUE(b->field().dropsInFlight.empty());
     EXPECT_EQ(Helper::getTaskData("T5"), 0);
     EXPECT_TRUE(b->getActionByTag(GameScene::kBossLeaveAction));
 }
@@ -168,25 +168,25 @@ TEST_F(FightTest, BeamThatMissesLeavesTheBossJumping) {
 TEST_F(FightTest, LaserLessonAlwaysWinsItsBonusOnce) {
     GameScene* b = battleAt(0);
     b->createSpecialBoss(-1);
-    b->tutorialStep = 8;
+    b->setTutorialStep(8);
     b->chargeAll(nullptr);
     steps(24);
-    ASSERT_TRUE(b->jiguangReady);
+    ASSERT_TRUE(b->run().jiguangReady);
     b->getChildByTag(GameScene::kSpecialBossTag)->setPosition(30, 650);
     b->shoutJiguang(std::tan(40 * kDeg));
-    ASSERT_EQ(b->dropsInFlight.size(), 2u);
-    EXPECT_EQ(b->coinsCollected, 0);
-    EXPECT_EQ(b->gemsCollected, 1);
+    ASSERT_EQ(b->field().dropsInFlight.size(), 2u);
+    EXPECT_EQ(b->run().coinsCollected, 0);
+    EXPECT_EQ(b->run().gemsCollected, 1);
     EXPECT_FALSE(b->getChildByTag(GameScene::kSpecialBossTag));
     steps(76);
     b->chargeAll(nullptr); // the lesson is over with the boss gone
-    EXPECT_TRUE(b->normalFortReady);
+    EXPECT_TRUE(b->run().normalFortReady);
     b->showJiguangPaotai();
     steps(12);
-    ASSERT_TRUE(b->jiguangReady);
+    ASSERT_TRUE(b->run().jiguangReady);
     b->shoutJiguang(std::tan(40 * kDeg));
     EXPECT_EQ(Helper::getTaskData("T5"), 1);
-    EXPECT_EQ(b->gemsCollected, 1);
+    EXPECT_EQ(b->run().gemsCollected, 1);
 }
 
 // The last wave is cleared and the result is on its way when the boss is beaten: the
@@ -200,11 +200,11 @@ TEST_P(PendingVictory, ShowsAfterTheBossIsBeaten) {
     bringLaser(b);
     stepUntilRunning();
     steps(1);
-    ASSERT_EQ(b->monsters.size(), 1u);
-    b->monsters.front()->beAttack(21, 9999999, 1.0f);
+    ASSERT_EQ(b->field().monsters.size(), 1u);
+    b->field().monsters.front()->beAttack(21, 9999999, 1.0f);
     steps(1);
-    ASSERT_TRUE(b->gameEnded);
-    ASSERT_EQ(b->resultShown, -1);
+    ASSERT_TRUE(b->run().gameEnded);
+    ASSERT_EQ(b->run().resultShown, -1);
     if (delayLost) b->stopActionByTag(GameScene::kRunDelayAction);
     b->createSpecialBoss(-1);
     eng::Node* boss = b->getChildByTag(GameScene::kSpecialBossTag);
@@ -214,9 +214,9 @@ TEST_P(PendingVictory, ShowsAfterTheBossIsBeaten) {
     b->shoutJiguang(0);
     ASSERT_FALSE(b->getChildByTag(GameScene::kSpecialBossTag));
     steps(47);
-    EXPECT_EQ(b->resultShown, -1);
+    EXPECT_EQ(b->run().resultShown, -1);
     steps(1);
-    EXPECT_EQ(b->resultShown, 1);
+    EXPECT_EQ(b->run().resultShown, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Delay, PendingVictory, ::testing::Bool(), [](const auto& info) {

@@ -27,7 +27,7 @@ protected:
     static int count(Prop p) { return p == Prop::Freeze ? Helper::getFrozenNum() : Helper::getKillallNum(); }
     /// Whether the prop's effect started on the field.
     static bool used(const GameScene* b, Prop p) {
-        return p == Prop::Freeze ? !b->frozenCanBeEffect : !b->killallCanBeEffect;
+        return p == Prop::Freeze ? !b->run().frozenCanBeEffect : !b->run().killallCanBeEffect;
     }
 };
 
@@ -53,7 +53,7 @@ TEST_P(PropUse, OnAnOrdinaryLevel) {
     press(b, c.prop);
     EXPECT_EQ(used(b, c.prop), c.used);
     EXPECT_EQ(count(c.prop), c.countAfter);
-    EXPECT_EQ(countLabel(c.prop == Prop::Freeze ? b->frozenButton : b->killallButton),
+    EXPECT_EQ(countLabel(c.prop == Prop::Freeze ? b->hud().frozenButton : b->hud().killallButton),
               std::to_string(c.countAfter));
     EXPECT_EQ(Helper::getTaskData("T4"), c.used ? 1 : 0);
     EXPECT_EQ(requestsOf('7'), c.buys ? 1 : 0);
@@ -102,23 +102,25 @@ TEST_P(PropTutorial, Gating) {
     const TutorialCase c = GetParam();
     setProps(c.count, c.count);
     GameScene* b = battleAt(0);
-    ASSERT_TRUE(b->inGaming);
-    b->tutorialStep = c.step;
-    b->tutorialWaiting = c.waiting;
-    b->clipNode->setVisible(true);
+    ASSERT_TRUE(b->run().inGaming);
+    b->arrangeRun([&](BattleRun& run) {
+        run.tutorialStep = c.step;
+        run.tutorialWaiting = c.waiting;
+    });
+    b->hud().clipNode->setVisible(true);
     b->getChildByTag(GameScene::kHandTag)->setVisible(true);
     placeMonster(0, 240, 400);
     press(b, c.prop);
     EXPECT_EQ(used(b, c.prop), c.used);
     EXPECT_EQ(count(c.prop), c.countAfter);
-    EXPECT_EQ(b->tutorialStep, c.stepAfter);
+    EXPECT_EQ(b->run().tutorialStep, c.stepAfter);
     EXPECT_EQ(requestsOf('7'), c.buys ? 1 : 0);
     EXPECT_EQ(requestsOf('Q'), 0);
     const bool lesson = c.used && c.stepAfter != c.step;
-    EXPECT_EQ(b->clipNode->isVisible(), !lesson);
+    EXPECT_EQ(b->hud().clipNode->isVisible(), !lesson);
     EXPECT_EQ(b->getChildByTag(GameScene::kHandTag)->isVisible(), !lesson);
-    if (lesson && c.prop == Prop::Freeze) { EXPECT_FALSE(b->tutorialWaiting); }
-    if (lesson && c.prop == Prop::Kill) { EXPECT_TRUE(b->waveHold); }
+    if (lesson && c.prop == Prop::Freeze) { EXPECT_FALSE(b->run().tutorialWaiting); }
+    if (lesson && c.prop == Prop::Kill) { EXPECT_TRUE(b->run().waveHold); }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -142,17 +144,17 @@ TEST_F(PropTest, FreezeAllWaitsForTheIceToSettle) {
     stepUntilRunning();
     Monster* first = placeMonster(0, 200, 400);
     press(b, Prop::Freeze);
-    ASSERT_FALSE(b->frozenCanBeEffect);
+    ASSERT_FALSE(b->run().frozenCanBeEffect);
     press(b, Prop::Freeze);
     EXPECT_EQ(Helper::getFrozenNum(), 4);
     steps(35);
-    EXPECT_FALSE(b->frozenCanBeEffect);
+    EXPECT_FALSE(b->run().frozenCanBeEffect);
     steps(1);
-    EXPECT_TRUE(b->frozenCanBeEffect);
+    EXPECT_TRUE(b->run().frozenCanBeEffect);
     press(b, Prop::Freeze);
     EXPECT_EQ(Helper::getFrozenNum(), 3);
     first->beAttack(21, 9999999, 1.0f);
-    EXPECT_TRUE(b->frozenCanBeEffect);
+    EXPECT_TRUE(b->run().frozenCanBeEffect);
 }
 
 // Meteors only for active monsters with a charge left; the first one to land strikes
@@ -181,11 +183,11 @@ TEST_F(PropTest, MeteorsFallOnMonstersWithChargesLeft) {
     EXPECT_EQ(meteorsOn(b), 0);
     EXPECT_TRUE(charged->dead);
     EXPECT_TRUE(spent->dead); // no meteor of its own, but the first blow reaches it
-    EXPECT_FALSE(b->killallCanBeEffect);
+    EXPECT_FALSE(b->run().killallCanBeEffect);
     steps(65);
-    EXPECT_FALSE(b->killallCanBeEffect);
+    EXPECT_FALSE(b->run().killallCanBeEffect);
     steps(1);
-    EXPECT_TRUE(b->killallCanBeEffect);
+    EXPECT_TRUE(b->run().killallCanBeEffect);
 }
 
 TEST_F(PropTest, KillAllWithNoMeteorLeftSpendsThePropAndHurtsNobody) {
@@ -198,7 +200,7 @@ TEST_F(PropTest, KillAllWithNoMeteorLeftSpendsThePropAndHurtsNobody) {
     press(b, Prop::Kill);
     EXPECT_EQ(Helper::getKillallNum(), 1);
     EXPECT_EQ(meteorsOn(b), 0);
-    EXPECT_TRUE(b->killallCanBeEffect);
+    EXPECT_TRUE(b->run().killallCanBeEffect);
     steps(120);
     EXPECT_EQ(m->levelData.hp, hp);
 }
@@ -214,8 +216,8 @@ TEST_F(PropTest, BoughtPropPackRefreshesTheCounts) {
     answer(true, '7');
     steps(1);
     EXPECT_FALSE(paused());
-    EXPECT_EQ(countLabel(b->frozenButton), "6");
-    EXPECT_EQ(countLabel(b->killallButton), "6");
+    EXPECT_EQ(countLabel(b->hud().frozenButton), "6");
+    EXPECT_EQ(countLabel(b->hud().killallButton), "6");
 }
 
 // The props store over a battle calls this after a purchase.
@@ -223,8 +225,8 @@ TEST_F(PropTest, PropCountsFollowTheProfile) {
     GameScene* b = battleAt(5);
     setProps(4, 9);
     b->updateForzenAndKillall();
-    EXPECT_EQ(countLabel(b->frozenButton), "4");
-    EXPECT_EQ(countLabel(b->killallButton), "9");
+    EXPECT_EQ(countLabel(b->hud().frozenButton), "4");
+    EXPECT_EQ(countLabel(b->hud().killallButton), "9");
 }
 
 // A ghost comes back once: the first kill-all only sends it into its second life, the
@@ -239,13 +241,13 @@ TEST_F(PropTest, GhostFallsOnlyToTheSecondKillAll) {
     ASSERT_FALSE(ghost->dead);
     EXPECT_TRUE(ghost->hidden);
     EXPECT_EQ(ghost->meteorTargets, 1);
-    EXPECT_EQ(b->monsters.size(), 1u);
+    EXPECT_EQ(b->field().monsters.size(), 1u);
     steps(66); // shown again and the prop back
-    ASSERT_TRUE(ghost->active && b->killallCanBeEffect);
+    ASSERT_TRUE(ghost->active && b->run().killallCanBeEffect);
     press(b, Prop::Kill);
     steps(18);
     EXPECT_TRUE(ghost->dead);
-    EXPECT_TRUE(b->monsters.empty());
+    EXPECT_TRUE(b->field().monsters.empty());
     EXPECT_EQ(Helper::getKillallNum(), 0);
 }
 
@@ -259,7 +261,7 @@ TEST_F(PropTest, RestartRemovesTheMeteorsInTheAir) {
     ASSERT_EQ(meteorsOn(b), 1);
     b->startGame(5);
     EXPECT_EQ(meteorsOn(b), 0);
-    EXPECT_TRUE(b->killallCanBeEffect);
+    EXPECT_TRUE(b->run().killallCanBeEffect);
     eng::RefPtr<Monster> next = placeMonster(0, 240, 400);
     steps(30);
     EXPECT_FALSE(next->dead);

@@ -21,8 +21,10 @@ TEST_F(ResultTest, PauseButtonOpensOnlyWhileTheRunGoesOn) {
     };
     const Case cases[] = {
         {"running", [](GameScene&) {}, true},
-        {"before the banners end", [](GameScene& b) { b.inGaming = false; }, false},
-        {"after the last wave", [](GameScene& b) { b.gameEnded = true; }, false},
+        {"before the banners end",
+         [](GameScene& b) { b.arrangeRun([](BattleRun& run) { run.inGaming = false; }); }, false},
+        {"after the last wave",
+         [](GameScene& b) { b.arrangeRun([](BattleRun& run) { run.gameEnded = true; }); }, false},
     };
     for (const Case& c : cases) {
         TearDown();
@@ -32,21 +34,23 @@ TEST_F(ResultTest, PauseButtonOpensOnlyWhileTheRunGoesOn) {
         battle->pauseCallback();
         EXPECT_EQ(pauseLayer() != nullptr, c.opens) << c.name;
         EXPECT_EQ(director()->isPaused(), c.opens) << c.name;
-        EXPECT_EQ(battle->paused, c.opens) << c.name;
-        EXPECT_EQ(battle->openLayerCount, c.opens ? 1 : 0) << c.name;
+        EXPECT_EQ(battle->run().paused, c.opens) << c.name;
+        EXPECT_EQ(battle->run().openLayerCount, c.opens ? 1 : 0) << c.name;
     }
 }
 
 TEST_F(ResultTest, OpeningThePauseSavesEnergyAndFlushesKills) {
     GameScene* battle = runningBattle(4);
-    battle->energy = 33.0f;
-    battle->monsterKills = 5;
-    battle->bossKills = 1;
+    battle->arrangeRun([&](BattleRun& run) {
+        run.energy = 33.0f;
+        run.monsterKills = 5;
+        run.bossKills = 1;
+    });
     battle->pauseCallback();
     EXPECT_FLOAT_EQ(eng::SettingsStore::getInstance()->getFloat("68132", 0), 33.0f);
     EXPECT_EQ(Helper::getTaskData("T8"), 5);
     EXPECT_EQ(Helper::getTaskData("T6"), 1);
-    EXPECT_EQ(battle->monsterKills + battle->bossKills, 0);
+    EXPECT_EQ(battle->run().monsterKills + battle->run().bossKills, 0);
     ASSERT_TRUE(pauseLayer());
     EXPECT_EQ(pauseLayer()->getLocalZOrder(), 57);
 }
@@ -59,10 +63,14 @@ TEST_F(ResultTest, BackKeyPausesOnlyWhenNothingElseHoldsIt) {
     };
     const Case cases[] = {
         {"running", [](GameScene&) {}, true},
-        {"tutorial level", [](GameScene& b) { b.isTutorialLevel = true; }, false},
-        {"last wave cleared", [](GameScene& b) { b.gameEnded = true; }, false},
-        {"new fruit pending", [](GameScene& b) { b.fruitTutorialPending = true; }, false},
-        {"a layer open", [](GameScene& b) { b.openLayerCount = 1; }, false},
+        {"tutorial level",
+         [](GameScene& b) { b.arrangeRun([](BattleRun& run) { run.isTutorialLevel = true; }); }, false},
+        {"last wave cleared",
+         [](GameScene& b) { b.arrangeRun([](BattleRun& run) { run.gameEnded = true; }); }, false},
+        {"new fruit pending",
+         [](GameScene& b) { b.arrangeRun([](BattleRun& run) { run.fruitTutorialPending = true; }); }, false},
+        {"a layer open", [](GameScene& b) { b.arrangeRun([](BattleRun& run) { run.openLayerCount = 1; }); },
+         false},
     };
     for (const Case& c : cases) {
         TearDown();
@@ -83,8 +91,8 @@ TEST_F(ResultTest, BackKeyOnThePauseLayerContinues) {
     back();
     EXPECT_FALSE(pauseLayer());
     EXPECT_FALSE(director()->isPaused());
-    EXPECT_FALSE(battle->paused);
-    EXPECT_EQ(battle->openLayerCount, 0);
+    EXPECT_FALSE(battle->run().paused);
+    EXPECT_EQ(battle->run().openLayerCount, 0);
 }
 
 TEST_F(ResultTest, ContinueResumesTheBattle) {
@@ -93,8 +101,8 @@ TEST_F(ResultTest, ContinueResumesTheBattle) {
     tapNode(pauseLayer()->getMenu()->getChildByTag(GamePause::kContinueTag));
     EXPECT_FALSE(pauseLayer());
     EXPECT_FALSE(director()->isPaused());
-    EXPECT_FALSE(battle->paused);
-    EXPECT_EQ(battle->openLayerCount, 0);
+    EXPECT_FALSE(battle->run().paused);
+    EXPECT_EQ(battle->run().openLayerCount, 0);
 }
 
 TEST_F(ResultTest, RestartFromThePauseWithAndWithoutALife) {
@@ -103,7 +111,7 @@ TEST_F(ResultTest, RestartFromThePauseWithAndWithoutALife) {
         SetUp();
         GameScene* battle = runningBattle(4);
         steps(1);
-        ASSERT_FALSE(battle->monsters.empty());
+        ASSERT_FALSE(battle->field().monsters.empty());
         setLives(livesBefore);
         battle->pauseCallback();
         bridge.requests.clear();
@@ -113,15 +121,15 @@ TEST_F(ResultTest, RestartFromThePauseWithAndWithoutALife) {
             EXPECT_EQ(bridge.requests[0].item, '4');
             EXPECT_TRUE(pauseLayer());
             EXPECT_TRUE(director()->isPaused());
-            EXPECT_TRUE(battle->paused);
+            EXPECT_TRUE(battle->run().paused);
             continue;
         }
         EXPECT_EQ(lives(), 1);
         EXPECT_FALSE(pauseLayer());
         EXPECT_FALSE(director()->isPaused());
-        EXPECT_FALSE(battle->paused);
-        EXPECT_TRUE(battle->monsters.empty());
-        EXPECT_EQ(battle->waveIndex, -1);
+        EXPECT_FALSE(battle->run().paused);
+        EXPECT_TRUE(battle->field().monsters.empty());
+        EXPECT_EQ(battle->run().waveIndex, -1);
         ASSERT_EQ(bridge.requests.size(), 2u);
         EXPECT_EQ(bridge.requests[0].item, 'P');
         EXPECT_EQ(bridge.requests[0].b, 0);
@@ -133,7 +141,7 @@ TEST_F(ResultTest, RestartFromThePauseWithAndWithoutALife) {
 
 TEST_F(ResultTest, MainFromThePauseLeavesForTheMap) {
     GameScene* battle = runningBattle(4);
-    battle->energy = 20.0f;
+    battle->arrangeRun([&](BattleRun& run) { run.energy = 20.0f; });
     battle->pauseCallback();
     tapNode(pauseLayer()->getMenu()->getChildByTag(GamePause::kMainTag));
     EXPECT_EQ(bridge.requests.back().item, 'P');

@@ -58,11 +58,13 @@ TEST_F(ResultTest, VictoryRecordsStarsUnlockLifeAndTasks) {
         Defence* wall = battle->getChildByTag<Defence>(GameScene::kWallTag);
         ASSERT_TRUE(wall);
         wall->hp = wall->maxHp * c.wallHp / 100;
-        battle->shotCount = c.shots;
-        battle->hitCount = c.hits;
-        battle->monsterKills = 7;
-        battle->bossKills = 2;
-        battle->energy = 12.5f;
+        battle->arrangeRun([&](BattleRun& run) {
+            run.shotCount = c.shots;
+            run.hitCount = c.hits;
+            run.monsterKills = 7;
+            run.bossKills = 2;
+            run.energy = 12.5f;
+        });
         Helper::setStarByLevel(4, c.before);
         setLives(3);
         battle->showGameOver(true);
@@ -72,7 +74,7 @@ TEST_F(ResultTest, VictoryRecordsStarsUnlockLifeAndTasks) {
         EXPECT_EQ(Helper::getTaskData("T7"), 1);
         EXPECT_EQ(Helper::getTaskData("T8"), 7);
         EXPECT_EQ(Helper::getTaskData("T6"), 2);
-        EXPECT_EQ(battle->monsterKills + battle->bossKills, 0);
+        EXPECT_EQ(battle->run().monsterKills + battle->run().bossKills, 0);
         EXPECT_FLOAT_EQ(eng::SettingsStore::getInstance()->getFloat("68132", 0), 12.5f);
         ASSERT_TRUE(result());
         EXPECT_TRUE(result()->isVictory);
@@ -85,7 +87,7 @@ TEST_F(ResultTest, VictoryRecordsStarsUnlockLifeAndTasks) {
 
 TEST_F(ResultTest, DefeatRecordsNothingButTheKills) {
     GameScene* battle = runningBattle(4);
-    battle->monsterKills = 3;
+    battle->arrangeRun([&](BattleRun& run) { run.monsterKills = 3; });
     setLives(2);
     battle->showGameOver(false);
     EXPECT_EQ(Helper::getStarByLevel(4), 0);
@@ -124,8 +126,8 @@ TEST_F(ResultTest, OnlyTheFirstResultCounts) {
 TEST_F(ResultTest, ClearedLastWaveShowsTheResultLayer) {
     GameScene* battle = runningBattle(4);
     steps(1);
-    ASSERT_EQ(battle->monsters.size(), 1u);
-    eng::RefPtr<Monster> m = battle->monsters[0];
+    ASSERT_EQ(battle->field().monsters.size(), 1u);
+    eng::RefPtr<Monster> m = battle->field().monsters[0];
     m->hidden = false;
     m->beAttack(21, 9999999, 1.0f);
     steps(48);
@@ -156,7 +158,7 @@ TEST_F(ResultTest, MissingWaveTableIsADefeat) {
 TEST_F(ResultTest, FirstVictoryOfTheFirstLevelPaysOnce) {
     GameScene* battle = runningBattle(0);
     const int coins = Helper::getCoinNum(), gems = Helper::getGemNum();
-    battle->coinsCollected = 4;
+    battle->arrangeRun([&](BattleRun& run) { run.coinsCollected = 4; });
     battle->showGameOver(true);
     EXPECT_EQ(Helper::getCoinNum(), coins + 50);
     EXPECT_EQ(Helper::getGemNum(), gems + 5);
@@ -173,7 +175,7 @@ TEST_F(ResultTest, FirstVictoryOfTheFirstLevelPaysOnce) {
 // Frame-exact chain: title 1.7 s (102 steps), star layer 0.5 s (30), each star 0.2 s (12).
 TEST_F(ResultTest, StarsAppearOneByOneThenTheMenuAndTheLife) {
     GameScene* battle = runningBattle(4);
-    battle->shotCount = battle->hitCount = 5;
+    battle->arrangeRun([&](BattleRun& run) { run.shotCount = run.hitCount = 5; });
     setLives(2);
     battle->showGameOver(true);
     GameOver* over = result();
@@ -242,10 +244,10 @@ TEST_F(ResultTest, RestartAndNextSpendALifeAndStartALevel) {
         ASSERT_TRUE(result());
         steps(1);
         EXPECT_FALSE(result());
-        EXPECT_EQ(battle->currentLevel, c.level);
+        EXPECT_EQ(battle->run().currentLevel, c.level);
         EXPECT_EQ(Helper::getCurrentLevel(), c.tag == GameOver::kNextTag ? 5 : 4);
-        EXPECT_FALSE(battle->gameEnded);
-        EXPECT_EQ(battle->resultShown, -1);
+        EXPECT_FALSE(battle->run().gameEnded);
+        EXPECT_EQ(battle->run().resultShown, -1);
     }
 }
 

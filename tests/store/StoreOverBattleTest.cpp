@@ -53,7 +53,7 @@ TEST_F(BattleTest, StoreOverTheBattleRefreshesItsCountersAndLeavesNoVeil) {
     EXPECT_EQ(Helper::getGemNum(), 0);
     EXPECT_EQ(Helper::getKillallNum(), killall + 3);
     EXPECT_EQ(counter(battle, GameScene::kGemCountTag), "0");
-    EXPECT_EQ(propCount(battle->killallButton), std::to_string(killall + 3));
+    EXPECT_EQ(propCount(battle->hud().killallButton), std::to_string(killall + 3));
 
     store->keyBackClicked();
     steps(10);

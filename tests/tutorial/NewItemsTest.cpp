@@ -60,8 +60,10 @@ TEST_F(NewItems, EachLevelShowsItsOwnCardsOnce) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
         for (auto* card : cards(battle)) card->removeFromParent();
-        battle->currentLevel = c.level;
-        battle->fruitTutorialPending = false;
+        battle->arrangeRun([&](BattleRun& run) {
+            run.currentLevel = c.level;
+            run.fruitTutorialPending = false;
+        });
         EXPECT_EQ(battle->showNewItems(), c.fruit >= 0 || c.monster >= 0);
         int fruitType = -1, monsterType = -1;
         for (auto* card : cards(battle)) {
@@ -72,16 +74,16 @@ TEST_F(NewItems, EachLevelShowsItsOwnCardsOnce) {
         }
         EXPECT_EQ(fruitType, c.fruit);
         EXPECT_EQ(monsterType, c.monster);
-        EXPECT_EQ(battle->fruitTutorialPending, c.fruit >= 0);
+        EXPECT_EQ(battle->run().fruitTutorialPending, c.fruit >= 0);
         auto* store = eng::SettingsStore::getInstance();
         if (c.fruitKey) { EXPECT_TRUE(store->getBool(c.fruitKey, false)); }
         if (c.monsterKey) { EXPECT_TRUE(store->getBool(c.monsterKey, false)); }
         // The keys are set: the same level shows nothing the next time.
         for (auto* card : cards(battle)) card->removeFromParent();
-        battle->fruitTutorialPending = false;
+        battle->arrangeRun([&](BattleRun& run) { run.fruitTutorialPending = false; });
         EXPECT_FALSE(battle->showNewItems());
         EXPECT_TRUE(cards(battle).empty());
-        EXPECT_FALSE(battle->fruitTutorialPending);
+        EXPECT_FALSE(battle->run().fruitTutorialPending);
     }
     // Level 0 never announces, so its keys stay unset.
     EXPECT_FALSE(eng::SettingsStore::getInstance()->getBool("F0UNLOCK", false));
@@ -114,7 +116,7 @@ TEST_F(NewItems, BothCardsSlideInTogetherRestAndLeaveBeforeTheBanners) {
     EXPECT_TRUE(cards(battle).empty());
     // The "ready" banner starts as the cards leave.
     EXPECT_TRUE(battle->getChildByTag(GameScene::kBannerTag));
-    EXPECT_FALSE(battle->inGaming);
+    EXPECT_FALSE(battle->run().inGaming);
 }
 
 TEST_F(NewItems, AMonsterAloneCrossesTheWholeScreen) {
@@ -130,26 +132,26 @@ TEST_F(NewItems, AMonsterAloneCrossesTheWholeScreen) {
     EXPECT_EQ(card->getPosition(), eng::Vec2(-480, 0));
     EXPECT_FALSE(card->getParent());
     EXPECT_TRUE(battle->getChildByTag(GameScene::kBannerTag));
-    EXPECT_FALSE(battle->fruitTutorialPending);
+    EXPECT_FALSE(battle->run().fruitTutorialPending);
 }
 
 TEST_F(NewItems, TheNewFruitIsPointedAtThreeSecondsAfterGoUntilItIsTapped) {
     GameScene* battle = start(3, 3);
-    ASSERT_TRUE(battle->fruitTutorialPending);
-    ASSERT_EQ(battle->rightFruits.size(), 2u);
+    ASSERT_TRUE(battle->run().fruitTutorialPending);
+    ASSERT_EQ(battle->field().rightFruits.size(), 2u);
     const int toRunning = stepUntilRunning();
     EXPECT_EQ(toRunning, 150 + 180 - 1);
     steps(179);
-    ASSERT_TRUE(battle->inGaming);
+    ASSERT_TRUE(battle->run().inGaming);
     EXPECT_FALSE(battle->getChildByTag(GameScene::kFruitCaptionTag));
     steps(1);
-    EXPECT_FALSE(battle->inGaming);
+    EXPECT_FALSE(battle->run().inGaming);
     auto* caption = battle->getChildByTag<eng::LabelBMFont>(GameScene::kFruitCaptionTag);
     ASSERT_TRUE(caption);
     EXPECT_EQ(caption->getString(), "Lily is capable of explosion");
     EXPECT_EQ(caption->getPosition(), eng::Vec2(240, 200));
     EXPECT_EQ(caption->getLocalZOrder(), 61);
-    const eng::Rect hole = battle->clipNode->getMask()->getTouchRect();
+    const eng::Rect hole = battle->hud().clipNode->getMask()->getTouchRect();
     EXPECT_FLOAT_EQ(hole.size.width, 60);
     EXPECT_EQ(hole.origin, eng::Vec2(384 - 30, 129 - 30));
     auto* hand = battle->getChildByTag(GameScene::kHandTag);
@@ -158,20 +160,20 @@ TEST_F(NewItems, TheNewFruitIsPointedAtThreeSecondsAfterGoUntilItIsTapped) {
     EXPECT_EQ(hand->getPosition(), eng::Vec2(384, 129));
 
     // Monsters hold still; taps off the fruit change nothing.
-    ASSERT_FALSE(battle->monsters.empty());
-    Monster* m = battle->monsters.front();
+    ASSERT_FALSE(battle->field().monsters.empty());
+    Monster* m = battle->field().monsters.front();
     const eng::Vec2 at = m->getPosition();
     steps(120);
     tap(240, 500);
     tap(325, 95);
     EXPECT_EQ(m->getPosition(), at);
-    EXPECT_TRUE(battle->fruitTutorialPending);
-    EXPECT_EQ(battle->shotCount, 0);
+    EXPECT_TRUE(battle->run().fruitTutorialPending);
+    EXPECT_EQ(battle->run().shotCount, 0);
 
     tap(384, 129);
-    EXPECT_FALSE(battle->fruitTutorialPending);
-    EXPECT_TRUE(battle->inGaming);
-    EXPECT_FALSE(battle->clipNode->isVisible());
+    EXPECT_FALSE(battle->run().fruitTutorialPending);
+    EXPECT_TRUE(battle->run().inGaming);
+    EXPECT_FALSE(battle->hud().clipNode->isVisible());
     EXPECT_FALSE(battle->getChildByTag(GameScene::kFruitCaptionTag));
     EXPECT_FALSE(battle->getChildByTag(GameScene::kHandTag));
     auto* loaded = battle->getChildByTag<Fruit>(GameScene::kLoadedFruitTag);
@@ -186,9 +188,9 @@ TEST_F(NewItems, TappingTheNewFruitBeforeThePointerCancelsIt) {
     stepUntilRunning();
     steps(60);
     tap(325, 95);
-    EXPECT_FALSE(battle->fruitTutorialPending);
+    EXPECT_FALSE(battle->run().fruitTutorialPending);
     steps(180);
-    EXPECT_TRUE(battle->inGaming);
+    EXPECT_TRUE(battle->run().inGaming);
     EXPECT_FALSE(battle->getChildByTag(GameScene::kFruitCaptionTag));
 }
 
@@ -197,10 +199,10 @@ TEST_F(NewItems, TheNewFruitEndsThePointerEvenWithTheLaserFortInPlace) {
     stepUntilRunning();
     steps(180);
     ASSERT_TRUE(battle->getChildByTag(GameScene::kFruitCaptionTag));
-    battle->jiguangReady = true;
+    battle->arrangeRun([&](BattleRun& run) { run.jiguangReady = true; });
     const int loadedType = battle->getChildByTag<Fruit>(GameScene::kLoadedFruitTag)->type;
     tap(325, 95);
-    EXPECT_FALSE(battle->fruitTutorialPending);
-    EXPECT_TRUE(battle->inGaming);
+    EXPECT_FALSE(battle->run().fruitTutorialPending);
+    EXPECT_TRUE(battle->run().inGaming);
     EXPECT_EQ(battle->getChildByTag<Fruit>(GameScene::kLoadedFruitTag)->type, loadedType);
 }

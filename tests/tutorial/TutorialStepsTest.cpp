@@ -34,7 +34,7 @@ protected:
         return label && label->isVisible() ? label->getString() : "";
     }
     eng::Node* hand(GameScene* b) const { return b->getChildByTag(GameScene::kHandTag); }
-    eng::Rect hole(GameScene* b) const { return b->clipNode->getMask()->getTouchRect(); }
+    eng::Rect hole(GameScene* b) const { return b->hud().clipNode->getMask()->getTouchRect(); }
     bool requested(int item) const {
         for (const auto& r : bridge.requests) {
             if (r.item == item) return true;
@@ -53,37 +53,37 @@ void expectSquare(const eng::Rect& r, float cx, float cy, float side) {
 
 TEST_F(TutorialSteps, StepZeroOpensAfterOneSecondAndTheHandWaitsForTheSpotlight) {
     GameScene* battle = startTutorial();
-    ASSERT_TRUE(battle->isTutorialLevel);
+    ASSERT_TRUE(battle->run().isTutorialLevel);
     // The level starts as the scene enters, before the first step: 1 s is step 60.
     steps(58);
-    EXPECT_FALSE(battle->clipNode->isVisible());
+    EXPECT_FALSE(battle->hud().clipNode->isVisible());
     steps(1);
-    ASSERT_TRUE(battle->clipNode->isVisible());
+    ASSERT_TRUE(battle->hud().clipNode->isVisible());
     EXPECT_EQ(labelText(battle), "Tap the screen to shoot fruit, defeat \nmonster and protect fruit land!");
     expectSquare(hole(battle), 240, 526, 80);
-    EXPECT_EQ(battle->clipNode->maskPriority(), MyClipnode::kMaskPriority);
+    EXPECT_EQ(battle->hud().clipNode->maskPriority(), MyClipnode::kMaskPriority);
     ASSERT_TRUE(hand(battle));
     EXPECT_FALSE(hand(battle)->isVisible());
     // The circle closes in over 0.6 s (36 steps); the hand shows on the last one. (A
     // wave-0 monster showing up has called for the hand before.)
-    battle->tutorialWaiting = false;
+    battle->arrangeRun([&](BattleRun& run) { run.tutorialWaiting = false; });
     steps(35);
     EXPECT_FALSE(hand(battle)->isVisible());
-    EXPECT_FALSE(battle->tutorialWaiting);
+    EXPECT_FALSE(battle->run().tutorialWaiting);
     steps(1);
     EXPECT_TRUE(hand(battle)->isVisible());
-    EXPECT_TRUE(battle->tutorialWaiting);
+    EXPECT_TRUE(battle->run().tutorialWaiting);
 }
 
 TEST_F(TutorialSteps, StepZeroShootsOnlyThroughTheSpotlight) {
     GameScene* battle = startTutorial();
     steps(60 + 36);
-    ASSERT_TRUE(battle->tutorialWaiting);
+    ASSERT_TRUE(battle->run().tutorialWaiting);
     tap(240 + 41, 526);
     tap(60, 300);
-    EXPECT_EQ(battle->shotCount, 0);
+    EXPECT_EQ(battle->run().shotCount, 0);
     tap(240 + 39, 526);
-    EXPECT_EQ(battle->shotCount, 1);
+    EXPECT_EQ(battle->run().shotCount, 1);
 }
 
 TEST_F(TutorialSteps, PropStepsPointAtTheirButtonsWithTheMirroredHand) {
@@ -94,16 +94,18 @@ TEST_F(TutorialSteps, PropStepsPointAtTheirButtonsWithTheMirroredHand) {
         eng::MenuItem* button;
         float dx;
         const char* text;
-    } cases[] = {{1, battle->frozenButton, -1, "Tap to try frozen prop."},
-                 {2, battle->killallButton, 0, "Tap to try meteorite prop."}};
+    } cases[] = {{1, battle->hud().frozenButton, -1, "Tap to try frozen prop."},
+                 {2, battle->hud().killallButton, 0, "Tap to try meteorite prop."}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.step);
         ASSERT_TRUE(c.button);
-        battle->tutorialStep = c.step;
-        battle->tutorialWaiting = true;
+        battle->arrangeRun([&](BattleRun& run) {
+            run.tutorialStep = c.step;
+            run.tutorialWaiting = true;
+        });
         battle->playTutorial();
         EXPECT_EQ(labelText(battle), c.text);
-        EXPECT_FALSE(battle->tutorialWaiting);
+        EXPECT_FALSE(battle->run().tutorialWaiting);
         const eng::Vec2 b = c.button->getPosition();
         expectSquare(hole(battle), b.x + c.dx, b.y + 2, 80);
         EXPECT_EQ(hand(battle)->getPosition(), b);
@@ -111,16 +113,16 @@ TEST_F(TutorialSteps, PropStepsPointAtTheirButtonsWithTheMirroredHand) {
         EXPECT_FALSE(hand(battle)->isVisible());
         steps(36);
         EXPECT_TRUE(hand(battle)->isVisible());
-        EXPECT_TRUE(battle->tutorialWaiting);
+        EXPECT_TRUE(battle->run().tutorialWaiting);
     }
 }
 
 TEST_F(TutorialSteps, CoinStepsHoldTheWavesAndAnyTapMovesOnTwice) {
     GameScene* battle = startTutorial();
     steps(60);
-    battle->tutorialStep = 3;
+    battle->setTutorialStep(3);
     battle->playTutorial();
-    EXPECT_TRUE(battle->waveHold);
+    EXPECT_TRUE(battle->run().waveHold);
     EXPECT_EQ(labelText(battle), "Chance to get lots of coin and \ndiamond after defeating monster.");
     EXPECT_FLOAT_EQ(hole(battle).size.width, 0);
     auto* hint = battle->getChildByTag<eng::LabelBMFont>(GameScene::kHintTag);
@@ -140,30 +142,30 @@ TEST_F(TutorialSteps, CoinStepsHoldTheWavesAndAnyTapMovesOnTwice) {
     EXPECT_NEAR(hand(battle)->getPositionX(), hint->getBoundingBox().maxX(), 30);
 
     // The darkened screen swallows the tap: no shot, the next text.
-    const int shots = battle->shotCount;
+    const int shots = battle->run().shotCount;
     tap(240, 500);
-    EXPECT_EQ(battle->tutorialStep, 4);
+    EXPECT_EQ(battle->run().tutorialStep, 4);
     EXPECT_EQ(labelText(battle), "Coin and diamond can be used \nto buy props\xEF\xBC\x8Cstrengthen fruit "
                                  "\nand upgrade weapon and city wall.");
-    EXPECT_TRUE(battle->waveHold);
+    EXPECT_TRUE(battle->run().waveHold);
     EXPECT_TRUE(battle->getChildByTag(GameScene::kHintTag));
 
     tap(30, 30);
-    EXPECT_EQ(battle->tutorialStep, 7);
-    EXPECT_EQ(battle->shotCount, shots);
-    EXPECT_FALSE(battle->waveHold);
+    EXPECT_EQ(battle->run().tutorialStep, 7);
+    EXPECT_EQ(battle->run().shotCount, shots);
+    EXPECT_FALSE(battle->run().waveHold);
     EXPECT_EQ(labelText(battle), "");
     EXPECT_FALSE(battle->getChildByTag(GameScene::kHintTag));
-    EXPECT_FALSE(battle->clipNode->isVisible());
-    EXPECT_EQ(battle->clipNode->maskPriority(), 0);
+    EXPECT_FALSE(battle->hud().clipNode->isVisible());
+    EXPECT_EQ(battle->hud().clipNode->maskPriority(), 0);
     EXPECT_FALSE(hand(battle)->isVisible());
-    EXPECT_FALSE(touches()->isRegistered(battle->clipNode->getMask()));
+    EXPECT_FALSE(touches()->isRegistered(battle->hud().clipNode->getMask()));
 }
 
 TEST_F(TutorialSteps, BackToTheFightOffersTheStarterPackAfterOneAndAHalfSeconds) {
     GameScene* battle = startTutorial();
     steps(60);
-    battle->tutorialStep = 7;
+    battle->setTutorialStep(7);
     battle->playTutorial();
     steps(89);
     EXPECT_FALSE(requested(';'));
@@ -175,22 +177,24 @@ TEST_F(TutorialSteps, BackToTheFightOffersTheStarterPackAfterOneAndAHalfSeconds)
     answer(false, ';');
     steps(1);
     steps(15);
-    const int shots = battle->shotCount;
+    const int shots = battle->run().shotCount;
     tap(240, 500);
-    EXPECT_EQ(battle->shotCount, shots + 1);
+    EXPECT_EQ(battle->run().shotCount, shots + 1);
 }
 
 TEST_F(TutorialSteps, WaveThreeStartsTheLaserLessonOnlyTheFirstTime) {
     GameScene* battle = startTutorial();
     steps(60);
-    battle->tutorialStep = 7;
-    battle->waveHold = true;
-    battle->waveIndex = 3;
+    battle->arrangeRun([&](BattleRun& run) {
+        run.tutorialStep = 7;
+        run.waveHold = true;
+        run.waveIndex = 3;
+    });
     battle->updateProgress(3);
-    EXPECT_EQ(battle->tutorialStep, 8);
-    EXPECT_FALSE(battle->waveHold);
+    EXPECT_EQ(battle->run().tutorialStep, 8);
+    EXPECT_FALSE(battle->run().waveHold);
     EXPECT_TRUE(battle->getChildByTag(GameScene::kSpecialBossTag));
-    const eng::Vec2 charge = battle->chargeButton->getPosition();
+    const eng::Vec2 charge = battle->hud().chargeButton->getPosition();
     expectSquare(hole(battle), charge.x, charge.y, 80);
     EXPECT_EQ(hand(battle)->getPosition(), charge);
     steps(36);
@@ -204,10 +208,12 @@ TEST_F(TutorialSteps, WaveThreeStartsTheLaserLessonOnlyTheFirstTime) {
 
     battle->startGame(0);
     steps(60);
-    battle->tutorialStep = 7;
-    battle->waveIndex = 3;
+    battle->arrangeRun([&](BattleRun& run) {
+        run.tutorialStep = 7;
+        run.waveIndex = 3;
+    });
     battle->updateProgress(3);
-    EXPECT_EQ(battle->tutorialStep, 7);
+    EXPECT_EQ(battle->run().tutorialStep, 7);
 }
 
 TEST_F(TutorialSteps, StoreLessonIsSkippedOnceTheBasicFruitWasUpgraded) {
@@ -224,10 +230,10 @@ TEST_F(TutorialSteps, StoreLessonIsSkippedOnceTheBasicFruitWasUpgraded) {
         // The last case has the lesson done already.
         store->setBool("TOTURIALSTOREOVER", i + 1 == std::size(cases));
         battle->hideTutorialSpotlight();
-        battle->tutorialStep = 7;
+        battle->setTutorialStep(7);
         battle->checkStoreTutorial();
-        EXPECT_EQ(battle->tutorialStep, c.lesson ? 5 : 7);
-        EXPECT_EQ(battle->clipNode->isVisible(), c.lesson);
+        EXPECT_EQ(battle->run().tutorialStep, c.lesson ? 5 : 7);
+        EXPECT_EQ(battle->hud().clipNode->isVisible(), c.lesson);
         if (i + 1 < std::size(cases)) { EXPECT_EQ(store->getBool("TOTURIALSTOREOVER", false), !c.lesson); }
     }
 }
@@ -235,12 +241,14 @@ TEST_F(TutorialSteps, StoreLessonIsSkippedOnceTheBasicFruitWasUpgraded) {
 TEST_F(TutorialSteps, StoreLessonPointsAtTheStoreButtonThenAtTheUpgradeOverTheStore) {
     GameScene* battle = startTutorial();
     steps(60);
-    battle->gameEnded = true;
-    battle->inGaming = false;
+    battle->arrangeRun([&](BattleRun& run) {
+        run.gameEnded = true;
+        run.inGaming = false;
+    });
     battle->showDalibao();
     EXPECT_TRUE(requested(':'));
     EXPECT_FALSE(requested(';'));
-    ASSERT_EQ(battle->tutorialStep, 5);
+    ASSERT_EQ(battle->run().tutorialStep, 5);
     EXPECT_EQ(labelText(battle), "Fruit, weapon and city wall \ncan be upgraded in the shop");
     EXPECT_EQ(battle->getChildByTag(GameScene::kTutorialLabelTag)->getPosition(), eng::Vec2(240, 100));
     expectSquare(hole(battle), 283, 180, 80);
@@ -253,37 +261,37 @@ TEST_F(TutorialSteps, StoreLessonPointsAtTheStoreButtonThenAtTheUpgradeOverTheSt
     ASSERT_TRUE(store);
     battle->addChild(store, 58);
     steps(1);
-    ASSERT_EQ(battle->tutorialStep, 6);
+    ASSERT_EQ(battle->run().tutorialStep, 6);
     EXPECT_EQ(labelText(battle), "Fruit can upgrade and \nascend stars to get super power!");
     expectSquare(hole(battle), 290, 180, 80);
-    EXPECT_EQ(battle->clipNode->maskPriority(), GameScene::kStoreLessonPriority);
+    EXPECT_EQ(battle->hud().clipNode->maskPriority(), GameScene::kStoreLessonPriority);
     EXPECT_TRUE(eng::SettingsStore::getInstance()->getBool("TOTURIALSTOREOVER", false));
-    EXPECT_FALSE(battle->tutorialWaiting);
+    EXPECT_FALSE(battle->run().tutorialWaiting);
 
     // The upgrade button ends the step only once its hand is on show.
     battle->endStoreLesson();
-    EXPECT_TRUE(battle->clipNode->isVisible());
+    EXPECT_TRUE(battle->hud().clipNode->isVisible());
     steps(36);
-    ASSERT_TRUE(battle->tutorialWaiting);
+    ASSERT_TRUE(battle->run().tutorialWaiting);
     battle->endStoreLesson();
-    EXPECT_FALSE(battle->clipNode->isVisible());
+    EXPECT_FALSE(battle->hud().clipNode->isVisible());
     EXPECT_FALSE(hand(battle));
     EXPECT_FALSE(battle->getChildByTag(GameScene::kTutorialLabelTag));
 
     // Opening the fruit tab again does not start it again.
     battle->storeLessonOnFruitTab();
-    EXPECT_FALSE(battle->clipNode->isVisible());
+    EXPECT_FALSE(battle->hud().clipNode->isVisible());
 }
 
 TEST_F(TutorialSteps, RestartDropsTheHintAndStartsAgainAtStepZero) {
     GameScene* battle = startTutorial();
     steps(60);
-    battle->tutorialStep = 3;
+    battle->setTutorialStep(3);
     battle->playTutorial();
     battle->startGame(0);
-    EXPECT_EQ(battle->tutorialStep, 0);
+    EXPECT_EQ(battle->run().tutorialStep, 0);
     EXPECT_FALSE(battle->getChildByTag(GameScene::kHintTag));
-    EXPECT_FALSE(battle->waveHold);
-    EXPECT_FALSE(battle->clipNode->isVisible());
-    EXPECT_FALSE(touches()->isRegistered(battle->clipNode->getMask()));
+    EXPECT_FALSE(battle->run().waveHold);
+    EXPECT_FALSE(battle->hud().clipNode->isVisible());
+    EXPECT_FALSE(touches()->isRegistered(battle->hud().clipNode->getMask()));
 }

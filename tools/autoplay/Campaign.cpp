@@ -86,7 +86,7 @@ bool Campaign::openBattle(int level) {
     whichScene = 2;
     eng::Director::getInstance()->replaceScene(GameLoading::scene());
     for (int i = 0; i < 30 * kStepsPerSecond; ++i) {
-        if (GameScene* b = liveBattle(); b && b->currentLevel == level && b->resultShown < 0) return true;
+        if (GameScene* b = liveBattle(); b && b->run().currentLevel == level && b->run().resultShown < 0) return true;
         stepOnce();
     }
     return false;
@@ -101,7 +101,7 @@ Campaign::TryRecord Campaign::playTry(int level) {
     const long limit = long(options_.timeLimit * kStepsPerSecond);
     long battleSteps = 0;
     GameScene* battle = liveBattle();
-    while (battle && battleSteps < limit && battle->resultShown < 0) {
+    while (battle && battleSteps < limit && battle->run().resultShown < 0) {
         if (options_.trace && battleSteps % kStepsPerSecond == 0) trace(*battle, battleSteps);
         bot_.update();
         stepOnce();
@@ -110,7 +110,7 @@ Campaign::TryRecord Campaign::playTry(int level) {
     }
     t.battleSeconds = float(battleSteps) / kStepsPerSecond;
     t.taps = bot_.counters().taps;
-    if (!battle || battle->resultShown < 0) {
+    if (!battle || battle->run().resultShown < 0) {
         // Too long: the player gives up through the pause layer.
         eng::log("campaign: level %d left after %.0f s", level + 1, double(t.battleSeconds));
         menus_.leaveBattle();
@@ -185,7 +185,7 @@ void Campaign::dailyVisit(LevelRecord& r) {
 // the store button, then at the basic fruit's upgrade.
 bool Campaign::followStoreLesson() {
     GameScene* b = liveBattle();
-    if (!b || !b->isTutorialLevel || b->tutorialStep != 5) return false;
+    if (!b || !b->run().isTutorialLevel || b->run().tutorialStep != 5) return false;
     // The hand shows once the spotlight has closed in on its button.
     auto handAt = [](int step) {
         GameScene* g = liveBattle();
@@ -284,8 +284,8 @@ bool Campaign::run() {
             r.accuracy = t.accuracy;
             r.durability = t.durability;
             if (GameScene* b = liveBattle()) {
-                r.shots = b->shotCount;
-                r.hits = b->hitCount;
+                r.shots = b->run().shotCount;
+                r.hits = b->run().hitCount;
             }
             inBattle = false;
             if (!liveResult()) continue; // left through the pause layer: on the map
@@ -316,12 +316,12 @@ void Campaign::trace(const GameScene& b, long steps) const {
     const eng::Node* hand = b.getChildByTag(GameScene::kHandTag);
     const auto* wall = b.getChildByTag<Defence>(GameScene::kWallTag);
     int alive = 0;
-    for (const auto& m : b.monsters) alive += (m && m->active && !m->dead) ? 1 : 0;
+    for (const auto& m : b.field().monsters) alive += (m && m->active && !m->dead) ? 1 : 0;
     std::printf("  t=%ld wave %d/%d inGaming %d step %d waiting %d hold %d hand %d monsters %zu active %d "
                 "shots %d/%d taps %d tut %d energy %.0f laser %d/%d sheep %d wall %d props %d/%d\n",
-                steps / kStepsPerSecond, b.waveIndex, b.waveCount, b.inGaming, b.tutorialStep,
-                b.tutorialWaiting, b.waveHold, hand && hand->isVisible(), b.monsters.size(), alive,
-                b.hitCount, b.shotCount, bot_.counters().taps, bot_.counters().tutorialTaps, b.energy,
+                steps / kStepsPerSecond, b.run().waveIndex, b.run().waveCount, b.run().inGaming, b.run().tutorialStep,
+                b.run().tutorialWaiting, b.run().waveHold, hand && hand->isVisible(), b.field().monsters.size(), alive,
+                b.run().hitCount, b.run().shotCount, bot_.counters().taps, bot_.counters().tutorialTaps, b.run().energy,
                 bot_.counters().laserCharges, bot_.counters().laserShots,
                 b.getChildByTag(GameScene::kSpecialBossTag) != nullptr, wall ? wall->hp : 0,
                 Helper::getFrozenNum(), Helper::getKillallNum());

@@ -78,7 +78,7 @@ void FieldView::reset() {
 
 void FieldView::lookAtMonsters(const GameScene& battle, FieldSnapshot& out) {
     ++frame_;
-    for (const auto& ref : battle.monsters) {
+    for (const auto& ref : battle.field().monsters) {
         Monster* m = ref.get();
         if (!m) continue;
         auto [it, added] = known_.try_emplace(m);
@@ -121,12 +121,12 @@ FieldSnapshot FieldView::look() {
         return out;
     const GameScene& b = *battle;
     out.present = true;
-    out.level = b.currentLevel;
-    out.winSize = b.winSize;
+    out.level = b.run().currentLevel;
+    out.winSize = b.winSize();
     out.floorY = 200.0f * scaleNumber;
-    out.started = b.inGaming || b.gameEnded;
-    out.running = b.inGaming && !b.gameEnded && !b.paused;
-    out.resultShown = b.resultShown >= 0 || b.getChildByTag(GameScene::kResultTag);
+    out.started = b.run().inGaming || b.run().gameEnded;
+    out.running = b.run().inGaming && !b.run().gameEnded && !b.run().paused;
+    out.resultShown = b.run().resultShown >= 0 || b.getChildByTag(GameScene::kResultTag);
     lookAtMonsters(b, out);
     if (const eng::Node* sheep = b.getChildByTag(GameScene::kSpecialBossTag)) {
         out.sheep = true;
@@ -136,28 +136,29 @@ FieldSnapshot FieldView::look() {
     const auto* fort = b.getChildByTag<Fort>(GameScene::kFortTag);
     out.laserFort = laser != nullptr;
     out.fortPos = laser ? worldOf(laser) : (fort ? worldOf(fort) : eng::Vec2{});
-    out.normalFort = b.normalFortReady && !b.jiguangReady;
-    out.laserReady = b.jiguangReady && b.jiguangShoutOver;
+    out.normalFort = b.run().normalFortReady && !b.run().jiguangReady;
+    out.laserReady = b.run().jiguangReady && b.run().jiguangShoutOver;
     out.chargeFull = fort && fort->chargeMax > 0 && fort->charge >= fort->chargeMax;
     if (const auto* loaded = b.getChildByTag<Fruit>(GameScene::kLoadedFruitTag)) {
         out.loaded = fruitOf(loaded);
         out.loaded.ready = loaded->ready;
     }
-    if (!b.leftFruits.empty() && b.leftFruits.front()) out.basicType = b.leftFruits.front()->type;
-    for (const auto& f : b.rightFruits) {
+    if (!b.field().leftFruits.empty() && b.field().leftFruits.front())
+        out.basicType = b.field().leftFruits.front()->type;
+    for (const auto& f : b.field().rightFruits) {
         if (!f) continue;
         SeenFruit r = fruitOf(f.get());
         r.ready = f->cooldownLeft < 1; // the cooldown clock is off
         out.rack.push_back(r);
     }
-    out.pause = button(b.pauseButton);
-    out.freeze = button(b.frozenButton);
-    out.killall = button(b.killallButton);
-    out.charge = button(b.chargeButton);
-    out.freezeCount = shownCount(b.frozenButton);
-    out.killallCount = shownCount(b.killallButton);
-    out.freezeIdle = b.frozenCanBeEffect;
-    out.killallIdle = b.killallCanBeEffect;
+    out.pause = button(b.hud().pauseButton);
+    out.freeze = button(b.hud().frozenButton);
+    out.killall = button(b.hud().killallButton);
+    out.charge = button(b.hud().chargeButton);
+    out.freezeCount = shownCount(b.hud().frozenButton);
+    out.killallCount = shownCount(b.hud().killallButton);
+    out.freezeIdle = b.run().frozenCanBeEffect;
+    out.killallIdle = b.run().killallCanBeEffect;
     if (const auto* wall = b.getChildByTag<Defence>(GameScene::kWallTag)) out.wallFrame = wall->frame;
     if (const auto* layer = b.getChildByTag<GamePause>(GameScene::kPauseLayerTag)) {
         out.pauseLayer = true;
@@ -167,6 +168,6 @@ FieldSnapshot FieldView::look() {
     const eng::Node* hand = b.getChildByTag(GameScene::kHandTag);
     out.handShown = hand && hand->isVisible() && hand->getOpacity() > 0;
     if (out.handShown) out.handPoint = worldOf(hand);
-    out.shootingLesson = b.isTutorialLevel && b.inGaming && b.tutorialStep == 0;
+    out.shootingLesson = b.run().isTutorialLevel && b.run().inGaming && b.run().tutorialStep == 0;
     return out;
 }

@@ -113,7 +113,7 @@ bool MenuPlayer::tapNode(const eng::Node* node) {
 
 bool MenuPlayer::tapSpotlight() {
     GameScene* b = liveBattle();
-    const MyClipnode* spot = b ? b->clipNode : nullptr;
+    const MyClipnode* spot = b ? b->hud().clipNode : nullptr;
     if (!spot || !spot->isVisible() || !spot->getMask()) return fail("no spotlight");
     const eng::Rect& hole = spot->getMask()->getTouchRect();
     return tapAt({hole.midX(), hole.midY()});
@@ -188,7 +188,7 @@ MenuPlayer::Start MenuPlayer::startLevel(int level) {
         const bool up = waitUntil(
             [level] {
                 GameScene* b = liveBattle();
-                return b && b->currentLevel == level && b->resultShown < 0;
+                return b && b->run().currentLevel == level && b->run().resultShown < 0;
             },
             30);
         return up ? Start::Started : Start::Failed;
@@ -215,8 +215,8 @@ bool MenuPlayer::resultButton(int tag) {
 
 bool MenuPlayer::leaveBattle() {
     GameScene* b = liveBattle();
-    if (!b || !b->pauseButton) return fail("the battle could not be left");
-    if (!b->getChildByTag(GameScene::kPauseLayerTag) && !tapNode(b->pauseButton))
+    if (!b || !b->hud().pauseButton) return fail("the battle could not be left");
+    if (!b->getChildByTag(GameScene::kPauseLayerTag) && !tapNode(b->hud().pauseButton))
         return fail("the battle could not be left");
     const bool paused = waitUntil(
         [] {
