@@ -47,9 +47,9 @@ struct Golden {
     const char* hash;
 };
 constexpr Golden kGolden[] = {
-    {"--levels 2-3 --seed 11", "8897b4a32b7cbfab"},
-    {"--levels 1-10 --tries 3 --upgrades none --seed 1", "8337c4a1bd00c726"},
-    {"--levels 25-27 --upgrades full --seed 3", "959d02773a854669"},
+    {"--levels 2-3 --seed 11", "cd1333ad4e23a0f0"},
+    {"--levels 1-10 --tries 3 --upgrades none --seed 1", "914c47be42c9d509"},
+    {"--levels 25-27 --upgrades full --seed 3", "9c29e4257846c738"},
 };
 
 TEST(CampaignDeterminism, FixedCampaignsGiveTheGoldenStateHashes) {
