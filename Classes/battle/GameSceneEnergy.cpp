@@ -303,7 +303,7 @@ void GameScene::shoutJiguang(float slope) {
     for (size_t i = field.size(); i-- > 0;) {
         Monster* m = field[i];
         if (!m) break;
-        if (m->hidden || m->dead) continue;
+        if (m->status().hidden || m->status().dead) continue;
         if (beamArea.isCollidWithOBB(sceneBox(m))) m->beAttack(22, 99999, 1.0f);
     }
     if (eng::Node* boss = getChildByTag(kSpecialBossTag)) {

@@ -93,7 +93,7 @@ bool GameScene::checkHitMonsters(Fruit* fruit) {
     for (size_t i = field_.monsters.size(); i-- > 0;) {
         Monster* m = field_.monsters[i];
         if (!m) return false;
-        if (m->hidden || m->dead) continue;
+        if (m->status().hidden || m->status().dead) continue;
         if (!fb.overlaps(boxOf(m))) continue;
         if (!critDrawn) {
             critDrawn = true;
@@ -103,7 +103,7 @@ bool GameScene::checkHitMonsters(Fruit* fruit) {
             hitArea(fruit, crit);
             return true;
         }
-        if (m->diving) continue;
+        if (m->status().diving) continue;
         m->beAttack(skill, damage, crit);
         return true;
     }
@@ -114,7 +114,7 @@ void GameScene::hitArea(Fruit* fruit, float crit) {
     const eng::Vec2 at = fruit->getPosition();
     // A monster that has not shown up is never hit, however close the blast.
     for (auto& m : checkInContain(field_.monsters, at, 100 * scaleNumber)) {
-        if (!m->dead && !m->hidden) m->beAttack(fruit->type, fruit->levelData.power, crit);
+        if (!m->status().dead && !m->status().hidden) m->beAttack(fruit->type, fruit->levelData.power, crit);
     }
     const float s = scaleNumber;
     if (fruit->type == 13 || fruit->type == 14) {
@@ -155,19 +155,19 @@ void GameScene::defenceBeAttacting(float damage, Monster* monster) {
     }
     if (!monster || monster->type == 9 || monster->type == 13 || monster->type == 17) return;
     const float back = w ? w->returnDamage(damage) : 0;
-    if (back > 0 && !monster->dead) monster->beAttack(23, static_cast<int>(back), 1.0f);
+    if (back > 0 && !monster->status().dead) monster->beAttack(23, static_cast<int>(back), 1.0f);
 }
 
 void GameScene::checkInAttackPosition() {
     for (const auto& m : field_.monsters) {
-        if (m && m->arrived) return;
+        if (m && m->status().arrived) return;
     }
     if (run_.warningShown) showWarningEnd();
 }
 
 bool GameScene::checkInAttack() const {
     for (const auto& m : field_.monsters) {
-        if (m && m->active) return true;
+        if (m && m->status().active) return true;
     }
     return false;
 }

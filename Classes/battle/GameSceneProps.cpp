@@ -127,7 +127,7 @@ void GameScene::playFrozenAll() {
     for (size_t i = field.size(); i-- > 0;) {
         Monster* m = field[i];
         if (!m) break;
-        if (!m->active || m->dead) continue;
+        if (!m->status().active || m->status().dead) continue;
         m->beAttack(20, 0, 1.0f);
         reached = true;
     }
@@ -151,9 +151,9 @@ int GameScene::playKillAll() {
     for (size_t i = field.size(); i-- > 0;) {
         Monster* m = field[i];
         if (!m) break;
-        if (!m->active || m->dead || m->meteorTargets <= 0) continue;
+        if (!m->status().active || m->status().dead || m->status().meteorTargets <= 0) continue;
         run_.killallCanBeEffect = false;
-        m->meteorTargets -= 1;
+        m->takeMeteor();
         auto meteor = eng::Sprite::createWithSpriteFrameName("aerolite0_0.png");
         if (!meteor) {
             eng::log("battle: no meteor frame");
@@ -190,7 +190,7 @@ void GameScene::playAerolite1(eng::Node* meteor, int index) {
     for (size_t i = field.size(); i-- > 0;) {
         Monster* m = field[i];
         if (!m) break;
-        if (m->active && !m->dead) m->beAttack(21, 9999999, 1.0f);
+        if (m->status().active && !m->status().dead) m->beAttack(21, 9999999, 1.0f);
     }
 }
 
@@ -338,7 +338,7 @@ void GameScene::revive() {
     if (playKillAll() > 0) return;
     const MonsterList field(field_.monsters);
     for (const auto& m : field) {
-        if (m && m->active && !m->dead) m->beAttack(21, 9999999, 1.0f);
+        if (m && m->status().active && !m->status().dead) m->beAttack(21, 9999999, 1.0f);
     }
 }
 

@@ -39,26 +39,20 @@ eng::RefPtr<Monster> Monster::createWithFrameName(int t, int levelIndex, bool bo
 Monster::~Monster() = default;
 
 void Monster::monsterInit(int t, int levelIndex, bool boss) {
-    hidden = true;
-    active = false;
-    showTicks = 0;
+    status_ = MonsterStatus{};
     isBoss = boss;
-    hurting = false;
     type = MonsterStats::clampType(t);
     MonsterStats::set_mo_level_data(&levelData, type, levelIndex, boss);
     if (boss) setScale(2.0f);
     char base[48];
     std::snprintf(base, sizeof base, "monster/%s%d", MonsterStats::kindWord(type), type % 4);
     createSkeleton(std::string(base) + ".json", std::string(base) + ".atlas", 1.0f, false);
-    slowed = burningOn = frozen = poisoned = dizzy = raged = false;
-    slowRate = 0;
-    dead = arrived = rebornDone = false;
+    rebornDone = false;
     const MonsterSheet& sheet = MonsterStats::sheet(type);
-    blockCharges = sheet.block;
-    dodgeChance = sheet.dodge;
-    eatCharges = sheet.eat;
-    meteorTargets = sheet.meteors;
-    diving = type >= 12 && type <= 15;
+    status_.blockCharges = sheet.block;
+    status_.eatCharges = sheet.eat;
+    status_.meteorTargets = sheet.meteors;
+    status_.diving = type >= 12 && type <= 15;
     maxHp = levelData.hp;
 }
 
@@ -126,17 +120,17 @@ void Monster::isAttacking() {
 }
 
 void Monster::showUpLogic(float) {
-    if (showTicks >= showDelay) {
+    if (status_.showTicks >= showDelay) {
         setVisible(true);
-        hidden = false;
-        active = true;
+        status_.hidden = false;
+        status_.active = true;
         moveBySpeed(37);
         unschedule("showUpLogic");
         GameScene* battle = GameScene::getinstance();
         if (!battle || !battle->run().isTutorialLevel)
             schedule([this](float dt) { moveLogic(dt); }, "moveLogic", 0.05f);
         if (type == 12 || type == 13 || type == 15) {
-            diving = true;
+            status_.diving = true;
             schedule([this](float dt) { sneakingLogic(dt); }, "sneakingLogic", 3.0f);
         }
         playShowupAnimation();
@@ -144,11 +138,11 @@ void Monster::showUpLogic(float) {
         if (battle && battle->run().currentLevel == 0 && battle->run().waveIndex == 0)
             battle->showToturialHand();
     }
-    showTicks += 1;
+    status_.showTicks += 1;
 }
 
 void Monster::moveBySpeed(int speed) {
-    if (frozen || arrived || speed <= 0) return;
+    if (status_.frozen || status_.arrived || speed <= 0) return;
     stopActionByTag(kWalkActionTag);
     const float duration = std::fabs(target.y - getPositionY()) / static_cast<float>(speed);
     auto walk = eng::MoveTo::create(duration, target);
@@ -158,7 +152,7 @@ void Monster::moveBySpeed(int speed) {
 
 void Monster::moveLogic(float) {
     if (static_cast<int>(getPositionY()) > static_cast<int>(target.y)) return;
-    arrived = true;
+    status_.arrived = true;
     unschedule("moveLogic");
     startAttackClock();
     stopActionByTag(kWalkActionTag);
@@ -178,7 +172,7 @@ void Monster::startAttackClock() {
 }
 
 void Monster::attacking(float) {
-    if (frozen || dizzy) return;
+    if (status_.frozen || status_.dizzy) return;
     UnitFx::playEffect(effect_attack);
     playAttackAnimation();
     attackBase();

@@ -3,6 +3,7 @@
 // a health bar and the enemy's whole state. Movement and attacks are in Monster.cpp,
 // damage and status effects in MonsterDamage.cpp, hit pictures in MonsterFeedback.cpp,
 // abilities in MonsterAbilities.cpp.
+#include <functional>
 #include <vector>
 
 #include "data/mo_level.h"
@@ -11,6 +12,29 @@
 
 class Monster;
 using MonsterList = std::vector<eng::RefPtr<Monster>>;
+
+/// What a monster goes through in a battle: its show-up, its walk, the hits and the status
+/// effects. Creation and a rebirth start from a fresh one.
+struct MonsterStatus {
+    bool hidden = true;   ///< not shown up yet: nothing hits it
+    bool active = false;  ///< shown up: the props reach it
+    int showTicks = 0;    ///< show-up ticks counted so far
+    bool arrived = false; ///< at its stop point, attacking
+    bool dead = false;
+    bool hurting = false; ///< its hurt animation is playing
+    bool raged = false;
+    bool diving = false; ///< under ground: single-target fruits pass it by
+    bool frozen = false, slowed = false, burning = false, poisoned = false, dizzy = false;
+    float frozenTime = 0, slowTime = 0, slowRate = 0;
+    float burnTime = 0, burnDamage = 0;
+    int burnTicks = 0;
+    float poisonTime = 0, poisonDamage = 0;
+    int poisonTicks = 0;
+    float dizzyTime = 0;
+    int blockCharges = 0, eatCharges = 0; ///< one-shot defences left
+    int meteorTargets = 1;                ///< kill-all meteors it can still receive
+    bool icePending = false;              ///< its ice animation has not finished yet
+};
 
 class Monster : public eng::Sprite {
 public:
@@ -66,6 +90,8 @@ public:
     void burning(float dt);
     void poisoning(float dt);
     void createDrops();
+    /// A kill-all meteor is on its way: one fewer it can still receive.
+    void takeMeteor() { status_.meteorTargets -= 1; }
 
     // --- feedback pictures (MonsterFeedback.cpp) -----------------------------------
     void playBettackDamageAnimation(bool big, int amount);
@@ -91,32 +117,19 @@ public:
     void rebone();
     void checkRage();
 
+    /// The monster's status, read-only; tests arrange one through arrangeStatus.
+    const MonsterStatus& status() const { return status_; }
+    /// Tests arrange a status through this one door; the game never calls it.
+    void arrangeStatus(const std::function<void(MonsterStatus&)>& change) { change(status_); }
+
     int type = 0;
     mo_level levelData;
-    int showDelay = 0;
-    bool hidden = true;
-    bool active = false;
-    eng::Vec2 target;
-    int showTicks = 0;
+    int showDelay = 0;                  ///< 0.9 s ticks before it shows up; set by the creator
+    eng::Vec2 target;                   ///< the stop point at the wall end of its walk; set by the creator
     MonsterList* parentArray = nullptr; ///< the battle's list; not owned
-    bool dead = false;
-    int blockCharges = 0, dodgeChance = 0, eatCharges = 0;
-    bool raged = false;
-    bool diving = false;
-    bool arrived = false;
     bool isBoss = false;
-    int meteorTargets = 1;
-    bool hurting = false;
-    bool frozen = false, slowed = false, burningOn = false, poisoned = false, dizzy = false;
-    float frozenTime = 0, slowTime = 0, slowRate = 0;
-    float burnTime = 0, burnDamage = 0;
-    int burnTicks = 0;
-    float poisonTime = 0, poisonDamage = 0;
-    int poisonTicks = 0;
-    float dizzyTime = 0;
     int maxHp = 0;
     bool rebornDone = false;
-    bool icePending = false; ///< its ice animation has not finished yet
     eng::RefPtr<eng::SkeletonAnimation> skeleton;
     float bodyWidth = 0, bodyHeight = 0;
 
@@ -130,6 +143,8 @@ protected:
     ENG_ALLOW_CREATE
 
 private:
+    MonsterStatus status_;
+
     void createSkeleton(const std::string& json, const std::string& atlas, float scale, bool rebirthVariant);
     void fireProjectile(bool rebirthVariant);
     void startAttackClock();
@@ -141,7 +156,7 @@ private:
     /// (int)((1 - slowRate) x 37), doubled for a raged type 8 or 11.
     int slowSpeed() const;
     void removeIce();
-    bool ragedRunner() const { return raged && (type == 8 || type == 11); }
+    bool ragedRunner() const { return status_.raged && (type == 8 || type == 11); }
     float reductionFactor() const;
     void die(int skill);
     void removeFromBattle();

@@ -14,7 +14,7 @@
 void Monster::playEat() {
     UnitFx::playEffect(effect_tunshi);
     stopActionByTag(kWalkActionTag);
-    if (frozen) return;
+    if (status_.frozen) return;
     playEatAnimation();
     runAction(eng::Sequence::create(eng::DelayTime::create(1.5f),
                                     eng::CallFunc::create([this] { moveBySpeed(37); }),
@@ -26,8 +26,8 @@ void Monster::playEatAnimation() {
 }
 
 void Monster::checkRage() {
-    if (raged || (type != 8 && type != 9 && type != 11)) return;
-    raged = true;
+    if (status_.raged || (type != 8 && type != 9 && type != 11)) return;
+    status_.raged = true;
     if (type == 8 || type == 11) moveBySpeed(74);
     if (type == 9 || type == 11) levelData.attack *= 2;
     auto ring = eng::Sprite::create("game/jiasuquan1.png");
@@ -38,15 +38,15 @@ void Monster::checkRage() {
 }
 
 void Monster::sneakingLogic(float) {
-    if (frozen) return;
-    if (diving) {
-        diving = false;
+    if (status_.frozen) return;
+    if (status_.diving) {
+        status_.diving = false;
         stopsneaking();
         if (getPositionY() <= target.y) unschedule("sneakingLogic");
         return;
     }
-    diving = true;
-    if (!hurting) sneaking();
+    status_.diving = true;
+    if (!status_.hurting) sneaking();
 }
 
 void Monster::sneaking() {
@@ -60,8 +60,8 @@ void Monster::stopsneaking() {
 }
 
 void Monster::callMonsterBase(float) {
-    diving = false;
-    if (frozen) return;
+    status_.diving = false;
+    if (status_.frozen) return;
     playCallMonsterAnimation();
     const long r = lrand48();
     const float x = static_cast<float>(lrand48() % 440 + 40) * scaleNumber + static_cast<float>(offset_w);
@@ -90,16 +90,8 @@ void Monster::playCallMonsterAnimation() {
 }
 
 void Monster::rebone() {
-    hidden = true;
-    active = false;
-    showTicks = showDelay = 0;
-    hurting = false;
-    frozen = slowed = burningOn = poisoned = dizzy = false;
-    slowRate = 0;
-    raged = dead = false;
-    blockCharges = 0;
-    diving = arrived = false;
-    meteorTargets = 1;
+    status_ = MonsterStatus{};
+    showDelay = 0;
     levelData.hp = type == 16   ? static_cast<int>(static_cast<float>(maxHp) * 0.5f)
                    : type == 17 ? static_cast<int>(static_cast<float>(maxHp) * 0.8f)
                                 : maxHp;

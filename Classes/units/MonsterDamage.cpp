@@ -22,7 +22,7 @@ int drawInRange(const int32_t range[2]) {
 void Monster::beAttack(int skill, int damage, float multiplier) {
     eng::RefPtr<Monster> keep(this);
     caSkills(skill, damage);
-    if (dead) return;
+    if (status_.dead) return;
     caDamage(skill, damage, false, multiplier);
 }
 
@@ -30,34 +30,34 @@ void Monster::caSkills(int skill, int damage) {
     const long r = lrand48() % 100;
     auto slow = [this](float rate) {
         stopSlowing(0);
-        slowRate = rate;
-        slowTime = 3;
-        slowed = true;
+        status_.slowRate = rate;
+        status_.slowTime = 3;
+        status_.slowed = true;
         playSlowAnimation();
-        scheduleOnce([this](float dt) { stopSlowing(dt); }, slowTime, "stopSlowing");
+        scheduleOnce([this](float dt) { stopSlowing(dt); }, status_.slowTime, "stopSlowing");
     };
     auto freeze = [this](float seconds, bool release) {
         stopFrozen(0);
-        frozenTime = seconds;
-        frozen = true;
+        status_.frozenTime = seconds;
+        status_.frozen = true;
         playFrozenAnimation();
-        if (release) scheduleOnce([this](float dt) { stopFrozen(dt); }, frozenTime, "stopFrozen");
+        if (release) scheduleOnce([this](float dt) { stopFrozen(dt); }, status_.frozenTime, "stopFrozen");
     };
     auto burn = [this](float tick) {
         stopburning();
-        burnTime = 3;
-        burnDamage = tick;
-        burnTicks = 0;
-        burningOn = true;
+        status_.burnTime = 3;
+        status_.burnDamage = tick;
+        status_.burnTicks = 0;
+        status_.burning = true;
         playboomAnimation();
         schedule([this](float dt) { burning(dt); }, "burning", 1.0f);
     };
     auto poison = [this](float tick) {
         stoppoisoning();
-        poisonTime = 3;
-        poisonDamage = tick;
-        poisonTicks = 0;
-        poisoned = true;
+        status_.poisonTime = 3;
+        status_.poisonDamage = tick;
+        status_.poisonTicks = 0;
+        status_.poisoned = true;
         schedule([this](float dt) { poisoning(dt); }, "poisoning", 1.0f);
     };
     const float power = static_cast<float>(damage);
@@ -87,10 +87,10 @@ void Monster::caSkills(int skill, int damage) {
     case 18:
     case 19:
         stopDizzining(0);
-        dizzyTime = 3;
-        dizzy = true;
+        status_.dizzyTime = 3;
+        status_.dizzy = true;
         playDizzinessAnimation();
-        schedule([this](float dt) { stopDizzining(dt); }, "stopDizzining", dizzyTime);
+        schedule([this](float dt) { stopDizzining(dt); }, "stopDizzining", status_.dizzyTime);
         break;
     case 20: {
         GameScene* battle = GameScene::getinstance();
@@ -109,19 +109,20 @@ void Monster::caDamage(int skill, int damage, bool isTick, float multiplier) {
     eng::RefPtr<Monster> keep(this);
     float amount = static_cast<float>(damage) * (1 - reductionFactor()) * multiplier;
     const bool plain = !ignoresDefences(skill);
-    if (plain && blockCharges > 0 && eatCharges == 0 && !isTick) {
-        blockCharges -= 1;
+    if (plain && status_.blockCharges > 0 && status_.eatCharges == 0 && !isTick) {
+        status_.blockCharges -= 1;
         playParryAnimation();
         amount = 0;
     }
     const long draw = lrand48();
+    const int dodgeChance = MonsterStats::sheet(type).dodge;
     if (plain && !isTick && dodgeChance > 0 && draw % 100 < dodgeChance) {
         eng::log("miss miss missssssssssssssss");
         playMissAnimation();
         amount = 0;
     }
-    if (plain && eatCharges > 0 && !isTick) {
-        eatCharges -= 1;
+    if (plain && status_.eatCharges > 0 && !isTick) {
+        status_.eatCharges -= 1;
         playEat();
         amount = 0;
     }
@@ -134,7 +135,8 @@ void Monster::caDamage(int skill, int damage, bool isTick, float multiplier) {
         playBettackDamageAnimation(multiplier > 1.0f, static_cast<int>(amount));
         if (levelData.hp > 0) {
             if (skill < 16 || skill > 19) {
-                if (type >= 12 && type <= 15 && diving) eng::log("don't play!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!");
+                if (type >= 12 && type <= 15 && status_.diving)
+                    eng::log("don't play!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!");
                 else playBeAttackedAnimation();
             }
             updatebloodprogress();
@@ -148,11 +150,11 @@ void Monster::caDamage(int skill, int damage, bool isTick, float multiplier) {
 }
 
 void Monster::die(int skill) {
-    dead = true;
+    status_.dead = true;
     stopAllActions();
     unscheduleAllCallbacks();
-    if (auto* battle = GameScene::getinstance(); battle && icePending) {
-        icePending = false;
+    if (auto* battle = GameScene::getinstance(); battle && status_.icePending) {
+        status_.icePending = false;
         battle->iceAnimationEnded();
     }
     UnitFx::addParticle(getParent(), "lizixiaoguo/disappear.plist", getPosition(), 1);
@@ -202,15 +204,15 @@ void Monster::createDrops() {
 
 void Monster::stopSlowing(float x) {
     unschedule("stopSlowing");
-    slowed = false;
-    slowTime = 0;
-    slowRate = 0;
+    status_.slowed = false;
+    status_.slowTime = 0;
+    status_.slowRate = 0;
     if (x != 0) moveBySpeed(ragedRunner() ? 74 : 37);
 }
 
 void Monster::stopFrozen(float x) {
-    frozenTime = 0;
-    frozen = false;
+    status_.frozenTime = 0;
+    status_.frozen = false;
     unschedule("stopFrozen");
     removeIce();
     if (skeleton) skeleton->resume();
@@ -225,8 +227,8 @@ void Monster::stopFrozen(float x) {
 }
 
 void Monster::stopDizzining(float x) {
-    if (frozen) return;
-    dizzy = false;
+    if (status_.frozen) return;
+    status_.dizzy = false;
     unschedule("stopDizzining");
     if (x == 0) return;
     moveBySpeed(walkSpeedAfterHurt());
@@ -235,36 +237,36 @@ void Monster::stopDizzining(float x) {
 
 void Monster::stopburning() {
     unschedule("burning");
-    burnTime = burnDamage = 0;
-    burnTicks = 0;
-    burningOn = false;
+    status_.burnTime = status_.burnDamage = 0;
+    status_.burnTicks = 0;
+    status_.burning = false;
 }
 
 void Monster::stoppoisoning() {
     unschedule("poisoning");
-    poisonTime = poisonDamage = 0;
-    poisonTicks = 0;
-    poisoned = false;
+    status_.poisonTime = status_.poisonDamage = 0;
+    status_.poisonTicks = 0;
+    status_.poisoned = false;
 }
 
 // A tick that kills (or brings a rebirth) ends here: the monster's state is no longer
 // this effect's.
 void Monster::burning(float) {
     eng::RefPtr<Monster> keep(this);
-    caDamage(-1, static_cast<int>(burnDamage), true, 1.0f);
-    if (dead || hidden) return;
-    burnTicks += 1;
+    caDamage(-1, static_cast<int>(status_.burnDamage), true, 1.0f);
+    if (status_.dead || status_.hidden) return;
+    status_.burnTicks += 1;
     UnitFx::addParticle(this, "lizixiaoguo/ranshao.plist",
                         {getContentSize().width / 2, -0.2f * getContentSize().height}, 0, 0.7f);
-    if (static_cast<float>(burnTicks) >= burnTime) stopburning();
+    if (static_cast<float>(status_.burnTicks) >= status_.burnTime) stopburning();
 }
 
 void Monster::poisoning(float) {
     eng::RefPtr<Monster> keep(this);
-    caDamage(-1, static_cast<int>(poisonDamage), true, 1.0f);
-    if (dead || hidden) return;
-    poisonTicks += 1;
+    caDamage(-1, static_cast<int>(status_.poisonDamage), true, 1.0f);
+    if (status_.dead || status_.hidden) return;
+    status_.poisonTicks += 1;
     UnitFx::addParticle(this, "lizixiaoguo/zhongdu.plist",
                         {getContentSize().width / 2, getContentSize().height / 2});
-    if (static_cast<float>(poisonTicks) >= poisonTime) stoppoisoning();
+    if (static_cast<float>(status_.poisonTicks) >= status_.poisonTime) stoppoisoning();
 }

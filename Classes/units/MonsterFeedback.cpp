@@ -87,26 +87,26 @@ void Monster::playboomAnimation() {
 
 // The slow's factor carries over: a slowed monster resumes slowed.
 int Monster::walkSpeedAfterHurt() const {
-    return static_cast<int>((1 - slowRate) * static_cast<float>(ragedRunner() ? 100 : 37));
+    return static_cast<int>((1 - status_.slowRate) * static_cast<float>(ragedRunner() ? 100 : 37));
 }
 
 int Monster::slowSpeed() const {
-    const int speed = static_cast<int>((1 - slowRate) * 37);
+    const int speed = static_cast<int>((1 - status_.slowRate) * 37);
     return ragedRunner() ? speed * 2 : speed;
 }
 
 void Monster::playBeAttackedAnimation() {
-    hurting = true;
-    if (!arrived) stopActionByTag(kWalkActionTag);
-    if (frozen) return;
+    status_.hurting = true;
+    if (!status_.arrived) stopActionByTag(kWalkActionTag);
+    if (status_.frozen) return;
     if (skeleton) {
         auto entry = skeleton->setAnimation(0, animationName("_gethurt"), false);
         if (entry) {
             // A bug hurt while surfaced stands up again; its dive cycle walks it on.
             skeleton->setTrackCompleteListener(entry, [this](int, int) {
                 const bool bug = type >= 12 && type <= 15;
-                hurting = false;
-                if (bug && !diving) {
+                status_.hurting = false;
+                if (bug && !status_.diving) {
                     if (skeleton) skeleton->addAnimation(0, animationName("_waiting"), true);
                     return;
                 }
@@ -115,7 +115,7 @@ void Monster::playBeAttackedAnimation() {
             });
         }
     }
-    if (arrived || frozen || (type >= 12 && type <= 15)) return;
+    if (status_.arrived || status_.frozen || (type >= 12 && type <= 15)) return;
     runAction(eng::Sequence::create(eng::DelayTime::create(0.8f),
                                     eng::CallFunc::create([this] { moveBySpeed(walkSpeedAfterHurt()); })));
 }
@@ -123,8 +123,8 @@ void Monster::playBeAttackedAnimation() {
 void Monster::removeIce() {
     if (!getChildByTag(kIceTag)) return;
     removeChildByTag(kIceTag);
-    if (icePending) {
-        icePending = false;
+    if (status_.icePending) {
+        status_.icePending = false;
         if (auto* battle = GameScene::getinstance()) battle->iceAnimationEnded();
     }
 }
@@ -146,13 +146,13 @@ void Monster::playFrozenAnimation() {
     const float dy = type == 19 ? -20 * scaleNumber : 0;
     ice->setPosition(getContentSize().width / 2, -getContentSize().height + dy);
     addChild(ice, 1, kIceTag);
-    icePending = true;
+    status_.icePending = true;
     if (auto* battle = GameScene::getinstance()) battle->iceAnimationStarted();
     eng::RefPtr<Monster> self(this);
     ice->runAction(eng::Sequence::create(eng::Animate::create(eng::Animation::create(frames, 0.15f)),
                                          eng::CallFunc::create([self] {
-                                             if (!self->icePending) return;
-                                             self->icePending = false;
+                                             if (!self->status_.icePending) return;
+                                             self->status_.icePending = false;
                                              if (auto* battle = GameScene::getinstance())
                                                  battle->iceAnimationEnded();
                                          })));

@@ -56,7 +56,7 @@ TEST_F(BotField, APlayersTapRateAndReactionHoldForEveryShot) {
     long firstShowUp = -1;
     for (long frame = 0; b && b->run().resultShown < 0 && frame < 240L * 60; ++frame) {
         for (const auto& m : b->field().monsters)
-            if (firstShowUp < 0 && m && !m->hidden) firstShowUp = frame;
+            if (firstShowUp < 0 && m && !m->status().hidden) firstShowUp = frame;
         const int before = b->run().shotCount;
         bot.update();
         session_->step();

@@ -105,8 +105,10 @@ Monster* BattleTest::placeMonster(int type, float x, float y, bool boss) {
     if (!m || !battle) return nullptr;
     m->setPosition(x, y);
     m->target = {x, y};
-    m->hidden = false;
-    m->active = true;
+    m->arrangeStatus([&](MonsterStatus& s) {
+        s.hidden = false;
+        s.active = true;
+    });
     battle->addChild(m, 1);
     m->setBottomY();
     battle->addMonster(m);

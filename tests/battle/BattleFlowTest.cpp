@@ -109,12 +109,12 @@ TEST_F(BattleTest, WarningEndsWhenNoMonsterStandsAtTheWall) {
     GameScene* battle = startBattle(5);
     Monster* m = placeMonster(0, 240, 187);
     stepUntilRunning();
-    m->arrived = true;
+    m->arrangeStatus([&](MonsterStatus& s) { s.arrived = true; });
     battle->defenceBeAttacting(10, m);
     EXPECT_TRUE(battle->getChildByTag(GameScene::kWarningTag));
     steps(1);
     EXPECT_TRUE(battle->run().warningShown);
-    m->arrived = false;
+    m->arrangeStatus([&](MonsterStatus& s) { s.arrived = false; });
     steps(1);
     EXPECT_FALSE(battle->run().warningShown);
     EXPECT_FALSE(battle->getChildByTag(GameScene::kWarningTag));

@@ -54,14 +54,14 @@ TEST_F(BattleTest, MonstersAppearAfterTheirDelayInShowUpTicks) {
     for (int n = 1; n <= 54 * 6 + 2; ++n) {
         steps(1);
         for (int i = 0; i < 3; ++i) {
-            if (shownAt[i] < 0 && !ms[i]->hidden) shownAt[i] = n;
+            if (shownAt[i] < 0 && !ms[i]->status().hidden) shownAt[i] = n;
         }
     }
     EXPECT_EQ(shownAt[0], 54);
     EXPECT_EQ(shownAt[1], 54 * 3);
     EXPECT_EQ(shownAt[2], 54 * 6);
     EXPECT_TRUE(ms[2]->isVisible());
-    EXPECT_TRUE(ms[2]->active);
+    EXPECT_TRUE(ms[2]->status().active);
 }
 
 TEST_F(BattleTest, StopHeightsByTypeAndTutorialWaves) {
@@ -200,7 +200,7 @@ TEST_F(BattleTest, CherryPassesADivingMonsterAndALilyHitsIt) {
     writeLevel(5, {{FixtureMonster{}}});
     GameScene* battle = startBattle(5);
     Monster* bug = placeMonster(12, 240, 400, true);
-    ASSERT_TRUE(bug && bug->diving);
+    ASSERT_TRUE(bug && bug->status().diving);
     const int hp = bug->levelData.hp;
     for (int type : {0, 8}) {
         battle->changeToSpecialFruit(type, 0);
@@ -226,8 +226,10 @@ TEST_F(BattleTest, AnAreaBlastSparesMonstersThatHaveNotShownUp) {
     Monster* shown = placeMonster(0, 240, 400, true);
     eng::RefPtr<Monster> hidden = placeMonster(0, 260, 440);
     ASSERT_TRUE(shown && hidden);
-    hidden->hidden = true;
-    hidden->active = false;
+    hidden->arrangeStatus([&](MonsterStatus& s) {
+        s.hidden = true;
+        s.active = false;
+    });
     const int hp = shown->levelData.hp;
     battle->changeToSpecialFruit(8, 0);
     eng::Vec2 p(240, 700);
@@ -236,7 +238,7 @@ TEST_F(BattleTest, AnAreaBlastSparesMonstersThatHaveNotShownUp) {
     battle->field().bullets.back()->setPosition(240, 400);
     battle->checkbullets();
     EXPECT_LT(shown->levelData.hp, hp);
-    EXPECT_FALSE(hidden->dead);
+    EXPECT_FALSE(hidden->status().dead);
     EXPECT_EQ(hidden->levelData.hp, hidden->maxHp);
     EXPECT_EQ(battle->field().monsters.size(), 2u);
 }
@@ -291,7 +293,7 @@ TEST_F(BattleTest, ClearingTheLastWaveShowsVictoryEightTenthsLater) {
         ASSERT_EQ(battle->field().monsters.size(), 1u);
         EXPECT_EQ(battle->run().waveIndex, wave);
         eng::RefPtr<Monster> m = battle->field().monsters[0];
-        m->hidden = false;
+        m->arrangeStatus([&](MonsterStatus& s) { s.hidden = false; });
         m->beAttack(21, 9999999, 1.0f);
         EXPECT_TRUE(battle->field().monsters.empty());
     }
@@ -341,8 +343,8 @@ TEST_F(BattleTest, BoughtReviveRestoresTheWallAndClearsTheField) {
     EXPECT_FALSE(battle->run().gameEnded);
     EXPECT_EQ(wall->hp, wall->maxHp);
     EXPECT_TRUE(wall->invincible);
-    steps(18);            // the meteors land
-    EXPECT_TRUE(m->dead); // the kill-all blow ignores its eat and block charges
+    steps(18);                     // the meteors land
+    EXPECT_TRUE(m->status().dead); // the kill-all blow ignores its eat and block charges
     EXPECT_EQ(battle->run().waveIndex, 0);
 }
 
@@ -378,9 +380,9 @@ TEST_F(BattleTest, ProjectileStrikesAfterItsShooterDied) {
         ++n;
     }
     ASSERT_TRUE(battle->getChildByTag(GameScene::kProjectileTag)) << "no projectile";
-    EXPECT_TRUE(shooter->arrived);
+    EXPECT_TRUE(shooter->status().arrived);
     shooter->beAttack(21, 9999999, 1.0f);
-    EXPECT_TRUE(shooter->dead);
+    EXPECT_TRUE(shooter->status().dead);
     EXPECT_EQ(wall->hp, wall->maxHp);
     int flight = 0;
     while (wall->hp == wall->maxHp && flight < 300) {

@@ -29,8 +29,10 @@ protected:
         if (!m) return nullptr;
         m->setPosition(240, y);
         m->target = {240, 187};
-        m->hidden = false;
-        m->active = true;
+        m->arrangeStatus([&](MonsterStatus& s) {
+            s.hidden = false;
+            s.active = true;
+        });
         stage()->addChild(m);
         m->setBottomY();
         m->moveBySpeed(37);
@@ -53,7 +55,7 @@ TEST_F(AbilityTest, AnEaterBitesPausesOneAndAHalfSecondsThenWalksOn) {
         const int hp = m->levelData.hp;
         m->beAttack(0, 10, 1.0f);
         EXPECT_EQ(m->levelData.hp, hp);
-        EXPECT_EQ(m->eatCharges, 0);
+        EXPECT_EQ(m->status().eatCharges, 0);
         EXPECT_FALSE(walking(m));
         EXPECT_EQ(animationOf(m), bite);
         steps(89);
@@ -68,8 +70,8 @@ TEST_F(AbilityTest, AnEaterBitesPausesOneAndAHalfSecondsThenWalksOn) {
 TEST_F(AbilityTest, AFrozenEaterStaysPut) {
     Monster* m = walker(4);
     m->beAttack(7, 10, 1.0f); // the freeze comes first, then the bite is eaten
-    EXPECT_TRUE(m->frozen);
-    EXPECT_EQ(m->eatCharges, 0);
+    EXPECT_TRUE(m->status().frozen);
+    EXPECT_EQ(m->status().eatCharges, 0);
     EXPECT_EQ(walked(m, 120), 0.0f);
 }
 
@@ -87,7 +89,7 @@ TEST_F(AbilityTest, RageByTypeAfterAHitThatDoesNoDamage) {
         const int attack = m->levelData.attack;
         const size_t children = m->getChildrenCount();
         m->beAttack(0, 0, 1.0f);
-        EXPECT_EQ(m->raged, c.rages);
+        EXPECT_EQ(m->status().raged, c.rages);
         EXPECT_EQ(m->levelData.attack, attack * c.attackFactor);
         EXPECT_NEAR(walked(m, 30), c.speed / 2.0f, 0.5f);
         m->beAttack(0, 0, 1.0f); // rage starts once
@@ -111,7 +113,7 @@ TEST_F(AbilityTest, ARagedRunnerIsFasterWhenSlowedAndAfterAHurt) {
     Monster* m = walker(8);
     m->beAttack(0, 0, 1.0f);
     m->beAttack(5, 0, 1.0f); // slowed to 0.8: (int)(0.8 x 37) doubled
-    EXPECT_TRUE(m->slowed);
+    EXPECT_TRUE(m->status().slowed);
     EXPECT_NEAR(walked(m, 30), 58 / 2.0f, 0.5f);
     m->levelData.hp = 1000;
     m->beAttack(0, 1, 1.0f); // a hurt stops it for 0.8 s, then it runs at 100, slowed
@@ -137,7 +139,7 @@ TEST_F(AbilityTest, AWalkRestartedAfterAnInterruptionKeepsTheSlow) {
             m->beAttack(5, 0, 1.0f);
         }
         steps(c.restartAt - std::max(c.slowAt, 0) + 2);
-        ASSERT_TRUE(m->slowed);
+        ASSERT_TRUE(m->status().slowed);
         EXPECT_NEAR(walked(m, 20), 29 * 20 / 60.0f, 0.5f);
         m->removeFromParent();
     }
@@ -145,28 +147,28 @@ TEST_F(AbilityTest, AWalkRestartedAfterAnInterruptionKeepsTheSlow) {
 
 TEST_F(AbilityTest, ARagedMonsterAtTheWallDoesNotMove) {
     Monster* m = walker(8, 187);
-    m->arrived = true;
+    m->arrangeStatus([&](MonsterStatus& s) { s.arrived = true; });
     m->beAttack(0, 0, 1.0f);
-    EXPECT_TRUE(m->raged);
+    EXPECT_TRUE(m->status().raged);
     EXPECT_EQ(walked(m, 30), 0.0f);
 }
 
 TEST_F(AbilityTest, ABugDivesThreeSecondsAndSurfacesThree) {
     Monster* m = walker(12, 700);
-    m->hidden = true;
+    m->arrangeStatus([&](MonsterStatus& s) { s.hidden = true; });
     m->isAttacking();
     steps(kTick);
-    ASSERT_FALSE(m->hidden);
-    EXPECT_TRUE(m->diving);
+    ASSERT_FALSE(m->status().hidden);
+    EXPECT_TRUE(m->status().diving);
     EXPECT_GT(walked(m, kCycle - 1), 0.0f);
     steps(1);
-    EXPECT_FALSE(m->diving);
+    EXPECT_FALSE(m->status().diving);
     EXPECT_FALSE(walking(m));
     EXPECT_EQ(animationOf(m), "bug1_waiting");
     EXPECT_TRUE(m->skeleton->isCurrentAnimationLooping());
     EXPECT_EQ(walked(m, kCycle - 1), 0.0f);
     steps(1);
-    EXPECT_TRUE(m->diving);
+    EXPECT_TRUE(m->status().diving);
     EXPECT_TRUE(walking(m));
     EXPECT_EQ(animationOf(m), "bug1_walking");
 }
@@ -175,21 +177,21 @@ TEST_F(AbilityTest, ABugHitWhileSurfacedWalksOnAndKeepsItsCycle) {
     for (int type : {12, 13}) {
         SCOPED_TRACE(type);
         Monster* m = walker(type, 700);
-        m->hidden = true;
+        m->arrangeStatus([&](MonsterStatus& s) { s.hidden = true; });
         m->isAttacking();
         steps(kTick + kCycle);
-        ASSERT_FALSE(m->diving);
+        ASSERT_FALSE(m->status().diving);
         m->levelData.hp = 100000;
         m->beAttack(0, 1, 1.0f);
-        ASSERT_TRUE(m->hurting);
+        ASSERT_TRUE(m->status().hurting);
         steps(kCycle - 1);
-        EXPECT_FALSE(m->hurting);
+        EXPECT_FALSE(m->status().hurting);
         EXPECT_EQ(animationOf(m), m->animationName("_waiting"));
         EXPECT_EQ(walked(m, 1), 0.0f);
-        EXPECT_TRUE(m->diving); // the cycle's next tick: under ground and walking again
+        EXPECT_TRUE(m->status().diving); // the cycle's next tick: under ground and walking again
         EXPECT_GT(walked(m, kCycle - 1), 0.0f);
         steps(1);
-        EXPECT_FALSE(m->diving);
+        EXPECT_FALSE(m->status().diving);
         EXPECT_FALSE(walking(m));
         m->removeFromParent();
     }
@@ -197,36 +199,36 @@ TEST_F(AbilityTest, ABugHitWhileSurfacedWalksOnAndKeepsItsCycle) {
 
 TEST_F(AbilityTest, AFrozenBugKeepsItsDivingState) {
     Monster* m = walker(13, 700);
-    m->hidden = true;
+    m->arrangeStatus([&](MonsterStatus& s) { s.hidden = true; });
     m->isAttacking();
     steps(kTick + kCycle - 10);
-    ASSERT_TRUE(m->diving);
+    ASSERT_TRUE(m->status().diving);
     m->beAttack(7, 0, 1.0f);
-    ASSERT_TRUE(m->frozen);
+    ASSERT_TRUE(m->status().frozen);
     steps(20);
-    EXPECT_TRUE(m->diving);
+    EXPECT_TRUE(m->status().diving);
 }
 
 TEST_F(AbilityTest, ABugThatSurfacesAtItsStopPointStaysUp) {
     Monster* m = walker(15, 190);
-    m->hidden = true;
+    m->arrangeStatus([&](MonsterStatus& s) { s.hidden = true; });
     m->isAttacking();
     steps(kTick + kCycle);
-    EXPECT_FALSE(m->diving);
+    EXPECT_FALSE(m->status().diving);
     steps(2 * kCycle);
-    EXPECT_FALSE(m->diving);
+    EXPECT_FALSE(m->status().diving);
 }
 
 TEST_F(AbilityTest, TheSummonerBugDivesUntilItsFirstSummon) {
     MonsterList list;
     Monster* m = walker(14, 700);
     m->setParentArray(&list);
-    m->hidden = true;
+    m->arrangeStatus([&](MonsterStatus& s) { s.hidden = true; });
     m->isAttacking();
     steps(kTick + 2 * kCycle);
-    EXPECT_TRUE(m->diving);
+    EXPECT_TRUE(m->status().diving);
     m->callMonsterBase(3.0f);
-    EXPECT_FALSE(m->diving);
+    EXPECT_FALSE(m->status().diving);
     EXPECT_EQ(list.size(), 1u);
 }
 
@@ -276,12 +278,12 @@ TEST_F(AbilityTest, SummonsTakeTheirTypeStopHeightAndTierFromTheDraw) {
         EXPECT_EQ(s->getLocalZOrder(), 0);
         EXPECT_EQ(s->parentArray, &list);
         EXPECT_GT(s->bodyWidth, 0.0f); // setBottomY ran
-        EXPECT_TRUE(s->hidden);
+        EXPECT_TRUE(s->status().hidden);
         EXPECT_FALSE(s->isVisible());
         steps(2 * kTick - 1);
-        EXPECT_TRUE(s->hidden);
+        EXPECT_TRUE(s->status().hidden);
         steps(1);
-        EXPECT_FALSE(s->hidden); // the second show-up tick
+        EXPECT_FALSE(s->status().hidden); // the second show-up tick
         summoner->removeFromParent();
         for (auto& m : list) m->removeFromParent();
     }
@@ -292,7 +294,7 @@ TEST_F(AbilityTest, AFrozenSummonerSkipsItsSummons) {
     Monster* m = walker(6, 490);
     m->setParentArray(&list);
     m->beAttack(7, 0, 1.0f);
-    ASSERT_TRUE(m->frozen);
+    ASSERT_TRUE(m->status().frozen);
     m->callMonsterBase(3.0f);
     EXPECT_TRUE(list.empty());
 }
@@ -314,15 +316,15 @@ TEST_F(AbilityTest, GhostsAreRebornOnceWithAShareOfTheirHitPoints) {
         m->target = {240, 187};
         m->beAttack(7, 0, 1.0f); // a freeze, to see every status cleared
         const float w = m->bodyWidth, h = m->bodyHeight;
-        EXPECT_EQ(m->meteorTargets, 2);
+        EXPECT_EQ(m->status().meteorTargets, 2);
         m->beAttack(21, 9999999, 1.0f);
-        EXPECT_FALSE(m->dead);
+        EXPECT_FALSE(m->status().dead);
         EXPECT_TRUE(m->rebornDone);
-        EXPECT_TRUE(m->hidden);
-        EXPECT_FALSE(m->active);
+        EXPECT_TRUE(m->status().hidden);
+        EXPECT_FALSE(m->status().active);
         EXPECT_FALSE(m->isVisible());
-        EXPECT_FALSE(m->frozen);
-        EXPECT_EQ(m->meteorTargets, 1);
+        EXPECT_FALSE(m->status().frozen);
+        EXPECT_EQ(m->status().meteorTargets, 1);
         EXPECT_EQ(m->levelData.hp, static_cast<int>(static_cast<float>(m->maxHp) * c.share));
         EXPECT_FLOAT_EQ(m->bodyWidth, w * 0.7f);
         EXPECT_FLOAT_EQ(m->bodyHeight, h * 0.7f);
@@ -336,11 +338,11 @@ TEST_F(AbilityTest, GhostsAreRebornOnceWithAShareOfTheirHitPoints) {
         EXPECT_FLOAT_EQ(fill->getPositionY(), m->getContentSize().height / 2 + m->bodyHeight / 2);
         ASSERT_EQ(battle->field().monsters.back(), m);
         steps(kTick);
-        EXPECT_FALSE(m->hidden);
+        EXPECT_FALSE(m->status().hidden);
         EXPECT_TRUE(m->isVisible());
         EXPECT_GT(walked(m, 30), 0.0f);
         m->beAttack(21, 9999999, 1.0f); // the second death is final
-        EXPECT_TRUE(m->dead);
+        EXPECT_TRUE(m->status().dead);
         EXPECT_EQ(m->getParent(), nullptr);
         EXPECT_TRUE(battle->field().monsters.empty());
     }
@@ -354,7 +356,7 @@ TEST_F(AbilityTest, AShotOfAnUnrebornBossIsDoubledAndOneOfARebornBossIsNot) {
     ASSERT_TRUE(m);
     auto shotOf = [&] {
         while (eng::Node* old = battle->getChildByTag(GameScene::kProjectileTag)) old->removeFromParent();
-        if (!m->arrived) m->moveLogic(0.05f); // at its stop point: the ranged clock starts
+        if (!m->status().arrived) m->moveLogic(0.05f); // at its stop point: the ranged clock starts
         eng::Node* shot = nullptr;
         for (int n = 0; n < 400 && !shot; ++n) {
             steps(1);
@@ -374,7 +376,7 @@ TEST_F(AbilityTest, AShotOfAnUnrebornBossIsDoubledAndOneOfARebornBossIsNot) {
     m->beAttack(21, 9999999, 1.0f);
     ASSERT_TRUE(m->rebornDone);
     steps(kTick);
-    ASSERT_FALSE(m->hidden);
+    ASSERT_FALSE(m->status().hidden);
     auto second = shotOf();
     ASSERT_TRUE(second);
     EXPECT_EQ(second->getLocalZOrder(), 1);

@@ -42,7 +42,7 @@ protected:
         if (!m) return nullptr;
         m->setPosition(240, 400);
         m->target = {240, 400};
-        m->hidden = false;
+        m->arrangeStatus([&](MonsterStatus& s) { s.hidden = false; });
         stage()->addChild(m);
         m->setBottomY();
         return m;
@@ -55,11 +55,11 @@ TEST_F(MonsterTest, EatThenBlockThenFullDamage) {
     const int hp = m->levelData.hp;
     m->beAttack(0, 10, 1.0f);
     EXPECT_EQ(m->levelData.hp, hp);
-    EXPECT_EQ(m->eatCharges, 0);
-    EXPECT_EQ(m->blockCharges, 1);
+    EXPECT_EQ(m->status().eatCharges, 0);
+    EXPECT_EQ(m->status().blockCharges, 1);
     m->beAttack(0, 10, 1.0f);
     EXPECT_EQ(m->levelData.hp, hp);
-    EXPECT_EQ(m->blockCharges, 0);
+    EXPECT_EQ(m->status().blockCharges, 0);
     EXPECT_EQ(labelsShowing(m, "block"), 1);
     m->beAttack(0, 10, 1.0f);
     EXPECT_EQ(m->levelData.hp, hp - 10);
@@ -110,9 +110,9 @@ TEST_F(MonsterTest, InstantKillSkills) {
         if (c.boss) {
             // 3 x power, ignoring reduction and multiplier.
             EXPECT_EQ(m->levelData.hp, hp - 3 * c.power) << c.monsterType;
-            EXPECT_FALSE(m->dead);
+            EXPECT_FALSE(m->status().dead);
         } else {
-            EXPECT_TRUE(m->dead) << c.monsterType;
+            EXPECT_TRUE(m->status().dead) << c.monsterType;
         }
     }
 }
@@ -123,26 +123,26 @@ TEST_F(MonsterTest, LaserAndMeteorIgnoreDefences) {
     const int bossHp = boss->levelData.bossHp;
     boss->beAttack(22, 99999, 1.0f);
     EXPECT_EQ(boss->levelData.hp, bossHp - bossHp / 2);
-    EXPECT_EQ(boss->eatCharges, 1);
-    EXPECT_EQ(boss->blockCharges, 1);
+    EXPECT_EQ(boss->status().eatCharges, 1);
+    EXPECT_EQ(boss->status().blockCharges, 1);
     Monster* piggy = make(5);
     eng::RefPtr<Monster> keep(piggy);
     piggy->beAttack(21, 9999999, 1.0f);
-    EXPECT_TRUE(piggy->dead);
-    EXPECT_EQ(piggy->eatCharges, 1);
+    EXPECT_TRUE(piggy->status().dead);
+    EXPECT_EQ(piggy->status().eatCharges, 1);
 }
 
 TEST_F(MonsterTest, FreezeAllUsesUpACharge) {
     Monster* m = make(4);
     ASSERT_TRUE(m);
     m->beAttack(20, 0, 1.0f);
-    EXPECT_EQ(m->eatCharges, 0);
-    EXPECT_TRUE(m->frozen);
+    EXPECT_EQ(m->status().eatCharges, 0);
+    EXPECT_TRUE(m->status().frozen);
     EXPECT_TRUE(m->getChildByTag(Monster::kIceTag));
     steps(299);
-    EXPECT_TRUE(m->frozen);
+    EXPECT_TRUE(m->status().frozen);
     steps(1);
-    EXPECT_FALSE(m->frozen);
+    EXPECT_FALSE(m->status().frozen);
     EXPECT_FALSE(m->getChildByTag(Monster::kIceTag));
 }
 
@@ -150,15 +150,15 @@ TEST_F(MonsterTest, SecondSlowRestartsTheClockAndReplacesTheRate) {
     Monster* m = make(0);
     ASSERT_TRUE(m);
     m->beAttack(5, 1, 1.0f);
-    EXPECT_FLOAT_EQ(m->slowRate, 0.2f);
+    EXPECT_FLOAT_EQ(m->status().slowRate, 0.2f);
     steps(120);
     m->beAttack(6, 1, 1.0f);
-    EXPECT_FLOAT_EQ(m->slowRate, 0.5f);
+    EXPECT_FLOAT_EQ(m->status().slowRate, 0.5f);
     steps(179);
-    EXPECT_TRUE(m->slowed);
+    EXPECT_TRUE(m->status().slowed);
     steps(1);
-    EXPECT_FALSE(m->slowed);
-    EXPECT_FLOAT_EQ(m->slowRate, 0);
+    EXPECT_FALSE(m->status().slowed);
+    EXPECT_FLOAT_EQ(m->status().slowRate, 0);
 }
 
 TEST_F(MonsterTest, BurnTicksAreTruncatedAndStopAfterThree) {
@@ -173,7 +173,7 @@ TEST_F(MonsterTest, BurnTicksAreTruncatedAndStopAfterThree) {
         srand48(seedWithSecondDraw(false));
         m->beAttack(9, c.power, 1.0f);
         const int afterHit = m->levelData.hp;
-        EXPECT_TRUE(m->burningOn);
+        EXPECT_TRUE(m->status().burning);
         for (int tick = 1; tick <= 3; ++tick) {
             steps(59);
             EXPECT_EQ(m->levelData.hp, afterHit - (tick - 1) * c.perTick)
@@ -182,7 +182,7 @@ TEST_F(MonsterTest, BurnTicksAreTruncatedAndStopAfterThree) {
             EXPECT_EQ(m->levelData.hp, afterHit - tick * c.perTick)
                 << "power " << c.power << " tick " << tick;
         }
-        EXPECT_FALSE(m->burningOn);
+        EXPECT_FALSE(m->status().burning);
         steps(60);
         EXPECT_EQ(m->levelData.hp, afterHit - 3 * c.perTick);
         if (c.perTick == 0) { EXPECT_EQ(labelsShowing(m, "-0"), 0); }
@@ -196,10 +196,10 @@ TEST_F(MonsterTest, DizzinessWaitsForAFreezeToEnd) {
     steps(60);
     m->beAttack(16, 1, 1.0f); // dizzy; its first end at 3 s finds the freeze over
     steps(120);
-    EXPECT_FALSE(m->frozen);
-    EXPECT_TRUE(m->dizzy);
+    EXPECT_FALSE(m->status().frozen);
+    EXPECT_TRUE(m->status().dizzy);
     steps(60);
-    EXPECT_FALSE(m->dizzy);
+    EXPECT_FALSE(m->status().dizzy);
 }
 
 TEST_F(MonsterTest, TierFollowsTheLevelIndex) {

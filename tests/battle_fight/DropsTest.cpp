@@ -116,7 +116,7 @@ TEST_P(Revive, Answer) {
     GameScene* b = battleAt(5);
     stepUntilRunning();
     eng::RefPtr<Monster> m = placeMonster(0, 240, 187);
-    if (!c.meteorsLeft) m->meteorTargets = 0;
+    if (!c.meteorsLeft) m->arrangeStatus([&](MonsterStatus& s) { s.meteorTargets = 0; });
     b->defenceBeAttacting(100000, m);
     ASSERT_TRUE(b->run().reviveOpen);
     ASSERT_TRUE(paused());
@@ -137,9 +137,9 @@ TEST_P(Revive, Answer) {
     EXPECT_TRUE(wall->invincible);
     EXPECT_EQ(b->run().resultShown, -1);
     if (c.pauseLayerOpen) return;
-    EXPECT_EQ(m->dead, !c.meteorsLeft);
+    EXPECT_EQ(m->status().dead, !c.meteorsLeft);
     steps(18);
-    EXPECT_TRUE(m->dead);
+    EXPECT_TRUE(m->status().dead);
     wall->hp = 10;
     answer(true, '8'); // a second answer is not a second revive
     steps(1);

@@ -41,7 +41,7 @@ TEST_P(BeamHits, RotatedBoxAgainstTheMonsterBox) {
     eng::RefPtr<Monster> m = placeMonster(0, 0, 0);
     ASSERT_TRUE(m);
     m->setScale(c.scale);
-    m->hidden = c.hidden;
+    m->arrangeStatus([&](MonsterStatus& s) { s.hidden = c.hidden; });
     // Reach of the upright box across and along the beam, unscaled.
     const float hw = m->getContentSize().width / 2, hh = m->getContentSize().height / 2;
     const float across = hw * std::fabs(std::cos(theta)) + hh * std::fabs(std::sin(theta));
@@ -51,7 +51,7 @@ TEST_P(BeamHits, RotatedBoxAgainstTheMonsterBox) {
     centreAt(m, beam.at(d, off));
     const int hp = m->levelData.hp;
     b->shoutJiguang(std::tan(theta));
-    EXPECT_EQ(m->dead || m->levelData.hp < hp, c.hit);
+    EXPECT_EQ(m->status().dead || m->levelData.hp < hp, c.hit);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -82,8 +82,8 @@ TEST_F(FightTest, BeamStrikesEveryMonsterItTouches) {
         centreAt(outside.back(), beam.at(f * beam.length, beam.width + 80));
     }
     b->shoutJiguang(std::tan(theta));
-    for (auto& m : inside) EXPECT_TRUE(m->dead);
-    for (auto& m : outside) EXPECT_FALSE(m->dead);
+    for (auto& m : inside) EXPECT_TRUE(m->status().dead);
+    for (auto& m : outside) EXPECT_FALSE(m->status().dead);
     EXPECT_EQ(b->run().monsterKills, 3);
     EXPECT_EQ(b->field().monsters.size(), 3u);
 }

@@ -63,12 +63,12 @@ TEST_P(PropUse, OnAnOrdinaryLevel) {
         EXPECT_EQ(bridge.requests.back().a, 5);
         EXPECT_EQ(bridge.requests.back().b, c.prop == Prop::Kill ? 1 : 0);
     }
-    if (c.used && c.prop == Prop::Freeze) { EXPECT_TRUE(m->frozen); }
+    if (c.used && c.prop == Prop::Freeze) { EXPECT_TRUE(m->status().frozen); }
     if (c.used && c.prop == Prop::Kill) {
         steps(17);
-        EXPECT_FALSE(m->dead);
+        EXPECT_FALSE(m->status().dead);
         steps(1);
-        EXPECT_TRUE(m->dead);
+        EXPECT_TRUE(m->status().dead);
     }
 }
 
@@ -166,23 +166,23 @@ TEST_F(PropTest, MeteorsFallOnMonstersWithChargesLeft) {
     eng::RefPtr<Monster> charged = placeMonster(0, 150, 420);
     eng::RefPtr<Monster> spent = placeMonster(0, 330, 380);
     eng::RefPtr<Monster> ghost = placeMonster(16, 240, 500);
-    spent->meteorTargets = 0;
-    ASSERT_EQ(ghost->meteorTargets, 2);
+    spent->arrangeStatus([&](MonsterStatus& s) { s.meteorTargets = 0; });
+    ASSERT_EQ(ghost->status().meteorTargets, 2);
     press(b, Prop::Kill);
     EXPECT_EQ(meteorsOn(b), 2);
-    EXPECT_EQ(charged->meteorTargets, 0);
-    EXPECT_EQ(ghost->meteorTargets, 1);
+    EXPECT_EQ(charged->status().meteorTargets, 0);
+    EXPECT_EQ(ghost->status().meteorTargets, 1);
     for (const auto& c : b->getChildren()) {
         if (c->getTag() != GameScene::kProjectileTag || c->getAnchorPoint().y != 0) continue;
         const bool onCharged = c->getPositionX() == 150.0f;
         EXPECT_FLOAT_EQ(c->getPositionY(), (onCharged ? 420.0f : 500.0f) + 150.0f);
     }
     steps(17);
-    EXPECT_FALSE(spent->dead);
+    EXPECT_FALSE(spent->status().dead);
     steps(1);
     EXPECT_EQ(meteorsOn(b), 0);
-    EXPECT_TRUE(charged->dead);
-    EXPECT_TRUE(spent->dead); // no meteor of its own, but the first blow reaches it
+    EXPECT_TRUE(charged->status().dead);
+    EXPECT_TRUE(spent->status().dead); // no meteor of its own, but the first blow reaches it
     EXPECT_FALSE(b->run().killallCanBeEffect);
     steps(65);
     EXPECT_FALSE(b->run().killallCanBeEffect);
@@ -195,7 +195,7 @@ TEST_F(PropTest, KillAllWithNoMeteorLeftSpendsThePropAndHurtsNobody) {
     GameScene* b = battleAt(5);
     stepUntilRunning();
     Monster* m = placeMonster(0, 240, 400);
-    m->meteorTargets = 0;
+    m->arrangeStatus([&](MonsterStatus& s) { s.meteorTargets = 0; });
     const int hp = m->levelData.hp;
     press(b, Prop::Kill);
     EXPECT_EQ(Helper::getKillallNum(), 1);
@@ -238,15 +238,15 @@ TEST_F(PropTest, GhostFallsOnlyToTheSecondKillAll) {
     eng::RefPtr<Monster> ghost = placeMonster(16, 240, 450);
     press(b, Prop::Kill);
     steps(18);
-    ASSERT_FALSE(ghost->dead);
-    EXPECT_TRUE(ghost->hidden);
-    EXPECT_EQ(ghost->meteorTargets, 1);
+    ASSERT_FALSE(ghost->status().dead);
+    EXPECT_TRUE(ghost->status().hidden);
+    EXPECT_EQ(ghost->status().meteorTargets, 1);
     EXPECT_EQ(b->field().monsters.size(), 1u);
     steps(66); // shown again and the prop back
-    ASSERT_TRUE(ghost->active && b->run().killallCanBeEffect);
+    ASSERT_TRUE(ghost->status().active && b->run().killallCanBeEffect);
     press(b, Prop::Kill);
     steps(18);
-    EXPECT_TRUE(ghost->dead);
+    EXPECT_TRUE(ghost->status().dead);
     EXPECT_TRUE(b->field().monsters.empty());
     EXPECT_EQ(Helper::getKillallNum(), 0);
 }
@@ -264,5 +264,5 @@ TEST_F(PropTest, RestartRemovesTheMeteorsInTheAir) {
     EXPECT_TRUE(b->run().killallCanBeEffect);
     eng::RefPtr<Monster> next = placeMonster(0, 240, 400);
     steps(30);
-    EXPECT_FALSE(next->dead);
+    EXPECT_FALSE(next->status().dead);
 }

@@ -128,7 +128,7 @@ TEST_F(ResultTest, ClearedLastWaveShowsTheResultLayer) {
     steps(1);
     ASSERT_EQ(battle->field().monsters.size(), 1u);
     eng::RefPtr<Monster> m = battle->field().monsters[0];
-    m->hidden = false;
+    m->arrangeStatus([&](MonsterStatus& s) { s.hidden = false; });
     m->beAttack(21, 9999999, 1.0f);
     steps(48);
     EXPECT_FALSE(result());

@@ -88,7 +88,7 @@ void FieldView::lookAtMonsters(const GameScene& battle, FieldSnapshot& out) {
             k.id = nextId_++;
         }
         k.seen = frame_;
-        const bool shows = !m->hidden && !m->dead && m->isVisible();
+        const bool shows = !m->status().hidden && !m->status().dead && m->isVisible();
         // Hidden again after it had shown up: a ghost's first death.
         if (!shows && k.shown) k.reborn = true;
         k.shown = k.shown || shows;
@@ -100,9 +100,9 @@ void FieldView::lookAtMonsters(const GameScene& battle, FieldSnapshot& out) {
                  m->getContentSize().height * std::fabs(m->getScaleY())};
         s.type = m->type;
         s.boss = m->isBoss;
-        s.atWall = m->arrived;
-        s.diving = m->diving;
-        s.frozen = m->frozen;
+        s.atWall = m->status().arrived;
+        s.diving = m->status().diving;
+        s.frozen = m->status().frozen;
         s.stopY = m->target.y;
         s.fullHp = m->maxHp;
         s.blow = m->levelData.attack;
