@@ -72,13 +72,13 @@ protected:
         Campaign campaign(*session_, {});
         if (!campaign.openBattle(kLevel)) return nullptr;
         GameScene* b = GameScene::getinstance();
-        for (long i = 0; b && b->resultShown < 0 && i < long(seconds * 60); ++i) {
+        for (long i = 0; b && b->run().resultShown < 0 && i < long(seconds * 60); ++i) {
             bot.update();
             session_->step();
             finger.tick();
             b = GameScene::getinstance();
         }
-        return (b && b->resultShown >= 0) ? b : nullptr;
+        return (b && b->run().resultShown >= 0) ? b : nullptr;
     }
 
     fs::path dir_;

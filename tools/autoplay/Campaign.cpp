@@ -86,7 +86,8 @@ bool Campaign::openBattle(int level) {
     whichScene = 2;
     eng::Director::getInstance()->replaceScene(GameLoading::scene());
     for (int i = 0; i < 30 * kStepsPerSecond; ++i) {
-        if (GameScene* b = liveBattle(); b && b->run().currentLevel == level && b->run().resultShown < 0) return true;
+        if (GameScene* b = liveBattle(); b && b->run().currentLevel == level && b->run().resultShown < 0)
+            return true;
         stepOnce();
     }
     return false;
@@ -190,7 +191,7 @@ bool Campaign::followStoreLesson() {
     auto handAt = [](int step) {
         GameScene* g = liveBattle();
         const eng::Node* hand = g ? g->getChildByTag(GameScene::kHandTag) : nullptr;
-        return g && g->tutorialStep == step && hand && hand->isVisible();
+        return g && g->run().tutorialStep == step && hand && hand->isVisible();
     };
     if (!menus_.waitUntil([&] { return handAt(5); }, 5) || !menus_.tapSpotlight()) return false;
     if (!menus_.openStore() || !menus_.waitUntil([&] { return handAt(6); }, 5)) return false;
@@ -316,15 +317,15 @@ void Campaign::trace(const GameScene& b, long steps) const {
     const eng::Node* hand = b.getChildByTag(GameScene::kHandTag);
     const auto* wall = b.getChildByTag<Defence>(GameScene::kWallTag);
     int alive = 0;
-    for (const auto& m : b.field().monsters) alive += (m && m->active && !m->dead) ? 1 : 0;
+    for (const auto& m : b.field().monsters) alive += (m && m->status().active && !m->status().dead) ? 1 : 0;
     std::printf("  t=%ld wave %d/%d inGaming %d step %d waiting %d hold %d hand %d monsters %zu active %d "
                 "shots %d/%d taps %d tut %d energy %.0f laser %d/%d sheep %d wall %d props %d/%d\n",
-                steps / kStepsPerSecond, b.run().waveIndex, b.run().waveCount, b.run().inGaming, b.run().tutorialStep,
-                b.run().tutorialWaiting, b.run().waveHold, hand && hand->isVisible(), b.field().monsters.size(), alive,
-                b.run().hitCount, b.run().shotCount, bot_.counters().taps, bot_.counters().tutorialTaps, b.run().energy,
-                bot_.counters().laserCharges, bot_.counters().laserShots,
-                b.getChildByTag(GameScene::kSpecialBossTag) != nullptr, wall ? wall->hp : 0,
-                Helper::getFrozenNum(), Helper::getKillallNum());
+                steps / kStepsPerSecond, b.run().waveIndex, b.run().waveCount, b.run().inGaming,
+                b.run().tutorialStep, b.run().tutorialWaiting, b.run().waveHold, hand && hand->isVisible(),
+                b.field().monsters.size(), alive, b.run().hitCount, b.run().shotCount, bot_.counters().taps,
+                bot_.counters().tutorialTaps, b.run().energy, bot_.counters().laserCharges,
+                bot_.counters().laserShots, b.getChildByTag(GameScene::kSpecialBossTag) != nullptr,
+                wall ? wall->hp : 0, Helper::getFrozenNum(), Helper::getKillallNum());
 }
 
 std::string Campaign::header() {

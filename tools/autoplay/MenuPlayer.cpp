@@ -209,7 +209,9 @@ bool MenuPlayer::resultButton(int tag) {
         done = waitUntil([] { return liveMap() && liveMap()->isMapTouchEnabled(); }, 30);
     else if (tag == GameOver::kStoreTag) done = waitUntil([] { return liveStore() != nullptr; }, 5);
     // Restart and next take a life, fly it to the button and start the battle again.
-    else done = waitUntil([] { return liveBattle() && !liveResult() && liveBattle()->resultShown < 0; }, 5);
+    else
+        done =
+            waitUntil([] { return liveBattle() && !liveResult() && liveBattle()->run().resultShown < 0; }, 5);
     return done || fail("the result's button led nowhere");
 }
 
