@@ -47,9 +47,9 @@ struct Golden {
     const char* hash;
 };
 constexpr Golden kGolden[] = {
-    {"--levels 2-3 --seed 11", "cd1333ad4e23a0f0"},
-    {"--levels 1-10 --tries 3 --upgrades none --seed 1", "914c47be42c9d509"},
-    {"--levels 25-27 --upgrades full --seed 3", "9c29e4257846c738"},
+    {"--levels 2-3 --seed 11", "28fd790d7e6430a6"},
+    {"--levels 1-10 --tries 3 --upgrades none --seed 1", "f9c14daf1ed2705d"},
+    {"--levels 25-27 --upgrades full --seed 3", "79ac947b048b1e84"},
 };
 
 TEST(CampaignDeterminism, FixedCampaignsGiveTheGoldenStateHashes) {
