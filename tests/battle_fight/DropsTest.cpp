@@ -186,7 +186,7 @@ TEST_F(FightTest, LongCountsStayBetweenTheirIconsAndTheEdge) {
         auto* count = b->getChildByTag<eng::LabelAtlas>(tag);
         ASSERT_TRUE(count);
         const eng::Rect box = count->getBoundingBox();
-        EXPECT_LE(box.maxX(), b->winSize.width);
+        EXPECT_LE(box.maxX(), b->winSize().width);
         for (const auto& child : b->getChildren()) {
             const auto* sprite = dynamic_cast<const eng::Sprite*>(child.get());
             const std::string file = sprite ? sprite->textureFileName() : "";

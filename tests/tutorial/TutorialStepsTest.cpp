@@ -203,7 +203,7 @@ TEST_F(TutorialSteps, WaveThreeStartsTheLaserLessonOnlyTheFirstTime) {
     for (int i = 0; i < 60; ++i, steps(1)) {
         const eng::Rect palm = hand(battle)->getBoundingBox();
         ASSERT_GE(palm.minY(), 0) << "the hand hangs below the screen, step " << i;
-        ASSERT_LE(palm.maxY(), battle->winSize.height);
+        ASSERT_LE(palm.maxY(), battle->winSize().height);
     }
 
     battle->startGame(0);
