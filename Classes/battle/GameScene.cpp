@@ -64,6 +64,34 @@ std::string format(const char* fmt, int n) {
 }
 }
 
+// The units' events land on the battle's own operations.
+class GameScene::SceneEvents : public BattleEvents {
+public:
+    explicit SceneEvents(GameScene& scene) : scene_(scene) {}
+    void wallStruck(float damage, Monster& attacker) override {
+        scene_.defenceBeAttacting(damage, &attacker);
+    }
+    void monsterKilled(Monster& monster, int coins, int gems) override {
+        scene_.monsterKilled(monster, coins, gems);
+    }
+    void summonRequested(const eng::RefPtr<Monster>& summoned) override { scene_.joinSummoned(summoned); }
+    void monsterShownUp(Monster&) override {
+        if (scene_.run_.currentLevel == 0 && scene_.run_.waveIndex == 0) scene_.showToturialHand();
+    }
+    void iceStarted() override { scene_.iceAnimationStarted(); }
+    void iceEnded() override { scene_.iceAnimationEnded(); }
+    bool monstersAttack() const override { return !scene_.run_.isTutorialLevel; }
+    bool lessonHoldsFreeze() const override {
+        return scene_.run_.isTutorialLevel && scene_.run_.tutorialStep == 1;
+    }
+    bool specialFruitTapped(Fruit& fruit) override { return scene_.specialFruitTapped(fruit); }
+    void wallUnderAttack() override { scene_.showWarning(); }
+    void wallRepaired() override { scene_.playFrozenAll(); }
+
+private:
+    GameScene& scene_;
+};
+
 eng::RefPtr<eng::Scene> GameScene::scene() {
     auto s = eng::Scene::create();
     if (auto layer = GameScene::create()) s->addChild(layer);
@@ -87,6 +115,7 @@ GameScene::~GameScene() {
 bool GameScene::init() {
     if (!eng::Layer::init()) return false;
     g_liveBattle = this;
+    events_ = std::make_shared<SceneEvents>(*this);
     tutorialLink_ = std::make_unique<SceneTutorialLink>(*this);
     BattleTutorialLink::setLive(tutorialLink_.get());
     PurchaseBridge::getInstance().setReceiver(2, [](int success, int item) {
@@ -139,6 +168,7 @@ void GameScene::setDefense() {
         eng::log("battle: wall of level %d could not be built", level);
         return;
     }
+    wallNode->setEvents(events_);
     wallNode->setAnchorPoint({0.5f, 0});
     wallNode->setPosition(winSize_.width * 0.5f, 136 * scaleNumber + static_cast<float>(offset_h));
     addChild(wallNode, 53, kWallTag);
@@ -210,6 +240,7 @@ void GameScene::setFruits() {
         auto fruit = Fruit::createWithFile(type, level, 1);
         if (!fruit) continue;
         fruit->setScale(0.5f);
+        fruit->setEvents(events_);
         const eng::Vec2& p = places[std::min<size_t>(i, 3)];
         fruit->setPosition(contentPoint(p.x, p.y));
         addChild(fruit, 53);

@@ -19,6 +19,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/skeleton/SkeletonHold.h"
+#include "units/BattleEvents.h"
 #include "units/Fruit.h"
 #include "units/Monster.h"
 
@@ -105,7 +106,7 @@ public:
                          kTutorialLabelTag = 600, kHandTag = 601, kLevelLabelTag = 610, kBackgroundTag = 612,
                          kWarningTag = 613, kResultTag = 700, kPauseLayerTag = 3000;
     /// Per-run nodes removed by startGame: monster projectiles, meteors, blasts, drops.
-    static constexpr int kProjectileTag = 620, kBannerTag = 621;
+    static constexpr int kProjectileTag = BattleEvents::kProjectileTag, kBannerTag = 621;
     /// Action tags: the pending fruit-tutorial start, the special boss's leave, the
     /// victory delay and other per-run delayed steps of the scene.
     static constexpr int kFruitTutorialAction = 999, kBossLeaveAction = 998, kRunDelayAction = 997;
@@ -146,6 +147,9 @@ public:
     void changeToSpecialFruit(int type, int level);
     void setNormalFortReady() { run_.normalFortReady = true; }
     bool isRightRackFruit(const Fruit* fruit) const;
+    /// A right-rack fruit was tapped: the fruit lesson ends, and unless the laser fort is
+    /// in place or the fort is reloading, the fruit is loaded (true).
+    bool specialFruitTapped(Fruit& fruit);
 
     // --- flight and hits (GameSceneHits.cpp) ----------------------------------------
     void checkbullets();
@@ -219,6 +223,9 @@ public:
     void endFightRun();
     void addShotMonNum() { ++run_.monsterKills; }
     void addShotBossNum() { ++run_.bossKills; }
+    /// A monster died for good: it counts for the daily tasks and its drops fly (on the
+    /// tutorial's coin step a single coin, whatever it rolled).
+    void monsterKilled(Monster& monster, int coins, int gems);
     void storeTaskData(const char* name, int amount);
     /// Adds monsterKills to "T8" and bossKills to "T6" and zeroes both.
     void flushKillCounters();
@@ -300,6 +307,8 @@ public:
     // --- operations of other classes on the battle --------------------------------------
     /// A monster joins the field (the wave's spawn, tests and benchmarks).
     void addMonster(const eng::RefPtr<Monster>& monster);
+    /// A summoned monster joins: on the layer at z 0, on the field, then its show-up clock.
+    void joinSummoned(const eng::RefPtr<Monster>& monster);
     /// A fired fruit joins the fruits in flight.
     void addBullet(const eng::RefPtr<Fruit>& fruit);
     /// Leaves the fruits in flight and the scene.
@@ -333,6 +342,7 @@ private:
     Defence* wall() const;
 
     class TutorialStage;
+    class SceneEvents;
 
     BattleRun run_;
     BattleField field_;
@@ -342,6 +352,8 @@ private:
     float progressWidth_ = 0;
     eng::RefPtr<eng::Animation> aeroliteBlastAnimation_;
     eng::RefPtr<eng::Animation> energyFlash_;
+    /// What the units raise, handed to them weakly.
+    std::shared_ptr<BattleEvents> events_;
     int dumpHandle_ = -1;
     /// How the shared spotlight reaches this battle while it exists.
     std::unique_ptr<BattleTutorialLink> tutorialLink_;

@@ -212,6 +212,16 @@ constexpr DropLook kCoinLook{"coin0.png", "coin%d.png", 5, 30};
 constexpr DropLook kGemLook{"gem0.png", "gem%d.png", 4, 60};
 }
 
+void GameScene::monsterKilled(Monster& monster, int coins, int gems) {
+    monster.isBoss ? addShotBossNum() : addShotMonNum();
+    const float x = monster.getPositionX(), y = monster.getPositionY();
+    const bool tutorialCoin = run_.currentLevel == 0 && run_.tutorialStep == 3 &&
+                              !eng::SettingsStore::getInstance()->getBool("85214", false);
+    if (tutorialCoin) createCoins(1, x, y);
+    else if (coins > 0) createCoins(coins, x, y);
+    if (gems > 0) createGems(gems, x, y);
+}
+
 void GameScene::createCoins(int amount, float x, float y) {
     run_.coinsCollected += amount;
     launchDrop(amount, x, y, false);

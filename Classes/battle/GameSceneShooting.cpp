@@ -119,6 +119,15 @@ void GameScene::changeToSpecialFruit(int type, int level) {
     special->ready = true;
 }
 
+// The fruit lesson waits for this tap even while the laser fort is in place.
+bool GameScene::specialFruitTapped(Fruit& fruit) {
+    if (run_.fruitTutorialPending) playFruitTutorialEnd();
+    if (run_.jiguangReady || !run_.normalFortReady) return false;
+    UnitFx::playEffect(effect_click);
+    changeToSpecialFruit(fruit.type, fruit.levelData.level);
+    return true;
+}
+
 bool GameScene::isRightRackFruit(const Fruit* fruit) const {
     for (const auto& f : field_.rightFruits) {
         if (f.get() == fruit) return true;

@@ -65,6 +65,14 @@ void GameScene::spawnWaveMonster(const csvlevel_s& row, size_t i) {
 void GameScene::addMonster(const eng::RefPtr<Monster>& monster) {
     field_.monsters.push_back(monster);
     monster->setParentArray(&field_.monsters);
+    monster->setEvents(events_);
+}
+
+void GameScene::joinSummoned(const eng::RefPtr<Monster>& monster) {
+    addChild(monster, 0);
+    addMonster(monster);
+    monster->setBottomY();
+    monster->isAttacking();
 }
 
 float GameScene::getMypositionY(int type) const {

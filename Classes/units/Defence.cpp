@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "app/Globals.h"
-#include "battle/GameScene.h"
 #include "data/WallStats.h"
 #include "engine/nodes/SpriteFrameCache.h"
 #include "units/UnitFx.h"
@@ -64,7 +63,7 @@ void Defence::addSides() {
 
 bool Defence::beAttacking(float blow) {
     if (blowCount == 0) {
-        if (auto* scene = GameScene::getinstance()) scene->showWarning();
+        if (const auto events = events_.lock()) events->wallUnderAttack();
     }
     blowCount += 1;
     if (invincible) return false;
@@ -89,7 +88,7 @@ void Defence::repair() {
     hp = maxHp / 2;
     lastRatio = 0.5f;
     changeFrame(1);
-    if (auto* scene = GameScene::getinstance()) scene->playFrozenAll();
+    if (const auto events = events_.lock()) events->wallRepaired();
 }
 
 float Defence::returnDamage(float blow) const { return level == 2 ? blow * 0.2f : 0.0f; }

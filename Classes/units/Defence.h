@@ -2,6 +2,7 @@
 // The wall the monsters attack: takes blows, shows damage frames, may return damage or
 // repair itself once, can be made invincible for 5 s.
 #include "engine/nodes/Sprite.h"
+#include "units/BattleEvents.h"
 
 class Defence : public eng::Sprite {
 public:
@@ -10,6 +11,8 @@ public:
     /// From the image "game/defence%d.png".
     static eng::RefPtr<Defence> createWithFile(int level, int withSides);
     void defenceInit(int level, int withSides);
+    /// The battle's wall reports its first blow and its repair there.
+    void setEvents(BattleEventsLink events) { events_ = std::move(events); }
 
     /// One blow; true when the wall is destroyed.
     bool beAttacking(float blow);
@@ -40,6 +43,8 @@ protected:
     ENG_ALLOW_CREATE
 
 private:
+    BattleEventsLink events_;
+
     static std::string frameName(int level, int n);
     void addSides();
     void repair();

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "app/Globals.h"
-#include "battle/GameScene.h"
 #include "data/FruitStats.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/ProgressTimer.h"
@@ -85,18 +84,12 @@ bool Fruit::onTouchBegan(eng::Touch* touch) {
     if (!inTouchRect(touch->getLocation())) return false;
     if (fired) return false;
     if (whichScene != 2) return true;
-    GameScene* battle = GameScene::getinstance();
     // Only right-rack fruits are buttons; the left rack and the loaded fruit let the
     // tap through to the field, so it fires.
-    if (!battle || !battle->isRightRackFruit(this)) return false;
-    // The fruit tutorial waits for this tap even while the laser fort is in place.
-    const bool tutorialTap = battle->run().fruitTutorialPending;
-    if (tutorialTap) battle->playFruitTutorialEnd();
-    if (battle->run().jiguangReady || !battle->run().normalFortReady) return true;
-    UnitFx::playEffect(effect_click);
+    const auto events = events_.lock();
+    if (!events) return false;
     eng::RefPtr<Fruit> keep(this);
-    battle->changeToSpecialFruit(type, levelData.level);
-    startCooldown();
+    if (events->specialFruitTapped(*this)) startCooldown();
     return true;
 }
 

@@ -2,6 +2,7 @@
 // One fruit: the projectile, the loaded fruit, a rack fruit (a right-rack fruit is also a
 // button that loads it as the special fruit) and the fruits of the store and atlas.
 #include "data/f_level.h"
+#include "units/BattleEvents.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
@@ -13,6 +14,9 @@ public:
     static eng::RefPtr<Fruit> createWithFile(int type, int level, int inBattle);
     static eng::RefPtr<Fruit> createWithFrameName(int type, int level, int inBattle);
     void fruitInit(int type, int level, int inBattle);
+
+    /// A right-rack fruit of a battle reports its taps there; other fruits get none.
+    void setEvents(BattleEventsLink events) { events_ = std::move(events); }
 
     void playNormalAnimation();
     void playMoveAnimation();
@@ -38,6 +42,8 @@ protected:
     ENG_ALLOW_CREATE
 
 private:
+    BattleEventsLink events_;
+
     bool inTouchRect(eng::Vec2 p) const;
     void startCooldown();
     void updateClock();

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "app/Globals.h"
-#include "battle/GameScene.h"
 #include "data/MonsterStats.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
@@ -79,7 +78,7 @@ void Monster::fireProjectile(bool rebirthVariant) {
     if (!shot || !field) return;
     shot->setPosition(getPositionX(), getPositionY() - 10 * scaleNumber);
     if (isBoss && !rebirthVariant) shot->setScale(2.0f);
-    field->addChild(shot, rebirthVariant ? 1 : 53, GameScene::kProjectileTag);
+    field->addChild(shot, rebirthVariant ? 1 : 53, BattleEvents::kProjectileTag);
     const float endY = rebirthVariant ? 248.0f : 200 * scaleNumber;
     // The shot strikes even when its shooter has died meanwhile: it holds the shooter.
     eng::RefPtr<Monster> shooter(this);
@@ -126,8 +125,8 @@ void Monster::showUpLogic(float) {
         status_.active = true;
         moveBySpeed(37);
         unschedule("showUpLogic");
-        GameScene* battle = GameScene::getinstance();
-        if (!battle || !battle->run().isTutorialLevel)
+        const auto events = events_.lock();
+        if (!events || events->monstersAttack())
             schedule([this](float dt) { moveLogic(dt); }, "moveLogic", 0.05f);
         if (type == 12 || type == 13 || type == 15) {
             status_.diving = true;
@@ -135,8 +134,7 @@ void Monster::showUpLogic(float) {
         }
         playShowupAnimation();
         playMoveAnimation();
-        if (battle && battle->run().currentLevel == 0 && battle->run().waveIndex == 0)
-            battle->showToturialHand();
+        if (events) events->monsterShownUp(*this);
     }
     status_.showTicks += 1;
 }
@@ -182,9 +180,7 @@ void Monster::remoteAttacking(float) { playAttackAnimation(); }
 
 void Monster::attackBase() {
     eng::RefPtr<Monster> keep(this);
-    if (auto* battle = GameScene::getinstance()) {
-        battle->defenceBeAttacting(static_cast<float>(levelData.attack), this);
-    }
+    if (const auto events = events_.lock()) events->wallStruck(static_cast<float>(levelData.attack), *this);
 }
 
 std::string Monster::animationName(int type, const char* suffix) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/mo_level.h"
+#include "units/BattleEvents.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 
@@ -51,6 +52,8 @@ public:
     /// bar, or a damage number at the top of its rise (floatText).
     float reachAbove() const;
     void setParentArray(MonsterList* list) { parentArray = list; }
+    /// Where the monster reports its blows, death, summons and ice; set by its battle.
+    void setEvents(BattleEventsLink events) { events_ = std::move(events); }
     /// Starts the 0.9 s show-up clock.
     void isAttacking();
     void showUpLogic(float dt);
@@ -144,6 +147,7 @@ protected:
 
 private:
     MonsterStatus status_;
+    BattleEventsLink events_;
 
     void createSkeleton(const std::string& json, const std::string& atlas, float scale, bool rebirthVariant);
     void fireProjectile(bool rebirthVariant);

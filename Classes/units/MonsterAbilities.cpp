@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "app/Globals.h"
-#include "battle/GameScene.h"
 #include "engine/actions/Actions.h"
 #include "engine/nodes/ProgressTimer.h"
 #include "engine/skeleton/Animation.h"
@@ -72,17 +71,13 @@ void Monster::callMonsterBase(float) {
         if (type == 10 || type == 14 || type == 18) stopY = 430 * scaleNumber;
     }
     auto summoned = Monster::createWithFile(newType, levelData.tier, false);
-    eng::Node* field = getParent();
-    if (!summoned || !field || !parentArray) return;
+    const auto events = events_.lock();
+    if (!summoned || !events || !getParent()) return;
     summoned->target = {x, stopY};
     summoned->setPosition(x, getPositionY());
     summoned->showDelay = 1;
     summoned->setVisible(false);
-    field->addChild(summoned, 0);
-    summoned->setParentArray(parentArray);
-    parentArray->push_back(summoned);
-    summoned->setBottomY();
-    summoned->isAttacking();
+    events->summonRequested(summoned);
 }
 
 void Monster::playCallMonsterAnimation() {

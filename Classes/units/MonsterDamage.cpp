@@ -3,11 +3,9 @@
 #include <cstdlib>
 
 #include "app/Globals.h"
-#include "battle/GameScene.h"
 #include "data/MonsterStats.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
-#include "engine/platform/SettingsStore.h"
 #include "units/Monster.h"
 #include "units/UnitFx.h"
 
@@ -93,10 +91,8 @@ void Monster::caSkills(int skill, int damage) {
         schedule([this](float dt) { stopDizzining(dt); }, "stopDizzining", status_.dizzyTime);
         break;
     case 20: {
-        GameScene* battle = GameScene::getinstance();
-        const bool holdForTutorial =
-            battle && battle->run().isTutorialLevel && battle->run().tutorialStep == 1;
-        freeze(5, !holdForTutorial);
+        const auto events = events_.lock();
+        freeze(5, !(events && events->lessonHoldsFreeze()));
         break;
     }
     default: break;
@@ -153,9 +149,9 @@ void Monster::die(int skill) {
     status_.dead = true;
     stopAllActions();
     unscheduleAllCallbacks();
-    if (auto* battle = GameScene::getinstance(); battle && status_.icePending) {
+    if (const auto events = events_.lock(); events && status_.icePending) {
         status_.icePending = false;
-        battle->iceAnimationEnded();
+        events->iceEnded();
     }
     UnitFx::addParticle(getParent(), "lizixiaoguo/disappear.plist", getPosition(), 1);
     const bool reborn = !rebornDone && (type == 16 || type == 17 || type == 19);
@@ -163,8 +159,6 @@ void Monster::die(int skill) {
         rebornDone = true;
         rebone();
     } else {
-        if (auto* battle = GameScene::getinstance())
-            isBoss ? battle->addShotBossNum() : battle->addShotMonNum();
         createDrops();
         removeFromBattle();
     }
@@ -186,20 +180,14 @@ void Monster::removeFromBattle() {
     removeFromParent(true);
 }
 
+// The rolls are the monster's; what they become (the tutorial's coin) is the battle's.
 void Monster::createDrops() {
     const long r1 = lrand48();
     int coins = 0;
     if (isBoss) coins = drawInRange(levelData.bossCoinRange);
     else if (r1 % 100 < levelData.coinChance) coins = drawInRange(levelData.coinRange);
-    GameScene* battle = GameScene::getinstance();
-    const float x = getPositionX(), y = getPositionY();
-    const bool tutorialCoin = battle && battle->run().currentLevel == 0 && battle->run().tutorialStep == 3 &&
-                              !eng::SettingsStore::getInstance()->getBool("85214", false);
-    if (battle && tutorialCoin) battle->createCoins(1, x, y);
-    else if (battle && coins > 0) battle->createCoins(coins, x, y);
-    if (!isBoss) return;
-    const int gems = drawInRange(levelData.bossGemRange);
-    if (battle && gems > 0) battle->createGems(gems, x, y);
+    const int gems = isBoss ? drawInRange(levelData.bossGemRange) : 0;
+    if (const auto events = events_.lock()) events->monsterKilled(*this, coins, gems);
 }
 
 void Monster::stopSlowing(float x) {

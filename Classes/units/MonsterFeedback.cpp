@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "app/Globals.h"
-#include "battle/GameScene.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/Animate.h"
@@ -125,7 +124,7 @@ void Monster::removeIce() {
     removeChildByTag(kIceTag);
     if (status_.icePending) {
         status_.icePending = false;
-        if (auto* battle = GameScene::getinstance()) battle->iceAnimationEnded();
+        if (const auto events = events_.lock()) events->iceEnded();
     }
 }
 
@@ -147,14 +146,13 @@ void Monster::playFrozenAnimation() {
     ice->setPosition(getContentSize().width / 2, -getContentSize().height + dy);
     addChild(ice, 1, kIceTag);
     status_.icePending = true;
-    if (auto* battle = GameScene::getinstance()) battle->iceAnimationStarted();
+    if (const auto events = events_.lock()) events->iceStarted();
     eng::RefPtr<Monster> self(this);
     ice->runAction(eng::Sequence::create(eng::Animate::create(eng::Animation::create(frames, 0.15f)),
                                          eng::CallFunc::create([self] {
                                              if (!self->status_.icePending) return;
                                              self->status_.icePending = false;
-                                             if (auto* battle = GameScene::getinstance())
-                                                 battle->iceAnimationEnded();
+                                             if (const auto events = self->events_.lock()) events->iceEnded();
                                          })));
 }
 

@@ -22,6 +22,25 @@ public:
     std::vector<eng::HostRequest> requests;
 };
 
+/// Stands in for a battle under units on a bare stage: records what they raise.
+class RecordingEvents : public BattleEvents {
+public:
+    void wallStruck(float damage, Monster&) override { blows.push_back(damage); }
+    void monsterKilled(Monster& m, int, int) override { killed.emplace_back(&m); }
+    void summonRequested(const eng::RefPtr<Monster>& m) override { summoned.push_back(m); }
+    void monsterShownUp(Monster&) override {}
+    void iceStarted() override {}
+    void iceEnded() override {}
+    bool monstersAttack() const override { return true; }
+    bool lessonHoldsFreeze() const override { return false; }
+    bool specialFruitTapped(Fruit&) override { return true; }
+    void wallUnderAttack() override {}
+    void wallRepaired() override {}
+
+    std::vector<float> blows;
+    MonsterList killed, summoned;
+};
+
 /// One wave row: (type, delay, start x, start y, stop x, stop y, boss) per monster.
 struct FixtureMonster {
     int type = 0, delay = 0, startX = 240, startY = 700, stopX = 240, stopY = 187, boss = 0;

@@ -220,16 +220,16 @@ TEST_F(AbilityTest, ABugThatSurfacesAtItsStopPointStaysUp) {
 }
 
 TEST_F(AbilityTest, TheSummonerBugDivesUntilItsFirstSummon) {
-    MonsterList list;
+    auto events = std::make_shared<RecordingEvents>();
     Monster* m = walker(14, 700);
-    m->setParentArray(&list);
+    m->setEvents(events);
     m->arrangeStatus([&](MonsterStatus& s) { s.hidden = true; });
     m->isAttacking();
     steps(kTick + 2 * kCycle);
     EXPECT_TRUE(m->status().diving);
     m->callMonsterBase(3.0f);
     EXPECT_FALSE(m->status().diving);
-    EXPECT_EQ(list.size(), 1u);
+    EXPECT_EQ(events->summoned.size(), 1u);
 }
 
 TEST_F(AbilityTest, SummonsTakeTheirTypeStopHeightAndTierFromTheDraw) {
@@ -245,15 +245,14 @@ TEST_F(AbilityTest, SummonsTakeTheirTypeStopHeightAndTierFromTheDraw) {
                           {14, true, 13, 430, "bug3_call"},    {18, false, 16, 187, "ghost3_call"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.summoner * 10 + c.stageOne);
-        MonsterList list;
+        auto events = std::make_shared<RecordingEvents>();
         // Level number 46 puts every summoner in tier 2; its summons are made with that
         // tier as their level index (level number 3): an egg there is in tier 2, the rest in 0.
         auto summoner = Monster::createWithFile(c.summoner, 45, false);
         ASSERT_TRUE(summoner);
         summoner->setPosition(240, 490);
         stage()->addChild(summoner, 7);
-        summoner->setParentArray(&list);
-        list.push_back(summoner);
+        summoner->setEvents(events);
         long seed = 1;
         long r = 0, x = 0;
         for (;; ++seed) {
@@ -265,8 +264,8 @@ TEST_F(AbilityTest, SummonsTakeTheirTypeStopHeightAndTierFromTheDraw) {
         srand48(seed);
         summoner->callMonsterBase(3.0f);
         EXPECT_EQ(animationOf(summoner), c.call);
-        ASSERT_EQ(list.size(), 2u);
-        Monster* s = list[1];
+        ASSERT_EQ(events->summoned.size(), 1u);
+        Monster* s = events->summoned[0];
         EXPECT_EQ(s->type, c.type);
         ASSERT_EQ(summoner->levelData.tier, 2);
         EXPECT_EQ(s->levelData.tier, c.type == 0 ? 2 : 0);
@@ -274,29 +273,40 @@ TEST_F(AbilityTest, SummonsTakeTheirTypeStopHeightAndTierFromTheDraw) {
         EXPECT_FALSE(s->isBoss);
         EXPECT_EQ(s->target, eng::Vec2(static_cast<float>(x), c.stopY));
         EXPECT_EQ(s->getPosition(), eng::Vec2(static_cast<float>(x), 490));
-        EXPECT_EQ(s->getParent(), stage());
-        EXPECT_EQ(s->getLocalZOrder(), 0);
-        EXPECT_EQ(s->parentArray, &list);
-        EXPECT_GT(s->bodyWidth, 0.0f); // setBottomY ran
+        EXPECT_EQ(s->showDelay, 1);
         EXPECT_TRUE(s->status().hidden);
         EXPECT_FALSE(s->isVisible());
-        steps(2 * kTick - 1);
-        EXPECT_TRUE(s->status().hidden);
-        steps(1);
-        EXPECT_FALSE(s->status().hidden); // the second show-up tick
         summoner->removeFromParent();
-        for (auto& m : list) m->removeFromParent();
     }
 }
 
+// The battle puts a summoned monster on its layer at z 0 and on its field; it shows up on
+// the second 0.9 s tick.
+TEST_F(AbilityTest, ASummonedMonsterJoinsTheBattle) {
+    writeLevel(6, {{FixtureMonster{}}});
+    GameScene* battle = startBattle(6);
+    Monster* summoner = placeMonster(2, 240, 490);
+    ASSERT_TRUE(summoner);
+    summoner->callMonsterBase(3.0f);
+    ASSERT_EQ(battle->field().monsters.size(), 2u);
+    Monster* s = battle->field().monsters[1];
+    EXPECT_EQ(s->getParent(), battle);
+    EXPECT_EQ(s->getLocalZOrder(), 0);
+    EXPECT_GT(s->bodyWidth, 0.0f); // setBottomY ran
+    steps(2 * kTick - 1);
+    EXPECT_TRUE(s->status().hidden);
+    steps(1);
+    EXPECT_FALSE(s->status().hidden);
+}
+
 TEST_F(AbilityTest, AFrozenSummonerSkipsItsSummons) {
-    MonsterList list;
+    auto events = std::make_shared<RecordingEvents>();
     Monster* m = walker(6, 490);
-    m->setParentArray(&list);
+    m->setEvents(events);
     m->beAttack(7, 0, 1.0f);
     ASSERT_TRUE(m->status().frozen);
     m->callMonsterBase(3.0f);
-    EXPECT_TRUE(list.empty());
+    EXPECT_TRUE(events->summoned.empty());
 }
 
 TEST_F(AbilityTest, GhostsAreRebornOnceWithAShareOfTheirHitPoints) {
