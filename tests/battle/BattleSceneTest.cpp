@@ -90,11 +90,11 @@ TEST_F(BattleTest, BossesStopWithTheirHealthBarAndDamageNumbersUnderTheHudsTopRo
     writeLevel(5, {bosses});
     GameScene* battle = startBattle(5);
     stepUntilRunning();
-    for (int i = 0; battle->monsters.empty() && i < 10; ++i) steps(1);
-    ASSERT_EQ(battle->monsters.size(), bosses.size());
+    for (int i = 0; battle->field().monsters.empty() && i < 10; ++i) steps(1);
+    ASSERT_EQ(battle->field().monsters.size(), bosses.size());
     const float ceiling = 650 + float(offset_h);
     for (size_t i = 0; i < std::size(types); ++i) {
-        Monster* m = battle->monsters[i].get();
+        Monster* m = battle->field().monsters[i].get();
         const float typeStop = battle->getMypositionY(types[i]) + (types[i] == 19 ? 80 : 0) + float(offset_h);
         EXPECT_LE(m->target.y, typeStop) << "type " << types[i];
         // Stood at its stop point and hit hard: the bar and the risen number are seen whole.
@@ -114,9 +114,9 @@ TEST_F(BattleTest, BossesStopWithTheirHealthBarAndDamageNumbersUnderTheHudsTopRo
         EXPECT_LE(top, ceiling) << "type " << types[i];
     }
     // Where there is room the type's height holds.
-    EXPECT_EQ(battle->monsters[0]->target.y, 490 + float(offset_h));
-    EXPECT_EQ(battle->monsters[5]->target.y, 430 + float(offset_h));
-    EXPECT_EQ(battle->monsters[6]->target.y, 267 + float(offset_h));
+    EXPECT_EQ(battle->field().monsters[0]->target.y, 490 + float(offset_h));
+    EXPECT_EQ(battle->field().monsters[5]->target.y, 430 + float(offset_h));
+    EXPECT_EQ(battle->field().monsters[6]->target.y, 267 + float(offset_h));
 }
 
 TEST_F(BattleTest, TutorialLevelUsesTheTablesStopHeightInWaveZero) {
