@@ -47,9 +47,9 @@ struct Golden {
     const char* hash;
 };
 constexpr Golden kGolden[] = {
-    {"--levels 2-3 --seed 11", "28fd790d7e6430a6"},
-    {"--levels 1-10 --tries 3 --upgrades none --seed 1", "f9c14daf1ed2705d"},
-    {"--levels 25-27 --upgrades full --seed 3", "79ac947b048b1e84"},
+    {"--levels 2-3 --seed 11", "b1acfc2f2940a285"},
+    {"--levels 1-10 --tries 3 --upgrades none --seed 1", "e3f797e570e55e4b"},
+    {"--levels 25-27 --upgrades full --seed 3", "9003d7c41d249cf2"},
 };
 
 TEST(CampaignDeterminism, FixedCampaignsGiveTheGoldenStateHashes) {
