@@ -7,6 +7,7 @@
 #include "app/Globals.h"
 #include "app/Helper.h"
 #include "app/PurchaseBridge.h"
+#include "app/SaveFailureNotice.h"
 #include "app/ScreenLayout.h"
 #include "app/WordsContainer.h"
 #include "atlas/LayerAtlas.h"
@@ -28,12 +29,14 @@ std::unique_ptr<eng::Application> createApplication() { return std::make_unique<
 AppDelegate::~AppDelegate() {
     if (dumpHandle_ >= 0) eng::DumpRegistry::remove(dumpHandle_);
     eng::HostBridge::getInstance()->setAnswerHandler(nullptr);
+    SaveFailureNotice::uninstall();
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
     seedRandom();
     applyLayout();
     eng::FileUtils::getInstance()->setSearchPaths({"hd_yingyu/cn"});
+    SaveFailureNotice::install(); // before the launch's first writes
     WordsContainer::init();
     eng::Director::getInstance()->setAnimationInterval(1.0 / 60.0);
     Helper::createTasks();

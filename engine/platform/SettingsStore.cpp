@@ -120,6 +120,19 @@ void SettingsStore::setString(std::string_view key, std::string_view value) {
     putIfChanged(key, Type::String, std::string(value));
 }
 
+void SettingsStore::setSaveFailureHandler(std::function<void()> handler) {
+    onSaveFailure_ = std::move(handler);
+    told_ = false;
+    if (saveFailed_) reportSaveFailure();
+}
+
+void SettingsStore::reportSaveFailure() {
+    saveFailed_ = true;
+    if (told_ || !onSaveFailure_) return;
+    told_ = true;
+    onSaveFailure_();
+}
+
 bool SettingsStore::has(std::string_view key) { return lookup(key).has_value(); }
 
 const char* SettingsStore::typeName(Type type) {

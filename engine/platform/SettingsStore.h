@@ -4,6 +4,7 @@
 // a type tag; a read of another type converts the text when it can. A stored value longer
 // than kMaxValueBytes is damage, not data: the read sets it aside (setAside, one log line)
 // and yields the default, and a set of such a value is refused with a log line.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +46,13 @@ public:
 
     static const char* typeName(Type type);
 
+    /// Called once per store, the first time a change cannot be saved (the store keeps
+    /// it in memory for the rest of the run and retries); at once if that already
+    /// happened. The game tells the player.
+    void setSaveFailureHandler(std::function<void()> handler);
+    /// A change could not be saved during this run.
+    bool saveFailed() const { return saveFailed_; }
+
     /// While one lives, the store's sets form one all-or-nothing write: a process killed
     /// before the outermost batch ends keeps none of them. Batches nest; the sets become
     /// durable when the outermost one ends. Use it for a change spread over several keys
@@ -79,6 +87,12 @@ protected:
     /// Stores that write through to a file group the writes between these (see Batch).
     virtual void beginBatch() {}
     virtual void endBatch() {}
+    /// Backends call this when a write did not reach storage.
+    void reportSaveFailure();
+
+private:
+    bool saveFailed_ = false, told_ = false;
+    std::function<void()> onSaveFailure_;
 };
 
 } // namespace eng

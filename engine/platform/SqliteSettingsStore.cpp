@@ -38,6 +38,34 @@ std::string moveAside(const std::string& path) {
     return target;
 }
 
+// Settings held in memory for a file that cannot be written: every change is a change
+// that cannot be saved.
+class ReadOnlyCopy : public MemorySettingsStore {
+public:
+    void remove(std::string_view key) override {
+        MemorySettingsStore::remove(key);
+        reportSaveFailure();
+    }
+
+protected:
+    void put(std::string_view key, Type type, const std::string& value) override {
+        MemorySettingsStore::put(key, type, value);
+        reportSaveFailure();
+    }
+};
+
+// A file URI for sqlite3_open_v2 (the path's own '%', '?' and '#' escaped).
+std::string fileUri(const std::string& path, const char* query) {
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '%') uri += "%25";
+        else if (c == '?') uri += "%3f";
+        else if (c == '#') uri += "%23";
+        else uri += c;
+    }
+    return uri + query;
+}
+
 SettingsStore::Type typeFromColumn(int v) {
     if (v < 0 || v > 3) return SettingsStore::Type::String;
     return static_cast<SettingsStore::Type>(v);
@@ -56,6 +84,18 @@ std::unique_ptr<SettingsStore> SqliteSettingsStore::open(const std::string& path
     std::vector<Entry> rescued;
     OpenResult result = store->tryOpen(error, &rescued);
     if (result == OpenResult::Ok) return store;
+    if (result == OpenResult::Failed && exists(path)) {
+        // A file that opens for reading only (a read-only folder) is shown as it is.
+        std::vector<Entry> rows;
+        if (readOnly(path, rows)) {
+            log("SettingsStore: %s cannot be written (%s); its %zu values are shown and changes last until "
+                "the game ends",
+                path.c_str(), error.c_str(), rows.size());
+            auto copy = std::make_unique<ReadOnlyCopy>();
+            for (const Entry& e : rows) copy->restoreEntry(e);
+            return copy;
+        }
+    }
     if (exists(path)) {
         std::string aside = moveAside(path);
         if (result == OpenResult::Damaged)
@@ -70,9 +110,23 @@ std::unique_ptr<SettingsStore> SqliteSettingsStore::open(const std::string& path
         }
     }
     log("SettingsStore: cannot create %s (%s); settings are kept in memory", path.c_str(), error.c_str());
-    auto memory = std::make_unique<MemorySettingsStore>();
+    auto memory = std::make_unique<ReadOnlyCopy>();
     for (const Entry& e : rescued) memory->restoreEntry(e);
     return memory;
+}
+
+bool SqliteSettingsStore::readOnly(const std::string& path, std::vector<Entry>& rows) {
+    // Immutable: a WAL file read without its shared-memory companion, which a read-only
+    // folder cannot hold.
+    SqliteSettingsStore reader(path, Durability::Process);
+    if (sqlite3_open_v2(fileUri(path, "?immutable=1").c_str(), &reader.db_,
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK ||
+        sqlite3_exec(reader.db_, "SELECT count(*) FROM settings", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return false;
+    std::string problem = reader.integrityProblem();
+    rows = reader.readEveryRow();
+    if (!problem.empty()) log("SettingsStore: %s is damaged (%s)", path.c_str(), problem.c_str());
+    return true;
 }
 
 std::unique_ptr<SettingsStore> SqliteSettingsStore::openInDirectory(const std::string& dir,
@@ -228,6 +282,9 @@ void SqliteSettingsStore::closeAll() {
 }
 
 std::optional<SettingsStore::Entry> SqliteSettingsStore::find(std::string_view key) {
+    // The newest write first: this batch's, then those the file has not taken yet.
+    if (auto it = batchWrites_.find(key); it != batchWrites_.end()) return it->second;
+    if (auto it = unsaved_.find(key); it != unsaved_.end()) return it->second;
     sqlite3_bind_text(get_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     std::optional<Entry> out;
     int rc = sqlite3_step(get_);
@@ -242,32 +299,86 @@ std::optional<SettingsStore::Entry> SqliteSettingsStore::find(std::string_view k
 }
 
 void SqliteSettingsStore::put(std::string_view key, Type type, const std::string& value) {
+    write(key, Entry{std::string(key), type, value});
+}
+
+void SqliteSettingsStore::remove(std::string_view key) { write(key, std::nullopt); }
+
+void SqliteSettingsStore::clear() {
+    unsaved_.clear();
+    batchWrites_.clear();
+    runStatement(clear_, "*", "clearing");
+}
+
+bool SqliteSettingsStore::writeRow(std::string_view key, const std::optional<Entry>& entry) {
+    if (!entry) {
+        sqlite3_bind_text(del_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        return runStatement(del_, key, "removing");
+    }
     sqlite3_bind_text(put_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_int(put_, 2, static_cast<int>(type));
-    sqlite3_bind_text(put_, 3, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
-    runStatement(put_, key, "writing");
+    sqlite3_bind_int(put_, 2, static_cast<int>(entry->type));
+    sqlite3_bind_text(put_, 3, entry->value.data(), static_cast<int>(entry->value.size()), SQLITE_STATIC);
+    return runStatement(put_, key, "writing");
 }
 
-void SqliteSettingsStore::remove(std::string_view key) {
-    sqlite3_bind_text(del_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    runStatement(del_, key, "removing");
+// A change the file does not take stays in memory for the rest of the run (reads see it)
+// and goes out again with the next write, in that write's transaction.
+void SqliteSettingsStore::write(std::string_view key, std::optional<Entry> entry) {
+    if (batchDepth_ == 0) {
+        if (!unsaved_.empty()) {
+            Batch retry(this);
+            write(key, std::move(entry));
+            return;
+        }
+        if (writeRow(key, entry)) return;
+        unsaved_[std::string(key)] = std::move(entry);
+        reportSaveFailure();
+        return;
+    }
+    bool ok = batchFailed_ || writeRow(key, entry);
+    batchWrites_[std::string(key)] = std::move(entry);
+    if (!ok) failBatch();
 }
 
-void SqliteSettingsStore::clear() { runStatement(clear_, "*", "clearing"); }
+void SqliteSettingsStore::failBatch() {
+    batchFailed_ = true;
+    // Some errors end the transaction by themselves; nothing of the batch may be left.
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
 
 // IMMEDIATE takes the write lock at once, so the commit cannot fail on a reader's lock
 // taken in between.
 void SqliteSettingsStore::beginBatch() {
-    if (batchDepth_++ > 0 || !db_) return;
-    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (batchDepth_++ > 0) return;
+    batchWrites_.clear();
+    batchFailed_ = false;
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
         log("SettingsStore: starting a batch failed: %s", sqlite3_errmsg(db_));
+        failBatch();
+        return;
+    }
+    for (const auto& [key, entry] : unsaved_) {
+        if (!writeRow(key, entry)) {
+            failBatch();
+            return;
+        }
+    }
 }
 
 void SqliteSettingsStore::endBatch() {
-    if (batchDepth_ == 0 || --batchDepth_ > 0 || !db_) return;
-    if (sqlite3_get_autocommit(db_)) return; // the begin failed: every set was its own commit
-    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+    if (!batchFailed_ && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
         log("SettingsStore: ending a batch failed: %s", sqlite3_errmsg(db_));
+        failBatch();
+    }
+    if (batchFailed_) {
+        for (auto& [key, entry] : batchWrites_) unsaved_[key] = std::move(entry);
+        if (!unsaved_.empty()) reportSaveFailure();
+    } else {
+        unsaved_.clear();
+    }
+    batchWrites_.clear();
+    batchFailed_ = false;
 }
 
 bool SqliteSettingsStore::runStatement(sqlite3_stmt* stmt, std::string_view key, const char* what) {
@@ -281,11 +392,21 @@ bool SqliteSettingsStore::runStatement(sqlite3_stmt* stmt, std::string_view key,
 }
 
 std::vector<SettingsStore::Entry> SqliteSettingsStore::entries() {
-    std::vector<Entry> out;
-    while (sqlite3_step(all_) == SQLITE_ROW)
-        out.push_back(
-            Entry{columnText(all_, 0), typeFromColumn(sqlite3_column_int(all_, 1)), columnText(all_, 2)});
+    std::map<std::string, Entry, std::less<>> rows;
+    while (sqlite3_step(all_) == SQLITE_ROW) {
+        Entry e{columnText(all_, 0), typeFromColumn(sqlite3_column_int(all_, 1)), columnText(all_, 2)};
+        rows.emplace(e.key, std::move(e));
+    }
     sqlite3_reset(all_);
+    for (const auto* overlay : {&unsaved_, &batchWrites_}) {
+        for (const auto& [key, entry] : *overlay) {
+            if (entry) rows[key] = *entry;
+            else rows.erase(key);
+        }
+    }
+    std::vector<Entry> out;
+    out.reserve(rows.size());
+    for (auto& [key, e] : rows) out.push_back(std::move(e));
     return out;
 }
 

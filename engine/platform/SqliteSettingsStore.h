@@ -1,7 +1,13 @@
 #pragma once
-// Settings in one SQLite file: WAL journal with synchronous=FULL, so every set is its
-// own durable commit (it survives kill -9 and power loss). One table
-// settings(key TEXT PRIMARY KEY, type INTEGER, value TEXT), prepared statements.
+// Settings in one SQLite file: WAL journal, every set its own commit (see Durability).
+// One table settings(key TEXT PRIMARY KEY, type INTEGER, value TEXT), prepared
+// statements. A write or a batch the file does not take (disk full, a lock, an I/O
+// error) is kept in memory for the rest of the run, read back from there, and written
+// again with the next write or batch, in its transaction; the first such failure is
+// reported once (SettingsStore::setSaveFailureHandler). A file that opens only for reading
+// (a read-only data folder) gives a store holding its rows in memory, reported the same.
+#include <map>
+
 #include "engine/platform/SettingsStore.h"
 
 struct sqlite3;
@@ -58,11 +64,18 @@ private:
     /// Empty when the integrity check passes, else its first complaint.
     std::string integrityProblem();
     std::vector<Entry> readEveryRow();
+    /// Reads the rows of a file that opens for reading only; false when it cannot.
+    static bool readOnly(const std::string& path, std::vector<Entry>& rows);
     /// Writes recovered rows in one transaction.
     void restore(const std::vector<Entry>& rows);
     bool prepareAll(std::string& error);
     void closeAll();
     bool runStatement(sqlite3_stmt* stmt, std::string_view key, const char* what);
+    /// One row written (nullopt: removed); false when the file did not take it.
+    bool writeRow(std::string_view key, const std::optional<Entry>& entry);
+    void write(std::string_view key, std::optional<Entry> entry);
+    /// Rolls the batch back; its writes then live in memory only.
+    void failBatch();
 
     std::string path_;
     Durability durability_;
@@ -73,6 +86,10 @@ private:
     sqlite3_stmt* all_ = nullptr;
     sqlite3_stmt* clear_ = nullptr;
     int batchDepth_ = 0;
+    bool batchFailed_ = false;
+    using Overlay = std::map<std::string, std::optional<Entry>, std::less<>>;
+    Overlay batchWrites_; ///< the writes of the batch under way (nullopt: removed)
+    Overlay unsaved_;     ///< writes the file has not taken yet, retried with the next write
 };
 
 } // namespace eng

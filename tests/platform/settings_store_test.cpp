@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -282,6 +285,88 @@ TEST(SettingsStoreLimits, AnOverLargeValueIsSetAsideAndReadsAsTheDefault) {
     }
     store.reset();
     EXPECT_EQ(countRows(path, "SELECT length(value) FROM set_aside WHERE key = '22321'"), int(huge.size()));
+}
+
+namespace {
+// Another connection holding the write lock: every write of the store fails while it lives.
+struct WriteLock {
+    sqlite3* db = nullptr;
+    explicit WriteLock(const std::string& path) {
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    }
+    ~WriteLock() {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+};
+} // namespace
+
+TEST(SqliteSettingsStore, WritesTheFileRefusesAreKeptRetriedAndReportedOnce) {
+    TempDir dir;
+    std::string path = dir.file("settings.sqlite");
+    auto store = SqliteSettingsStore::open(path);
+    store->setInt("26541", 1);
+    int told = 0;
+    store->setSaveFailureHandler([&] { ++told; });
+    {
+        LogCapture quiet;
+        WriteLock lock(path);
+        store->setInt("26541", 2);
+        {
+            SettingsStore::Batch credit(store.get());
+            store->setInt("22899", 5);
+            store->setInt("26541", 3);
+        }
+        store->remove("T0");
+        EXPECT_EQ(store->getInt("26541", 0), 3); // the run goes on with what it earned
+        EXPECT_EQ(store->getInt("22899", 0), 5);
+        EXPECT_EQ(store->entries().size(), 2u);
+        EXPECT_EQ(countRows(path, "SELECT value FROM settings WHERE key = '26541'"), 1); // nothing in part
+        EXPECT_EQ(countRows(path, "SELECT count(*) FROM settings"), 1);
+    }
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(store->saveFailed());
+    store->setBool("SOUNDON", true); // the next write takes the kept ones with it
+    store.reset();
+    auto reopened = SqliteSettingsStore::open(path);
+    EXPECT_EQ(reopened->getInt("26541", 0), 3);
+    EXPECT_EQ(reopened->getInt("22899", 0), 5);
+    EXPECT_TRUE(reopened->getBool("SOUNDON", false));
+    EXPECT_FALSE(reopened->saveFailed());
+}
+
+TEST(SqliteSettingsStore, AReadOnlyFolderShowsTheStoredProfile) {
+    TempDir dir;
+    std::string folder = dir.file("data"), path = folder + "/settings.sqlite";
+    SqliteSettingsStore::openInDirectory(folder)->setInt("26541", 16357);
+    const std::string bytes = readFile(path);
+    fs::permissions(dir.path(), fs::perms(0755));
+    fs::permissions(path, fs::perms(0444));
+    fs::permissions(folder, fs::perms(0555));
+    // Root writes anywhere: the store is opened by a child that gave up root.
+    pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(99);
+        LogCapture quiet;
+        auto store = SqliteSettingsStore::openInDirectory(folder);
+        int told = 0, bad = 0;
+        store->setSaveFailureHandler([&] { ++told; });
+        if (store->getInt("26541", 0) != 16357) bad |= 1;
+        store->setInt("26541", 16360);
+        store->setInt("22899", 1372);
+        if (store->getInt("26541", 0) != 16360 || store->getInt("22899", 0) != 1372) bad |= 2;
+        if (told != 1 || !store->saveFailed()) bad |= 4;
+        if (readFile(path) != bytes || fs::exists(path + ".corrupt")) bad |= 8;
+        _exit(bad);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    fs::permissions(folder, fs::perms(0755));
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 99) GTEST_SKIP() << "cannot give up root here";
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "1 stored value lost, 2 change not kept, 4 not told once, 8 file touched";
 }
 
 TEST(SqliteSettingsStore, UncreatableFileFallsBackToMemoryWithOneLogLine) {
