@@ -17,8 +17,8 @@ struct Showing {
     float remaining = 0;
 };
 Showing& showing() {
-    static Showing s;
-    return s;
+    static auto* s = new Showing(); // never destroyed: the engine ends first
+    return *s;
 }
 
 void stop() {
