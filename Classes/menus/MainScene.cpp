@@ -1,6 +1,7 @@
 #include "menus/MainScene.h"
 
 #include <cstdlib>
+#include <random>
 
 #include "app/Globals.h"
 #include "app/Helper.h"
@@ -27,8 +28,16 @@ constexpr int kDandelions = 5;
 // A design point of the menu: scaled, shifted by the letterbox offsets.
 eng::Vec2 at(float x, float y) { return {x * scaleNumber + offset_w, y * scaleNumber + offset_h}; }
 
+// The menu's ornaments draw from their own generator, seeded once per menu: whether an
+// ornament's picture loads never shifts the game's random sequence (the battle's drops).
+std::minstd_rand& ornaments() {
+    static std::minstd_rand g;
+    return g;
+}
+long ornamentRoll() { return long(ornaments()() & 0x7fffffff); }
+
 // 3 to 7 s between two cycles of a menu animation.
-float restDelay() { return 3.0f + float(lrand48() % 5); }
+float restDelay() { return 3.0f + float(ornamentRoll() % 5); }
 
 eng::RefPtr<eng::Animation> framesOf(const char* const* files, int count, unsigned loops) {
     auto animation = eng::Animation::create(std::vector<eng::RefPtr<eng::SpriteFrame>>{}, 0.15f, loops);
@@ -56,6 +65,7 @@ bool MainScene::init() {
     if (!eng::Layer::init()) return false;
     gInstance = this;
     winSize_ = eng::Director::getInstance()->getWinSize();
+    ornaments().seed(std::minstd_rand::result_type(lrand48()) | 1);
     buildBackground();
     buildMenu();
     if (!eng::SettingsStore::getInstance()->getBool("35541", false) && Helper::getTaskCompeleteCount() > 5)
@@ -317,26 +327,26 @@ void MainScene::playHeadShine() {
 eng::RefPtr<eng::Sprite> MainScene::makeDandelion() {
     auto seed = eng::Sprite::create("main/dandelion.png");
     if (!seed) return nullptr;
-    const float startY = winSize_.height / 2 + float(lrand48() % 300) * scaleNumber;
+    const float startY = winSize_.height / 2 + float(ornamentRoll() % 300) * scaleNumber;
     seed->setPosition(-seed->getContentSize().width / 2, startY);
     addChild(seed, 2);
     return seed;
 }
 
 // A relative control point: the x is a design distance, the height is not scaled.
-static eng::Vec2 controlPoint(float x) { return {x * scaleNumber, float(lrand48() % 100) - 50}; }
+static eng::Vec2 controlPoint(float x) { return {x * scaleNumber, float(ornamentRoll() % 100) - 50}; }
 
 void MainScene::playDandelionFly() {
     for (int i = 0; i < kDandelions; ++i) {
         auto seed = makeDandelion();
         if (!seed) return;
-        const float wait = float(lrand48() % 3);
-        const float flight = 3.0f + float(lrand48() % 4);
+        const float wait = float(ornamentRoll() % 3);
+        const float flight = 3.0f + float(ornamentRoll() % 4);
         eng::BezierConfig path;
         path.endPosition = {winSize_.width + seed->getContentSize().width, 100 * scaleNumber};
         path.controlPoint1 = controlPoint(120);
         path.controlPoint2 = controlPoint(120);
-        const float after = float(lrand48() % 3);
+        const float after = float(ornamentRoll() % 3);
         eng::RefPtr<MainScene> self(this);
         seed->runAction(eng::Sequence::create(
             eng::DelayTime::create(wait), eng::BezierBy::create(flight, path), eng::DelayTime::create(after),
@@ -347,12 +357,13 @@ void MainScene::playDandelionFly() {
 void MainScene::playDandelionFlyBase() {
     auto seed = makeDandelion();
     if (!seed) return;
-    const float flight = 3.0f + float(lrand48() % 4);
+    const float flight = 3.0f + float(ornamentRoll() % 4);
     eng::BezierConfig path;
-    path.endPosition = {winSize_.width + seed->getContentSize().width, float(lrand48() % 100) * scaleNumber};
+    path.endPosition = {winSize_.width + seed->getContentSize().width,
+                        float(ornamentRoll() % 100) * scaleNumber};
     path.controlPoint1 = controlPoint(120);
     path.controlPoint2 = controlPoint(240);
-    const float after = float(lrand48() % 3);
+    const float after = float(ornamentRoll() % 3);
     eng::RefPtr<MainScene> self(this);
     seed->runAction(eng::Sequence::create(eng::BezierBy::create(flight, path), eng::DelayTime::create(after),
                                           eng::CallFunc::create([self] { self->playDandelionFlyBase(); }),

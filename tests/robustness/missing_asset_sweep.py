@@ -176,19 +176,20 @@ def result_shown(won):
 
 
 # Journeys: (name, options, script, stops as (dump name, check)). "OVERLAY" stands for the
-# fixture folder, "WINDOW" runs the window host with the real audio backend.
+# folder with every monster type in level index 4, "BREAKER" for the one whose wave breaks
+# the wall (gamerun), "WINDOW" runs the window host with the real audio backend.
 JOURNEYS = [
     ("menus", [], menus, [("help", has_type("LayerHelp")), ("map", scene_is(3)), ("tasks", has_type("DailyTask")),
                           ("store", has_type("LayerMultiplex")), ("atlas", has_type("LayerAtlas")),
                           ("monsters", has_type("LayerAtlas"))]),
     ("first level", ["--seed", "7"], first_level, [("won", result_shown(True)), ("lesson", has_type("GameOver"))]),
-    ("defeat", ["--level", "4"], defeat, [("fight", lambda d: d.get("battle", {}).get("shotCount", 0) > 0),
+    ("defeat", ["--level", "4", "--overlay", "BREAKER"], defeat, [("fight", lambda d: d.get("battle", {}).get("shotCount", 0) > 0),
                                           ("lost", result_shown(False))]),
     ("pause", ["--level", "4"], pause, [("paused", has_type("GamePause")), ("resumed", battle_at(4))]),
 ] + [("stage %d" % k, ["--level", "4", "--overlay", "OVERLAY"], stage(k), [("stage", battle_at(4))])
      for k in range(4)] + [("level %d" % n, ["--level", str(n)], level(n), [("level", battle_at(n))])
                           for n in range(60)] + [
-    ("audio", ["WINDOW", "--level", "4"], defeat, [("lost", result_shown(False))]),
+    ("audio", ["WINDOW", "--level", "4", "--overlay", "BREAKER"], defeat, [("lost", result_shown(False))]),
 ]
 
 
@@ -207,7 +208,7 @@ def steers(rel):
 
 
 SANITIZER_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:", "SUMMARY: ")
-OVERLAY_DIR = None
+OVERLAY_DIR = BREAKER_DIR = None
 TRACE_LIB = None
 BASELINE_PROBLEMS = []
 
@@ -229,7 +230,7 @@ def run_journey(exe, tree, scratch, journey, trace=None, lenient=False):
     if trace:
         env.update(LD_PRELOAD=TRACE_LIB, VORELUND_FILE_TRACE=trace,
                    ASAN_OPTIONS=env.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0")
-    options = [OVERLAY_DIR if o == "OVERLAY" else o for o in options]
+    options = [{"OVERLAY": OVERLAY_DIR, "BREAKER": BREAKER_DIR}.get(o, o) for o in options]
     windowed = "WINDOW" in options
     if windowed:
         # The window host with SDL_mixer: the sounds go through the real decoder.
@@ -331,7 +332,7 @@ def pick(files, n):
 
 
 def main():
-    global OVERLAY_DIR, TRACE_LIB
+    global OVERLAY_DIR, BREAKER_DIR, TRACE_LIB
     ap = argparse.ArgumentParser()
     ap.add_argument("--exe", required=True)
     ap.add_argument("--assets", required=True)
@@ -356,6 +357,7 @@ def main():
     os.makedirs(os.path.join(OVERLAY_DIR, "csv"))
     with open(os.path.join(OVERLAY_DIR, "csv", "csvlevel4.csv"), "w", encoding="utf-8") as f:
         f.write(ALL_MONSTERS_TABLE)
+    BREAKER_DIR = gamerun.wall_breaker_overlay(os.path.join(base, "breaker"))
     trees = []
     try:
         # One tree of links per worker: removing a link hides one file from that worker only.
