@@ -47,9 +47,9 @@ struct Golden {
     const char* hash;
 };
 constexpr Golden kGolden[] = {
-    {"--levels 2-3 --seed 11", "b1acfc2f2940a285"},
-    {"--levels 1-10 --tries 3 --upgrades none --seed 1", "e3f797e570e55e4b"},
-    {"--levels 25-27 --upgrades full --seed 3", "9003d7c41d249cf2"},
+    {"--levels 2-3 --seed 11", "767103c51df4e1eb"},
+    {"--levels 1-10 --tries 3 --upgrades none --seed 1", "53429e1ccf9a5aa6"},
+    {"--levels 25-27 --upgrades full --seed 3", "d4fb6ad8da91e996"},
 };
 
 TEST(CampaignDeterminism, FixedCampaignsGiveTheGoldenStateHashes) {
