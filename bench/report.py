@@ -87,10 +87,21 @@ def game_table(results):
     peak = counter(memory, "BM_ScreenMemory/1", "battle_peak_MB")
     rows.append(["Peak RSS in the heaviest battle, with the software GL driver (see Memory)",
                  fmt(peak[0] if peak else None, 1) + " MB", "100 MB", fmt(peak[0] / 100 if peak else None)])
+    own = runs(results, "memory-nodriver")
+    own_peak = counter(own, "BM_ScreenMemory/0", "battle_peak_MB")
+    own_tex = counter(own, "BM_ScreenMemory/0", "battle_textures_MB")
+    held = own_peak[0] + own_tex[0] if own_peak and own_tex else None
+    rows.append(["same without a GL driver, plus the cached textures a GPU would hold (see Memory)",
+                 fmt(held, 1) + " MB", "100 MB", fmt(held / 100 if held else None)])
     cold = counter(start, "BM_ColdStartToMenu", "median_ms")
     rows.append(["Cold start to the interactive main menu, work time from fork to the menu taking touches "
                  "(`BM_ColdStartToMenu`, 10 runs, median)", fmt(cold[0] if cold else None, 1) + " ms", "300 ms",
                  fmt(cold[0] / 300 if cold else None)])
+    wait = counter(start, "BM_ColdStartToMenu", "menu_game_s")
+    steps = counter(start, "BM_ColdStartToMenu", "menu_steps")
+    rows.append(["same, game time the player waits for the menu (the logo's hold; "
+                 f"{fmt(steps[0] if steps else None, 0)} steps of 1/60 s)",
+                 fmt(wait[0] if wait else None, 2) + " s", "", ""])
     speed = [bench(d, "BM_HeadlessLastLevel") for d in start]
     speed = [s for s in speed if s]
     if speed:
@@ -134,9 +145,10 @@ def memory_table(results):
             if not b:
                 return "n/a"
             return f"{fmt(b[screen + '_rss_MB'], 1)} / {fmt(b[screen + '_peak_MB'], 1)}"
-        rows.append([label, cell(bd), cell(bo), "100 MB" if screen == "battle" else ""])
+        textures = fmt(bo.get(screen + "_textures_MB"), 1) if bo else "n/a"
+        rows.append([label, cell(bd), cell(bo), textures, "100 MB" if screen == "battle" else ""])
     out = table(["screen", "with Mesa's software GL: RSS / peak MB", "without a GL driver: RSS / peak MB",
-                 "goal"], rows)
+                 "cached textures, width x height x 4, MB", "goal"], rows)
     if bd and bo:
         out += "\n\n" + table(["heaviest battle", "with the GL driver", "without"], [
             ["mapped files resident (library code; with GL: libLLVM and the driver)", fmt(bd["battle_files_MB"], 1),
@@ -146,6 +158,11 @@ def memory_table(results):
             ["decoded pixels the engine keeps on the CPU side", fmt(bd["battle_cpu_pixels_MB"], 2),
              fmt(bo["battle_cpu_pixels_MB"], 2)],
             ["peak / 100 MB", fmt(bd["battle_peak_per_100MB"]), fmt(bo["battle_peak_per_100MB"])]])
+        if "battle_textures_MB" in bo:
+            held = bo["battle_peak_MB"] + bo["battle_textures_MB"]
+            out += ("\n\nWithout a GL driver, the battle's peak with the cached textures added (the copy a GPU "
+                    f"holds): {fmt(bo['battle_peak_MB'], 1)} + {fmt(bo['battle_textures_MB'], 1)} = "
+                    f"{fmt(held, 1)} MB, {fmt(held / 100)} of the goal.")
     return out
 
 

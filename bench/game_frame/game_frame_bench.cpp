@@ -4,8 +4,8 @@
 //    render submission, median and p99, against the 16.7 ms frame and the 1 ms target;
 //  - resident memory per screen (main menu, level map, store, heaviest battle), with the
 //    GL driver and without it, the battle's peak against 100 MB;
-//  - cold start of the program to the interactive main menu against 300 ms (work time:
-//    the game itself then holds the logo for 1.5 s);
+//  - cold start of the program to the interactive main menu against 300 ms (work time;
+//    the game time the player waits, the logo's hold, is counted in fixed steps);
 //  - headless no-render simulation speed of the last level played by the bot, against
 //    500 times real time, over five runs.
 // The allocator is tuned as the desktop host tunes it, unless VORELUND_BENCH_ALLOCATOR=glibc
@@ -40,6 +40,7 @@
 #include "hosts/desktop/HostSession.h"
 #include "tools/autoplay/BattleBot.h"
 #include "tools/autoplay/Campaign.h"
+#include "tools/autoplay/MemoryProbe.h"
 #include "tools/autoplay/ProcessStats.h"
 #include "tools/autoplay/UpgradePolicy.h"
 
@@ -265,6 +266,8 @@ void BM_ScreenMemory(benchmark::State& state) {
             const Resident r = resident();
             state.counters[std::string(name) + "_rss_MB"] = r.rss;
             state.counters[std::string(name) + "_peak_MB"] = r.peak;
+            state.counters[std::string(name) + "_textures_MB"] =
+                double(MemoryProbe::textureBytes()) / (1 << 20);
             resetPeak();
         };
         resetPeak();
@@ -317,9 +320,11 @@ void BM_HeavyBattleLogic(benchmark::State& state) {
 }
 BENCHMARK(BM_HeavyBattleLogic)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMillisecond);
 
-// From fork to the line the program prints once the main menu takes touches.
+// From fork to the line the program prints once the main menu takes touches ("menu STEPS":
+// the fixed steps of game time it took, the logo's hold included).
 void BM_ColdStartToMenu(benchmark::State& state) {
     std::vector<double> ms;
+    long steps = -1;
     for (auto _ : state) {
         int fds[2];
         if (pipe(fds) != 0) {
@@ -341,7 +346,7 @@ void BM_ColdStartToMenu(benchmark::State& state) {
         close(fds[0]);
         int status = 0;
         waitpid(pid, &status, 0);
-        if (n <= 0 || std::string(buf).rfind("menu", 0) != 0) {
+        if (n <= 0 || std::sscanf(buf, "menu %ld", &steps) != 1) {
             state.SkipWithError("the program did not reach the menu");
             return;
         }
@@ -351,6 +356,8 @@ void BM_ColdStartToMenu(benchmark::State& state) {
     const double median = percentile(ms, 0.5);
     state.counters["median_ms"] = median;
     state.counters["median_per_300ms"] = median / 300.0;
+    state.counters["menu_steps"] = double(steps);
+    state.counters["menu_game_s"] = double(steps) / 60.0; // the director's fixed step
 }
 BENCHMARK(BM_ColdStartToMenu)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 

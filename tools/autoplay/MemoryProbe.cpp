@@ -31,10 +31,9 @@ Heap heap() {
     return {m.uordblks + m.hblkhd, m.fordblks, m.hblkhd};
 #endif
 }
+} // namespace
 
-// The cached textures' size, width x height x 4 (file textures keep none of these
-// pixels once decoded; the renderer or the driver holds them).
-size_t textureBytes() {
+size_t MemoryProbe::textureBytes() {
     size_t bytes = 0;
     auto* cache = eng::TextureCache::getInstance();
     for (const std::string& key : cache->keys())
@@ -42,7 +41,6 @@ size_t textureBytes() {
             bytes += size_t(t->pixelsWide()) * t->pixelsHigh() * 4;
     return bytes;
 }
-} // namespace
 
 std::string MemoryProbe::line() {
     const Heap h = heap();

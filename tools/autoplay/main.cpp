@@ -31,7 +31,7 @@ const char* kUsage =
     "                         [--player perfect|expert|average|novice] [--reaction-ms N] [--taps-per-second "
     "R]\n"
     "                         [--aim-error PT] [--speed-error F] [--hp-error F]\n"
-    "       vorelund_autoplay --until-menu   (prints \"menu\" once the main menu takes touches)\n"
+    "       vorelund_autoplay --until-menu   (prints \"menu STEPS\" once the main menu takes touches)\n"
     "  Levels are counted from 1. Exit status 0 when every level was won.\n";
 
 struct Args {
