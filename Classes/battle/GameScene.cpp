@@ -315,7 +315,7 @@ void GameScene::addPropCount(eng::MenuItem* button, int count) {
     button->addChild(label, 1, 0);
 }
 
-// The run_.energy bar sits under the fort; its height depends on the fort built by setWeapon.
+// The energy bar sits under the fort; its height depends on the fort built by setWeapon.
 void GameScene::buildEnergyBar() {
     Fort* f = fort();
     const float fortY = f ? f->getPositionY() : 130 * scaleNumber + static_cast<float>(offset_h);
@@ -379,10 +379,11 @@ void GameScene::buildButtons() {
     }
 }
 
-// Per-run nodes of the previous run: field_.monsters, fruits in flight, projectiles and drops.
+// Per-run nodes of the previous run: monsters, fruits in flight, projectiles and drops.
 void GameScene::clearField() {
     for (auto& m : MonsterList(field_.monsters)) m->removeFromParent(true);
     field_.monsters.clear();
+    summonedWaiting_.clear();
     for (auto& f : FruitList(field_.bullets)) f->removeFromParent(true);
     field_.bullets.clear();
     for (int tag : {kProjectileTag, kBannerTag}) {
@@ -566,6 +567,7 @@ void GameScene::onExit() {
     field_.leftFruits.clear();
     field_.rightFruits.clear();
     field_.monsters.clear();
+    summonedWaiting_.clear();
     field_.bullets.clear();
     aeroliteBlastAnimation_ = nullptr;
     endFightRun();

@@ -343,6 +343,22 @@ private:
 
     class TutorialStage;
     class SceneEvents;
+    /// While the battle walks its field, deaths and summons change no list: when the
+    /// outermost walk ends, the dead are swept and the summoned join.
+    class FieldWalk {
+    public:
+        explicit FieldWalk(GameScene& scene) : scene_(scene) { ++scene_.fieldWalks_; }
+        ~FieldWalk() {
+            if (--scene_.fieldWalks_ == 0) scene_.settleField();
+        }
+        FieldWalk(const FieldWalk&) = delete;
+        FieldWalk& operator=(const FieldWalk&) = delete;
+
+    private:
+        GameScene& scene_;
+    };
+    /// The dead leave the field, then the summoned waiting for a walk's end join it.
+    void settleField();
 
     BattleRun run_;
     BattleField field_;
@@ -352,6 +368,8 @@ private:
     float progressWidth_ = 0;
     eng::RefPtr<eng::Animation> aeroliteBlastAnimation_;
     eng::RefPtr<eng::Animation> energyFlash_;
+    int fieldWalks_ = 0;
+    MonsterList summonedWaiting_;
     /// What the units raise, handed to them weakly.
     std::shared_ptr<BattleEvents> events_;
     int dumpHandle_ = -1;

@@ -67,7 +67,7 @@ Bonus rollBonus(bool lesson) {
 }
 }
 
-// ---- run_.energy --------------------------------------------------------------------------
+// ---- energy --------------------------------------------------------------------------
 
 // Float division: the integer quotient would be 0 on every level.
 float GameScene::energyIncrement() const { return 50.0f / static_cast<float>((run_.currentLevel + 19) * 2); }
@@ -299,7 +299,8 @@ void GameScene::shoutJiguang(float slope) {
     base->runAction(eng::Sequence::create(steps));
 
     const OBB beamArea = beamBox(theta);
-    const MonsterList field(field_.monsters);
+    FieldWalk walk(*this);
+    const MonsterList& field = field_.monsters;
     for (size_t i = field.size(); i-- > 0;) {
         Monster* m = field[i];
         if (!m) break;

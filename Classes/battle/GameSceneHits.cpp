@@ -1,4 +1,4 @@
-// Fruits in flight: hits on field_.monsters, the special boss's sparkles, leaving the screen;
+// Fruits in flight: hits on monsters, the special boss's sparkles, leaving the screen;
 // and a monster's strike on the wall.
 #include <cmath>
 #include <cstdlib>
@@ -54,9 +54,11 @@ bool GameScene::outOfScreen(const Fruit* f) const {
     return y - hh >= winSize_.height || y + hh <= 0 || x - hw >= winSize_.width || x + hw <= 0;
 }
 
-// Walks a retained copy, last fired first: hits may remove fruits and field_.monsters. Fruits
-// cannot remove the special boss, so it is looked up once.
+// Walks a retained copy of the fruits, last fired first: a hit removes its fruit. The
+// monsters a hit kills stay on the field, marked, until the walk ends. Fruits cannot
+// remove the special boss, so it is looked up once.
 void GameScene::checkbullets() {
+    FieldWalk walk(*this);
     const FruitList flying(field_.bullets);
     const eng::RefPtr<eng::Node> specialBoss(getChildByTag(kSpecialBossTag));
     for (size_t i = flying.size(); i-- > 0;) {
@@ -82,8 +84,8 @@ void GameScene::checkbullets() {
     }
 }
 
-// The walk ends at the first hit, before anything can change the list, so it needs no
-// copy (a copy per fruit per frame was most of the cost of a crowded field).
+// Runs inside checkbullets' walk: no hit changes the list, so it needs no copy (a copy
+// per fruit per frame was most of the cost of a crowded field).
 bool GameScene::checkHitMonsters(Fruit* fruit) {
     if (field_.monsters.empty()) return false;
     const Box fb = hitBoxOf(fruit);

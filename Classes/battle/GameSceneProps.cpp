@@ -112,7 +112,7 @@ void GameScene::killallCallback(eng::Ref*) {
     if (run_.currentLevel > 0) requestPurchase('Q', run_.currentLevel, 1, false);
 }
 
-// Walks a retained copy: the caller may be inside a monster's own blow (the wall's repair).
+// The caller may be inside a monster's own blow (the wall's repair): the walk changes no list.
 void GameScene::playFrozenAll() {
     eng::log("frozen!!!!!!!!!!!!!!!!!!!");
     UnitFx::playEffect(effect_frozen);
@@ -122,7 +122,8 @@ void GameScene::playFrozenAll() {
         addChild(flash, 0, kProjectileTag);
         flash->runAction(eng::Sequence::create(eng::ScaleTo::create(0.5f, 25.0f), eng::RemoveSelf::create()));
     }
-    const MonsterList field(field_.monsters);
+    FieldWalk walk(*this);
+    const MonsterList& field = field_.monsters;
     bool reached = false;
     for (size_t i = field.size(); i-- > 0;) {
         Monster* m = field[i];
@@ -146,7 +147,8 @@ void GameScene::iceAnimationEnded() {
 
 int GameScene::playKillAll() {
     eng::log("killllllllll!!!!!!!!!!!!!!");
-    const MonsterList field(field_.monsters);
+    FieldWalk walk(*this);
+    const MonsterList& field = field_.monsters;
     int made = 0;
     for (size_t i = field.size(); i-- > 0;) {
         Monster* m = field[i];
@@ -186,7 +188,8 @@ void GameScene::playAerolite1(eng::Node* meteor, int index) {
                                            eng::RemoveSelf::create()));
     if (index != 0) return;
     // The first meteor strikes the whole active field, meteor or not.
-    const MonsterList field(field_.monsters);
+    FieldWalk walk(*this);
+    const MonsterList& field = field_.monsters;
     for (size_t i = field.size(); i-- > 0;) {
         Monster* m = field[i];
         if (!m) break;
@@ -220,6 +223,7 @@ void GameScene::monsterKilled(Monster& monster, int coins, int gems) {
     if (tutorialCoin) createCoins(1, x, y);
     else if (coins > 0) createCoins(coins, x, y);
     if (gems > 0) createGems(gems, x, y);
+    if (fieldWalks_ == 0) settleField();
 }
 
 void GameScene::createCoins(int amount, float x, float y) {
@@ -339,15 +343,15 @@ void GameScene::cashPayCallback(bool success, int item) {
     if (!run_.paused && mayResume) eng::Director::getInstance()->resume();
 }
 
-// The wall comes back invincible and the field is struck down; field_.monsters without a meteor
+// The wall comes back invincible and the field is struck down; monsters without a meteor
 // left still take the blow.
 void GameScene::revive() {
     run_.inGaming = true;
     run_.gameEnded = false;
     if (Defence* w = wall()) w->reset(true);
     if (playKillAll() > 0) return;
-    const MonsterList field(field_.monsters);
-    for (const auto& m : field) {
+    FieldWalk walk(*this);
+    for (const auto& m : field_.monsters) {
         if (m && m->status().active && !m->status().dead) m->beAttack(21, 9999999, 1.0f);
     }
 }

@@ -64,15 +64,22 @@ void GameScene::spawnWaveMonster(const csvlevel_s& row, size_t i) {
 
 void GameScene::addMonster(const eng::RefPtr<Monster>& monster) {
     field_.monsters.push_back(monster);
-    monster->setParentArray(&field_.monsters);
     monster->setEvents(events_);
 }
 
 void GameScene::joinSummoned(const eng::RefPtr<Monster>& monster) {
     addChild(monster, 0);
-    addMonster(monster);
+    monster->setEvents(events_);
+    if (fieldWalks_ > 0) summonedWaiting_.push_back(monster);
+    else addMonster(monster);
     monster->setBottomY();
     monster->isAttacking();
+}
+
+void GameScene::settleField() {
+    std::erase_if(field_.monsters, [](const auto& m) { return m && m->status().dead; });
+    for (auto& m : summonedWaiting_) addMonster(m);
+    summonedWaiting_.clear();
 }
 
 float GameScene::getMypositionY(int type) const {

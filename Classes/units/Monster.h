@@ -51,7 +51,6 @@ public:
     /// How far above its position it shows anything in the battle's points: its health
     /// bar, or a damage number at the top of its rise (floatText).
     float reachAbove() const;
-    void setParentArray(MonsterList* list) { parentArray = list; }
     /// Where the monster reports its blows, death, summons and ice; set by its battle.
     void setEvents(BattleEventsLink events) { events_ = std::move(events); }
     /// Starts the 0.9 s show-up clock.
@@ -127,9 +126,8 @@ public:
 
     int type = 0;
     mo_level levelData;
-    int showDelay = 0;                  ///< 0.9 s ticks before it shows up; set by the creator
-    eng::Vec2 target;                   ///< the stop point at the wall end of its walk; set by the creator
-    MonsterList* parentArray = nullptr; ///< the battle's list; not owned
+    int showDelay = 0; ///< 0.9 s ticks before it shows up; set by the creator
+    eng::Vec2 target;  ///< the stop point at the wall end of its walk; set by the creator
     bool isBoss = false;
     int maxHp = 0;
     bool rebornDone = false;
@@ -163,5 +161,4 @@ private:
     bool ragedRunner() const { return status_.raged && (type == 8 || type == 11); }
     float reductionFactor() const;
     void die(int skill);
-    void removeFromBattle();
 };

@@ -159,25 +159,13 @@ void Monster::die(int skill) {
         rebornDone = true;
         rebone();
     } else {
+        // The battle takes it off its field; the caller holds a reference, so the rest of
+        // its call still runs on a live object.
+        eng::RefPtr<Monster> keep(this);
         createDrops();
-        removeFromBattle();
+        removeFromParent(true);
     }
     if (!ignoresDefences(skill)) UnitFx::playEffect(effect_die);
-}
-
-// Leaves the battle's list and the scene; the caller holds a reference, so the rest of
-// its call still runs on a live object.
-void Monster::removeFromBattle() {
-    eng::RefPtr<Monster> keep(this);
-    if (parentArray) {
-        for (auto it = parentArray->begin(); it != parentArray->end(); ++it) {
-            if (it->get() == this) {
-                parentArray->erase(it);
-                break;
-            }
-        }
-    }
-    removeFromParent(true);
 }
 
 // The rolls are the monster's; what they become (the tutorial's coin) is the battle's.

@@ -243,6 +243,34 @@ TEST_F(BattleTest, AnAreaBlastSparesMonstersThatHaveNotShownUp) {
     EXPECT_EQ(battle->field().monsters.size(), 2u);
 }
 
+// The blast's walk kills two of four: they leave the layer at once and the field when the
+// walk ends, reported once each; the survivors keep their places in the list.
+TEST_F(BattleTest, MonstersKilledByABlastLeaveTheFieldAfterTheWalkAndTheRestKeepTheirOrder) {
+    writeLevel(5, {{FixtureMonster{}}});
+    GameScene* battle = startBattle(5);
+    eng::RefPtr<Monster> ms[4] = {placeMonster(0, 220, 400, true), placeMonster(0, 240, 410),
+                                  placeMonster(0, 260, 400, true), placeMonster(0, 250, 420)};
+    for (auto& m : ms) ASSERT_TRUE(m);
+    ms[1]->levelData.hp = 1;
+    ms[3]->levelData.hp = 1;
+    const int kills = battle->run().monsterKills;
+    battle->changeToSpecialFruit(8, 0);
+    eng::Vec2 p(240, 700);
+    battle->controlfort(p);
+    ASSERT_EQ(battle->field().bullets.size(), 1u);
+    battle->field().bullets.back()->setPosition(240, 405);
+    battle->checkbullets();
+    ASSERT_EQ(battle->field().monsters.size(), 2u);
+    EXPECT_EQ(battle->field().monsters[0], ms[0]);
+    EXPECT_EQ(battle->field().monsters[1], ms[2]);
+    for (int i : {1, 3}) {
+        EXPECT_TRUE(ms[i]->status().dead) << i;
+        EXPECT_EQ(ms[i]->getParent(), nullptr) << i;
+    }
+    for (int i : {0, 2}) EXPECT_EQ(ms[i]->getParent(), battle) << i;
+    EXPECT_EQ(battle->run().monsterKills, kills + 2);
+}
+
 TEST_F(BattleTest, ChestnutPiercesAColumnOnEveryFrameAndAddsNoCharge) {
     writeLevel(5, {{FixtureMonster{}}});
     GameScene* battle = startBattle(5);
