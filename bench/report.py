@@ -78,8 +78,10 @@ def game_table(results):
     med = counter(tuned, "BM_HeavyBattleFrame/", "median_ms")
     p99 = counter(tuned, "BM_HeavyBattleFrame/", "p99_ms")
     ras = counter(tuned, "BM_HeavyBattleFrame/", "with_raster_median_ms")
+    calls = counter(tuned, "BM_HeavyBattleFrame/", "draw_calls")
     rows.append(["Heavy frame through the GLES2 renderer into Mesa's software driver, host allocator "
-                 f"(`BM_HeavyBattleFrame`), median of {len(med)} runs (their range)", spread(med) + " ms",
+                 f"(`BM_HeavyBattleFrame`, {fmt(calls[0] if calls else None, 0)} draw calls a frame), "
+                 f"median of {len(med)} runs (their range)", spread(med) + " ms",
                  "16.7 ms", fmt(statistics.median(med) / 16.667 if med else None)])
     rows.append(["same, p99", spread(p99) + " ms", "16.7 ms", fmt(statistics.median(p99) / 16.667 if p99 else None)])
     rows.append(["same, including the software rasterisation (`glFinish`), median", spread(ras) + " ms", "16.7 ms",

@@ -163,6 +163,7 @@ void BM_HeavyBattleFrame(benchmark::State& state) {
         }
         state.counters["main_thread_faults_per_frame"] = double(threadFaults() - faults0) / double(ms.size());
         state.counters["with_raster_median_ms"] = percentile(withRaster, 0.5);
+        state.counters["draw_calls"] = double(renderer->drawCallsLastFrame());
         state.counters["monsters"] = double(battle->field().monsters.size());
         state.counters["fruits"] = double(battle->field().bullets.size());
     }
