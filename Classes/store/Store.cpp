@@ -19,8 +19,8 @@
 namespace {
 Store* g_store = nullptr;
 
-const char* const kTabOn = "common/common_tab0.png";
-const char* const kTabOff = "common/common_tab1.png";
+constexpr const char* kTabOn = "common/common_tab0.png";
+constexpr const char* kTabOff = "common/common_tab1.png";
 constexpr float kTabOnY = 579, kTabOffY = 582, kTabShift = 18;
 
 struct TabButton {

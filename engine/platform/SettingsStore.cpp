@@ -9,7 +9,9 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/MemorySettingsStore.h"
+#ifndef ENG_NO_SQLITE
 #include "engine/platform/SqliteSettingsStore.h"
+#endif
 #include "engine/scene/Shutdown.h"
 
 namespace eng {
@@ -148,9 +150,11 @@ const char* SettingsStore::typeName(Type type) {
 SettingsStore* SettingsStore::getInstance() {
     auto& store = instance();
     if (!store) {
+#ifndef ENG_NO_SQLITE
         const std::string& dir = FileUtils::getInstance()->getWritablePath();
-        if (dir.empty()) store = std::make_unique<MemorySettingsStore>();
-        else store = SqliteSettingsStore::openInDirectory(dir);
+        if (!dir.empty()) store = SqliteSettingsStore::openInDirectory(dir);
+#endif
+        if (!store) store = std::make_unique<MemorySettingsStore>();
     }
     return store.get();
 }

@@ -14,7 +14,9 @@
 #include "engine/platform/DumpRegistry.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/MemorySettingsStore.h"
+#ifndef ENG_NO_SQLITE
 #include "engine/platform/SqliteSettingsStore.h"
+#endif
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "hosts/desktop/DemoApplication.h"
@@ -54,6 +56,10 @@ void HostSession::installStores() {
     if (options_.seed) srand48(*options_.seed);
     auto* files = eng::FileUtils::getInstance();
     if (!options_.assetDir.empty()) files->setResourceRoot(options_.assetDir);
+    if (store_) {
+        eng::SettingsStore::setInstance(std::move(store_));
+        return;
+    }
     // Headless runs without --data keep the profile in memory so they leave no trace.
     std::string dir = options_.dataDir;
     if (dir.empty() && !options_.headless) dir = defaultDataDir();
@@ -62,7 +68,9 @@ void HostSession::installStores() {
         return;
     }
     files->setWritablePath(dir);
+#ifndef ENG_NO_SQLITE
     eng::SettingsStore::setInstance(eng::SqliteSettingsStore::openInDirectory(dir));
+#endif
 }
 
 void HostSession::installDumpSections() {

@@ -10,6 +10,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Geometry.h"
 #include "engine/render/Renderer.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/scene/Application.h"
 #include "hosts/desktop/DesktopHostBridge.h"
 #include "hosts/desktop/HostOptions.h"
@@ -29,6 +30,8 @@ public:
     /// Installs audio (`audio`, or a null backend when empty), the stores, the bridge and
     /// the dump sections, then launches the application. False when launching failed.
     bool launch(std::unique_ptr<eng::AudioEngine> audio);
+    /// A store to install instead of the data folder's (before launch; the browser's).
+    void setSettingsStore(std::unique_ptr<eng::SettingsStore> store) { store_ = std::move(store); }
 
     /// The surface in pixels (window drawable or offscreen buffer).
     void setFrameSize(int width, int height);
@@ -66,6 +69,7 @@ private:
     DesktopHostBridge bridge_;
     RecordingAudio* audio_ = nullptr; ///< owned by AudioEngine's instance
     std::unique_ptr<eng::Application> app_;
+    std::unique_ptr<eng::SettingsStore> store_;
     std::deque<std::string> logLines_;
     std::vector<int> dumpHandles_;
     bool background_ = false;
