@@ -39,10 +39,13 @@ EMSCRIPTEN_KEEPALIVE const char* vl_bench_frames(int frames) {
         ms.push_back(emscripten_get_now() - t0);
     }
     std::sort(ms.begin(), ms.end());
-    auto at = [&](double q) { return ms.empty() ? 0.0 : ms[std::min(ms.size() - 1, size_t(q * double(ms.size())))]; };
+    auto at = [&](double q) {
+        return ms.empty() ? 0.0 : ms[std::min(ms.size() - 1, size_t(q * double(ms.size())))];
+    };
     char text[160];
-    std::snprintf(text, sizeof text, "{\"frames\":%d,\"median_ms\":%.4f,\"p99_ms\":%.4f,\"monsters\":%d}", frames,
-                  at(0.5), at(0.99), GameScene::getinstance() ? int(GameScene::getinstance()->monsters.size()) : 0);
+    std::snprintf(text, sizeof text, "{\"frames\":%d,\"median_ms\":%.4f,\"p99_ms\":%.4f,\"monsters\":%d}",
+                  frames, at(0.5), at(0.99),
+                  GameScene::getinstance() ? int(GameScene::getinstance()->monsters.size()) : 0);
     report = text;
     return report.c_str();
 }
