@@ -45,23 +45,45 @@ async function toMap(page) {
 
 const battle = (d) => d.battle;
 
+/// Pixel samples of the main menu at known places (page pixels of the 480 x 720 phone).
+async function menuDrawn(page) {
+  const png = await h.screenshot(page);
+  const samples = [
+    { at: [150, 520], want: [88, 189, 61], what: "the Start button" },
+    { at: [240, 60], want: [97, 202, 247], what: "the sky" },
+    { at: [20, 700], want: [82, 169, 62], what: "the meadow" },
+    { at: [416, 500], want: [206, 213, 223], what: "the cannon" },
+  ];
+  for (const s of samples) {
+    const got = h.pixel(png, ...s.at);
+    assert.ok(near(got, s.want), `${s.what} at ${s.at}: ${got}, expected about ${s.want}`);
+  }
+}
+
 describe("the web build", () => {
   it("draws the main menu into the whole window", async () => {
     const { context, page, log } = await start();
     await menu(page);
-    const png = await h.screenshot(page);
-    const samples = [
-      { at: [150, 520], want: [88, 189, 61], what: "the Start button" },
-      { at: [240, 60], want: [97, 202, 247], what: "the sky" },
-      { at: [20, 700], want: [82, 169, 62], what: "the meadow" },
-      { at: [416, 500], want: [206, 213, 223], what: "the cannon" },
-    ];
-    for (const s of samples) {
-      const got = h.pixel(png, ...s.at);
-      assert.ok(near(got, s.want), `${s.what} at ${s.at}: ${got}, expected about ${s.want}`);
-    }
+    await menuDrawn(page);
     const d = await h.state(page);
     assert.deepEqual(d.globals.windowSize, [480, 720]);
+    assert.deepEqual(log.errors, []);
+    await context.close();
+  });
+
+  it("draws the menu again after the WebGL context was lost and restored", async () => {
+    const { context, page, log } = await start();
+    await menu(page);
+    await page.evaluate(() => {
+      window.loseContext = document.getElementById("canvas").getContext("webgl").getExtension("WEBGL_lose_context");
+      window.loseContext.loseContext();
+    });
+    await h.until(page, (d) => d.log.some((l) => l.includes("context was lost")), "the lost context");
+    await page.evaluate(() => window.loseContext.restoreContext());
+    await h.until(page, (d) => d.log.some((l) => l.includes("context was restored")), "the restored context");
+    const steps = (await h.state(page)).globals.steps;
+    await h.until(page, (d, from) => d.globals.steps > from + 5, "frames after the restore", { arg: steps });
+    await menuDrawn(page);
     assert.deepEqual(log.errors, []);
     await context.close();
   });
@@ -205,6 +227,31 @@ describe("the web build", () => {
     await setHidden(false);
     await h.until(page, (d, from) => !d.globals.background && d.globals.steps > from + 10, "steps after showing",
       { arg: hidden.globals.steps });
+    assert.deepEqual(log.errors, []);
+    await context.close();
+  });
+
+  it("plays the music through Web Audio, wakes the sound on a touch and suspends it while hidden", async () => {
+    const { context, page, log } = await start();
+    await menu(page);
+    const music = (await h.state(page)).audio.music;
+    assert.ok(music, "the menu plays no music");
+    await page.waitForFunction((name) => {
+      const a = window.vorelundAudio, m = a.music;
+      return a.decoded.has(name) && m && m.name === name && m.source !== null;
+    }, music, { timeout: 20000 });
+    // As a browser that waits for a gesture: suspended until the page is touched.
+    await page.evaluate(() => window.vorelundAudio.ctx.suspend());
+    await h.tap(page, 240, 660); // the sky: no button
+    await page.waitForFunction(() => window.vorelundAudio.ctx.state === "running", null, { timeout: 5000 });
+    const setHidden = (hidden) => page.evaluate((value) => {
+      Object.defineProperty(document, "hidden", { configurable: true, get: () => value });
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, hidden);
+    await setHidden(true);
+    await page.waitForFunction(() => window.vorelundAudio.ctx.state === "suspended", null, { timeout: 5000 });
+    await setHidden(false);
+    await page.waitForFunction(() => window.vorelundAudio.ctx.state === "running", null, { timeout: 5000 });
     assert.deepEqual(log.errors, []);
     await context.close();
   });
