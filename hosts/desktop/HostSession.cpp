@@ -56,8 +56,8 @@ void HostSession::installStores() {
     if (options_.seed) srand48(*options_.seed);
     auto* files = eng::FileUtils::getInstance();
     if (!options_.assetDir.empty()) files->setResourceRoot(options_.assetDir);
-    if (store_) {
-        eng::SettingsStore::setInstance(std::move(store_));
+    if (openStore_) {
+        eng::SettingsStore::setInstance(openStore_());
         return;
     }
     // Headless runs without --data keep the profile in memory so they leave no trace.

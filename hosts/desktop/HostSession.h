@@ -3,6 +3,7 @@
 // sections; launching the application; one fixed step; input; screenshots and dumps.
 // The window loop and the script runner drive it.
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,8 +31,11 @@ public:
     /// Installs audio (`audio`, or a null backend when empty), the stores, the bridge and
     /// the dump sections, then launches the application. False when launching failed.
     bool launch(std::unique_ptr<eng::AudioEngine> audio);
-    /// A store to install instead of the data folder's (before launch; the browser's).
-    void setSettingsStore(std::unique_ptr<eng::SettingsStore> store) { store_ = std::move(store); }
+    /// Opens the store to install instead of the data folder's (set before launch, called
+    /// by it once the log is captured; the browser's store).
+    void setSettingsStore(std::function<std::unique_ptr<eng::SettingsStore>()> open) {
+        openStore_ = std::move(open);
+    }
 
     /// The surface in pixels (window drawable or offscreen buffer).
     void setFrameSize(int width, int height);
@@ -69,7 +73,7 @@ private:
     DesktopHostBridge bridge_;
     RecordingAudio* audio_ = nullptr; ///< owned by AudioEngine's instance
     std::unique_ptr<eng::Application> app_;
-    std::unique_ptr<eng::SettingsStore> store_;
+    std::function<std::unique_ptr<eng::SettingsStore>()> openStore_;
     std::deque<std::string> logLines_;
     std::vector<int> dumpHandles_;
     bool background_ = false;

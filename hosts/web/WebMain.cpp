@@ -289,8 +289,10 @@ int main(int argc, char** argv) {
         return 3;
     }
     page->session = std::make_unique<host::HostSession>(options, page->renderer.get());
-    page->session->setSettingsStore(
-        std::make_unique<eng::SnapshotSettingsStore>(std::make_unique<eng::LocalStorageSlot>(kStorageItem)));
+    page->session->setSettingsStore([] {
+        return std::make_unique<eng::SnapshotSettingsStore>(
+            std::make_unique<eng::LocalStorageSlot>(kStorageItem));
+    });
     syncFrameSize();
     if (!page->session->launch(eng::WebAudio::create())) {
         vl_page_fail("The game could not start.");

@@ -256,6 +256,35 @@ describe("the web build", () => {
     await context.close();
   });
 
+  it("takes the mouse as the finger", async () => {
+    const { context, page, log } = await start();
+    await menu(page);
+    const at = await h.toPage(page, 240, 220); // Start
+    await page.mouse.move(at.x, at.y);
+    await page.mouse.down();
+    await page.mouse.up();
+    await h.until(page, (d) => d.globals.currentScene === 3, "the level map");
+    assert.deepEqual(log.errors, []);
+    await context.close();
+  });
+
+  it("runs at most four steps for a frame that comes late, however late", async () => {
+    const { context, page, log } = await start();
+    await menu(page);
+    // The page's thread stalls for 3 s (a tab left in the background): 180 steps of time.
+    const before = await page.evaluate(() => {
+      const steps = window.vorelundTest.state().globals.steps;
+      const t = performance.now();
+      while (performance.now() - t < 3000);
+      return steps;
+    });
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    const after = (await h.state(page)).globals.steps;
+    assert.ok(after - before <= 4 * 3, `${after - before} steps ran after the stall`);
+    assert.deepEqual(log.errors, []);
+    await context.close();
+  });
+
   it("follows a resize to landscape with letterbox bars, in device pixels", async () => {
     const { context, page, log } = await start({ seed: "7" }, 2);
     await menu(page);

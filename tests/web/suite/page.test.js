@@ -70,6 +70,22 @@ describe("the page", () => {
     await context.close();
   });
 
+  it("sets a damaged profile aside and starts afresh", async () => {
+    const { context, page, log } = await fresh();
+    await page.goto(`${server.url}?test=1&nosw=1`);
+    await page.waitForFunction(() => window.vorelundTest.running, null, { timeout: 60000 });
+    const damaged = '{"format":"vorelund-settings","version":1,"entries":[["22899","int","15';
+    await page.evaluate((text) => localStorage.setItem("vorelund.settings", text), damaged);
+    await page.reload();
+    await page.waitForFunction(() => window.vorelundTest && window.vorelundTest.running, null, { timeout: 60000 });
+    const d = await h.state(page);
+    assert.ok(d.log.some((l) => /settings are unreadable.*vorelund\.settings\.corrupt/.test(l)), "no log line");
+    assert.equal(await page.evaluate(() => localStorage.getItem("vorelund.settings.corrupt")), damaged);
+    assert.equal(d.profile["22899"], 1357, "the fresh profile has no gems"); // 0, encoded
+    assert.deepEqual(log.errors, []);
+    await context.close();
+  });
+
   it("says so when the asset package cannot be downloaded", async () => {
     const { context, page } = await fresh();
     server.failing.add("vorelund.data");
