@@ -45,6 +45,13 @@ async function toMap(page) {
 
 const battle = (d) => d.battle;
 
+/// In the page: a node of this type is on the screen at full size with no action running.
+function settled(d, type) {
+  const find = (n) => (n.type === type ? n : (n.children || []).map(find).find(Boolean));
+  const n = find(d.scene);
+  return !!n && n.actions === 0 && n.scale[0] === 1 && n.scale[1] === 1;
+}
+
 /// Pixel samples of the main menu at known places (page pixels of the 480 x 720 phone).
 async function menuDrawn(page) {
   const png = await h.screenshot(page);
@@ -145,9 +152,9 @@ describe("the web build", () => {
     const { context, page, log } = await start();
     await toMap(page);
     await h.tap(page, 319, 88); // the store
-    await h.until(page, (d) => JSON.stringify(d.scene).includes('"Store"'), "the store");
+    await h.until(page, settled, "the store grown in", { arg: "Store" });
     await h.tap(page, 335, 590); // the props tab
-    await h.until(page, (d) => JSON.stringify(d.scene).includes("StoreProps"), "the props tab");
+    await h.until(page, settled, "the props tab", { arg: "StoreProps" });
     await h.tap(page, 356, 383); // ten freeze-all props: no gems, so the gem pack is offered
     await page.waitForFunction(() => window.vorelundTest.purchaseShown());
     assert.match(await page.textContent("#purchase-detail"), /Gems: \+80 gems/);
