@@ -21,8 +21,8 @@ const char* const kTutorialTexts[7] = {
     "Tap to try frozen prop.",
     "Tap to try meteorite prop.",
     "Chance to get lots of coin and \ndiamond after defeating monster.",
-    "Coin and diamond can be used \nto buy props\xEF\xBC\x8Cstrengthen fruit \nand upgrade weapon and city "
-    "wall.",
+    ("Coin and diamond can be used \nto buy props\xEF\xBC\x8Cstrengthen fruit \nand upgrade weapon and city "
+     "wall."),
     "Fruit, weapon and city wall \ncan be upgraded in the shop",
     "Fruit can upgrade and \nascend stars to get super power!",
 };
