@@ -21,7 +21,7 @@ extern "C" {
 /// Fills the running battle with the heavy fixture once it has started; false before.
 EMSCRIPTEN_KEEPALIVE int vl_bench_fill(int monsters, int fruits, int emitters) {
     GameScene* battle = GameScene::getinstance();
-    if (!battle || !battle->inGaming) return 0;
+    if (!battle || !battle->run().inGaming) return 0;
     HeavyBattle::populate(*battle, monsters, fruits, emitters);
     return 1;
 }
@@ -45,7 +45,7 @@ EMSCRIPTEN_KEEPALIVE const char* vl_bench_frames(int frames) {
     char text[160];
     std::snprintf(text, sizeof text, "{\"frames\":%d,\"median_ms\":%.4f,\"p99_ms\":%.4f,\"monsters\":%d}",
                   frames, at(0.5), at(0.99),
-                  GameScene::getinstance() ? int(GameScene::getinstance()->monsters.size()) : 0);
+                  GameScene::getinstance() ? int(GameScene::getinstance()->field().monsters.size()) : 0);
     report = text;
     return report.c_str();
 }
