@@ -118,7 +118,19 @@ async function until(page, predicate, what, { arg = null, timeout = 30000 } = {}
       return f(window.vorelundTest.state(), a);
     }, [src, arg], { timeout, polling: "raf" });
   } catch (e) {
-    throw new Error(`timed out waiting for ${what}`);
+    // What the game was doing, to tell a slow page from a stuck one.
+    const seen = await page.evaluate(() => {
+      const d = window.vorelundTest.state(), b = d.battle;
+      const brief = { scene: d.globals.currentScene, steps: d.globals.steps, background: d.globals.background };
+      if (b) {
+        for (const k of ["tutorialStep", "tutorialWaiting", "normalFortReady", "shotCount", "monsterKills", "result"])
+          brief[k] = b[k];
+        brief.monsters = b.monsters.map((m) => [Math.round(m.x), Math.round(m.y), m.active, m.dead]);
+        brief.bullets = b.bullets.length;
+      }
+      return JSON.stringify(brief);
+    }).catch((err) => `(no state: ${err.message})`);
+    throw new Error(`timed out waiting for ${what}; the game: ${seen}`);
   }
 }
 

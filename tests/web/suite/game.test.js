@@ -130,7 +130,15 @@ describe("the web build", () => {
     const afterOne = (await h.state(page)).battle.shotCount;
     assert.equal(afterOne, shots + 1, "the second finger fired too");
 
-    // Aimed shots, each after the fort has reloaded, until the monster dies.
+    // Aimed shots, each after the fort has reloaded, until the monster dies. The next fruit
+    // takes 0.2 s to jump into the fort: a quarter of a second of game time after each shot
+    // (the page may run slower than the clock when the machine is busy).
+    const reloaded = async () => {
+      const at = (await h.state(page)).globals.steps;
+      await h.until(page, (s, from) => s.globals.steps >= from + 15 && s.battle.bullets.length === 0,
+        "the fruit's flight and the reload", { arg: at });
+    };
+    await reloaded();
     for (let i = 0; i < 12; ++i) {
       d = await h.state(page);
       if (battle(d).monsterKills >= 1) break;
@@ -139,7 +147,7 @@ describe("the web build", () => {
       const fired = battle(d).shotCount;
       await h.tap(page, m.x, m.y);
       await h.until(page, (s, n) => s.battle.shotCount > n, "a shot", { arg: fired });
-      await h.until(page, (s) => s.battle.bullets.length === 0, "the fruit's flight");
+      await reloaded();
     }
     await h.until(page, (s) => s.battle.monsterKills >= 1, "the first kill", { timeout: 10000 });
     d = await h.state(page);
