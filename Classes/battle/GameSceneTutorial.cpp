@@ -113,12 +113,18 @@ public:
     }
     /// The hand stands at `at` and moves; hidden until the spotlight has opened (the
     /// spotlight then calls showToturialHand) unless `shown`.
-    /// A hand whose arm would hang below the screen points down at `at` from above.
+    /// A hand whose arm would hang below the screen or over the lesson's words points
+    /// down at `at` from above.
     void point(eng::Vec2 at, bool mirrored, bool shown = false) {
         if (!hand_) return;
         hand_->setPosition(at);
         hand_->setRotationY(mirrored ? 180.0f : 0.0f);
-        const bool fromAbove = at.y - (hand_->getContentSize().height + 20) * s_ < 0;
+        // Where the hanging hand reaches over its motion (20 points each way).
+        const float w = (hand_->getContentSize().width + 20) * s_,
+                    h = (hand_->getContentSize().height + 20) * s_;
+        const eng::Rect hanging(mirrored ? at.x - w : at.x, at.y - h, w, h);
+        const bool fromAbove = hanging.minY() < 0 || (label_ && label_->isVisible() &&
+                                                      hanging.intersectsRect(label_->getBoundingBox()));
         hand_->setScaleY(fromAbove ? -1.0f : 1.0f);
         hand_->setVisible(shown);
         hand_->runAction(handMotion(mirrored ? -20.0f : 20.0f, s_, fromAbove ? 20.0f : -20.0f));

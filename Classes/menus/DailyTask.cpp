@@ -132,18 +132,22 @@ void DailyTask::loadMissionDetails() {
         const int r = k / 2;
         char text[96];
         std::snprintf(text, sizeof text, "%d.%s", k + 1, Helper::getTaskText(id));
-        if (auto label = eng::LabelBMFont::create(Helper::GbkToUtf8(text), fontBMG2, 137 * scaleNumber,
-                                                  eng::TextHAlignment::Left)) {
-            label->setAnchorPoint({0, 0.5f});
-            label->setScale(0.6f);
-            if (id == 5 || id == 21) label->setScaleX(0.5f); // the two longest texts
-            label->setPosition(at(66 + 179.0f * float(c), 357 - 32.0f * float(r)));
-            addChild(label);
-        }
         auto box = eng::Sprite::create("daily/daily_checkbox_bg.png");
         if (box) {
             box->setPosition(at(230 + 175.0f * float(c), 357 - 32.0f * float(r)));
             addChild(box);
+        }
+        // One line each, narrowed to end before its checkbox: wrapped at a fixed width
+        // the words split and the lines run into the next row.
+        if (auto label = eng::LabelBMFont::create(Helper::GbkToUtf8(text), fontBMG2)) {
+            label->setAnchorPoint({0, 0.5f});
+            const float x = 66 + 179.0f * float(c);
+            const float boxLeft = 230 + 175.0f * float(c) - (box ? box->getContentSize().width / 2 : 14);
+            const float scaleX = id == 5 || id == 21 ? 0.5f : 0.6f; // the two longest texts
+            label->setScale(scaleX * Helper::fitScale(label.get(), (boxLeft - 4 - x) * scaleNumber / scaleX),
+                            0.6f);
+            label->setPosition(at(x, 357 - 32.0f * float(r)));
+            addChild(label);
         }
         if (!Helper::getTaskCompelete(id)) continue;
         ++completed_;

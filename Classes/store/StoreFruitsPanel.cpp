@@ -51,6 +51,16 @@ void fitSkill(eng::Node* skill) {
                     kSkillScale);
 }
 
+// Texts beside the value bars (178 wide, centred at 282) keep to their own room: a
+// caption centred at 150 ends before the bar, a value centred at 227 between the bar's
+// start and the arrow at 255, the next value between 276 and the up-arrow at 330.
+constexpr float kCaptionRoom = 2 * (193 - 4 - 150), kValueRoom = 2 * (253 - 227), kNextRoom = 320 - 2 - 276;
+
+/// Scale (sx, sy), narrowed in x as far as `room` design points need.
+void narrow(eng::Node* text, float sx, float sy, float room) {
+    text->setScale(sx * Helper::fitScale(text, room * scaleNumber / sx), sy);
+}
+
 /// The grade the button leads to: the next level, or the next stage from level 2.
 std::optional<f_level> nextGrade(int type, int level) {
     f_level next;
@@ -108,13 +118,16 @@ void StoreFruits::addValueRows(eng::Node* panel, const f_level& grade, const f_l
     for (int row = 0; row < 3; ++row) {
         const float y = kRowY[row];
         if (auto caption = label(captions[row], fontBMG2)) {
-            caption->setScale(0.6f);
+            narrow(caption.get(), 0.6f, 0.6f, kCaptionRoom);
             caption->setColor(kCaptionColour);
             addAt(panel, caption, placed(150, y));
         }
         if (auto value = label(current[row], fontBMG2)) {
-            value->setScale(animate ? 3.0f : 0.6f);
-            if (animate) value->runAction(eng::ScaleTo::create(0.3f, 0.6f));
+            narrow(value.get(), 0.6f, 0.6f, kValueRoom);
+            if (animate) {
+                value->runAction(eng::ScaleTo::create(0.3f, value->getScaleX(), value->getScaleY()));
+                value->setScale(3.0f);
+            }
             addAt(panel, value, placed(227, y));
         }
         if (!showNext) continue;
@@ -123,7 +136,7 @@ void StoreFruits::addValueRows(eng::Node* panel, const f_level& grade, const f_l
             addAt(panel, arrow, placed(255, y));
         }
         if (auto value = label(upcoming[row], fontBMG2)) {
-            value->setScale(0.6f);
+            narrow(value.get(), 0.6f, 0.6f, kNextRoom);
             value->setAnchorPoint({0, 0.5f});
             if (row > 0) value->setColor(kNextColour);
             addAt(panel, value, placed(276, y));
@@ -138,7 +151,7 @@ void StoreFruits::addValueRows(eng::Node* panel, const f_level& grade, const f_l
 void StoreFruits::addSkills(eng::Node* panel, int type, int level) {
     for (auto [text, y] : {std::pair{"Current skill:", 250.0f}, std::pair{"Evolved skill:", 226.0f}}) {
         if (auto caption = label(text, fontBMG2)) {
-            caption->setScale(0.467f);
+            narrow(caption.get(), 0.467f, 0.467f, kCaptionRoom);
             caption->setColor(kCaptionColour);
             addAt(panel, caption, placed(150, y));
         }

@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/nodes/Animate.h"
 #include "engine/nodes/Animation.h"
+#include "engine/nodes/BMFont.h"
 #include "engine/nodes/LabelBMFont.h"
 #include "engine/nodes/SpriteFrameCache.h"
 #include "units/Monster.h"
@@ -16,8 +17,15 @@
 
 namespace {
 constexpr float kDamageRise = 40;
-/// Half the height of a boss's largest damage number (a critical hit: font line 22 at 1.1).
-constexpr float kDamageHalfHeight = 13;
+/// A boss's largest damage number (a critical hit) is drawn at 1.1.
+constexpr float kBossBigScale = 1.1f;
+
+/// Half the height of a boss's largest damage number: half the font's line at its scale
+/// (22 points when the font is missing).
+float damageHalfHeight() {
+    auto font = eng::BMFont::get(fontBMG2);
+    return (font ? font->lineHeight() : 22.0f) * kBossBigScale / 2;
+}
 
 // A text that rises by `rise` over 0.5 s, waits 0.2 s and goes.
 void floatText(eng::Node* owner, const std::string& text, float scale, bool red, float rise) {
@@ -35,7 +43,7 @@ void floatText(eng::Node* owner, const std::string& text, float scale, bool red,
 void Monster::playBettackDamageAnimation(bool big, int amount) {
     char text[24];
     std::snprintf(text, sizeof text, "-%d", amount);
-    float scale = big ? 2.2f : 1.1f;
+    float scale = big ? 2 * kBossBigScale : kBossBigScale;
     if (isBoss) scale /= 2;
     floatText(this, text, scale, true, kDamageRise);
 }
@@ -44,7 +52,7 @@ float Monster::reachAbove() const {
     const float centre = getContentSize().height / 2;
     float bar = 0;
     if (const eng::Node* b = getChildByTag(kBloodEmptyTag)) bar = b->getBoundingBox().maxY() - centre;
-    const float number = getContentSize().height + kDamageRise * scaleNumber + kDamageHalfHeight - centre;
+    const float number = getContentSize().height + kDamageRise * scaleNumber + damageHalfHeight() - centre;
     return std::max(bar, number) * std::fabs(getScaleY());
 }
 

@@ -14,7 +14,7 @@ const char* kGreen = "ziti/fontgreen.fnt";
 const char* kFrame = "common/kuang.png";
 constexpr eng::Rect kFrameInsets{22, 22, 1, 1};
 constexpr eng::Rect kButtonInsets{20, 28, 1, 1};
-constexpr float kPanelW = 400, kLineH = 26, kButtonW = 150, kButtonH = 56;
+constexpr float kPanelW = 400, kLineH = 30, kButtonW = 150, kButtonH = 56;
 
 void addText(eng::Node* parent, const std::string& text, eng::Vec2 at, float scale, const char* font) {
     auto label = eng::LabelBMFont::create(text, font);

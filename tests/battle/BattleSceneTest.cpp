@@ -113,8 +113,9 @@ TEST_F(BattleTest, BossesStopWithTheirHealthBarAndDamageNumbersUnderTheHudsTopRo
         EXPECT_GT(top, m->target.y) << "type " << types[i];
         EXPECT_LE(top, ceiling) << "type " << types[i];
     }
-    // Where there is room the type's height holds.
-    EXPECT_EQ(battle->field().monsters[0]->target.y, 490 + float(offset_h));
+    // Where there is room the type's height holds; the highest (490) comes down only as
+    // far as the font's line for a critical number needs.
+    EXPECT_NEAR(battle->field().monsters[0]->target.y, 490 + float(offset_h), 5.0f);
     EXPECT_EQ(battle->field().monsters[5]->target.y, 430 + float(offset_h));
     EXPECT_EQ(battle->field().monsters[6]->target.y, 267 + float(offset_h));
 }

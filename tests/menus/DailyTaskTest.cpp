@@ -156,18 +156,23 @@ TEST_F(TaskTest, PlayOverTheLevelMapClosesAndLeavesTheMapUsable) {
 }
 
 // Two columns of texts with their boxes: a check mark reaches no text, of its own
-// column or of the next.
+// column or of the next; each text keeps to one line clear of the other texts and the
+// boxes, the longest of the day's tasks too.
 TEST_F(TaskTest, CheckMarksStayClearOfTheTaskTexts) {
     setTasks(6);
     DailyTask* task = openTasks();
     ASSERT_TRUE(task);
-    std::vector<eng::Rect> texts, marks;
+    std::vector<eng::Rect> texts, boxes, marks;
     for (const auto& child : task->getChildren()) {
         auto* text = dynamic_cast<eng::LabelBMFont*>(child.get());
-        if (text && text->getString().size() > 2 && text->getString()[1] == '.')
+        if (text && text->getString().size() > 2 && text->getString()[1] == '.') {
             texts.push_back(text->getBoundingBox());
+            EXPECT_EQ(text->getLineCount(), 1) << text->getString();
+            EXPECT_GE(text->getScaleY(), 0.6f) << text->getString();
+        }
         auto* box = dynamic_cast<eng::Sprite*>(child.get());
         if (!box || box->getChildrenCount() != 1) continue;
+        boxes.push_back(box->getBoundingBox());
         if (auto* mark = dynamic_cast<eng::Sprite*>(box->getChildren()[0].get()))
             marks.push_back(box->getNodeToParentTransform().applyRect(mark->getBoundingBox()));
     }
@@ -176,4 +181,9 @@ TEST_F(TaskTest, CheckMarksStayClearOfTheTaskTexts) {
     for (const eng::Rect& mark : marks)
         for (const eng::Rect& text : texts)
             EXPECT_FALSE(mark.intersectsRect(text)) << mark.minX() << " " << text.minX();
+    for (size_t i = 0; i < texts.size(); ++i) {
+        for (const eng::Rect& box : boxes) EXPECT_FALSE(texts[i].intersectsRect(box)) << i;
+        for (size_t j = i + 1; j < texts.size(); ++j)
+            EXPECT_FALSE(texts[i].intersectsRect(texts[j])) << i << " " << j;
+    }
 }

@@ -377,8 +377,8 @@ TEST_F(StoreTest, OverTheBattleTheFruitTabShowsAndEndsTheStoreLesson) {
     EXPECT_EQ(probe.shown, 2);
 }
 
-// Every skill text lies on its bar, narrowed no further than the bar needs (the longest
-// keep three quarters of their width).
+// Every skill text lies on its bar, narrowed no further than the bar needs: at least 11
+// design points tall, and the longest keep at least 7 points of width per em.
 TEST_F(StoreTest, SkillTextsStayOnTheirBarsAndReadable) {
     StoreFruits* tab = fruitTab(openStore());
     ASSERT_NE(tab, nullptr);
@@ -404,6 +404,47 @@ TEST_F(StoreTest, SkillTextsStayOnTheirBarsAndReadable) {
         const eng::Rect text = skill->getBoundingBox(), plate = bar->getBoundingBox();
         EXPECT_GE(text.minX(), plate.minX());
         EXPECT_LE(text.maxX(), plate.maxX());
-        EXPECT_GE(skill->getScaleX(), 0.7f * skill->getScaleY()) << skill->getString();
+        EXPECT_GE(skill->font()->size() * skill->getScaleY(), 11.0f) << skill->getString();
+        EXPECT_GE(skill->font()->size() * skill->getScaleX(), 7.0f) << skill->getString();
+        if (skill->getScaleX() < skill->getScaleY()) { EXPECT_GE(text.maxX(), plate.maxX() - 6); }
+    }
+}
+
+// The panel's texts at the font's size: no two overlap, captions end before their bars,
+// and a value keeps clear of the arrows beside it, for short and long names and values.
+TEST_F(StoreTest, PanelTextsKeepClearOfEachOtherAndOfTheBarsArrows) {
+    unlockThrough(11);
+    auto endsWith = [](const std::string& t, const std::string& suffix) {
+        return t.size() >= suffix.size() && t.compare(t.size() - suffix.size(), suffix.size(), suffix) == 0;
+    };
+    for (auto [others, slot] : {std::pair{"4|0, 8|0, 12|0, 16|0", 0}, std::pair{"4|1, 10|1, 12|0, 16|0", 2},
+                                std::pair{"4|0, 8|0, 12|0, 18|1", 4}, std::pair{"4|0, 8|0, 14|1, 18|2", 3}}) {
+        SCOPED_TRACE(others);
+        profile().setString("93175", others);
+        StoreFruits* tab = fruitTab(store ? store : openStore());
+        ASSERT_NE(tab, nullptr);
+        tab->loadFruits();
+        tab->updateFruitInfo(slot, false);
+        eng::Node* panel = panelOf(tab);
+        std::vector<std::pair<std::string, eng::Rect>> texts;
+        std::vector<eng::Rect> bars, arrows;
+        for (const auto& child : panel->getChildren()) {
+            if (auto* text = dynamic_cast<eng::LabelBMFont*>(child.get())) {
+                if (!text->getString().empty()) texts.emplace_back(text->getString(), text->getBoundingBox());
+            } else if (auto* sprite = dynamic_cast<eng::Sprite*>(child.get())) {
+                const std::string file = sprite->textureFileName();
+                if (endsWith(file, "store_bg2.png")) bars.push_back(sprite->getBoundingBox());
+                if (endsWith(file, "store_array.png") || endsWith(file, "store_uparrow.png"))
+                    arrows.push_back(sprite->getBoundingBox());
+            }
+        }
+        ASSERT_EQ(bars.size(), 5u);
+        for (size_t i = 0; i < texts.size(); ++i) {
+            const auto& [text, box] = texts[i];
+            for (size_t j = i + 1; j < texts.size(); ++j)
+                EXPECT_FALSE(box.intersectsRect(texts[j].second)) << text << " / " << texts[j].first;
+            for (const eng::Rect& arrow : arrows) EXPECT_FALSE(box.intersectsRect(arrow)) << text;
+            if (endsWith(text, ":")) { EXPECT_LE(box.maxX(), bars[0].minX()) << text; }
+        }
     }
 }

@@ -254,6 +254,17 @@ TEST_F(TutorialSteps, StoreLessonPointsAtTheStoreButtonThenAtTheUpgradeOverTheSt
     expectSquare(hole(battle), 283, 180, 80);
     steps(36);
     EXPECT_TRUE(hand(battle)->isVisible());
+    // The hand points at the button over none of the words below it, wherever its motion is.
+    auto clearOfTheWords = [&] {
+        const eng::Rect words = battle->getChildByTag(GameScene::kTutorialLabelTag)->getBoundingBox();
+        for (int i = 0; i < 60; ++i, steps(1)) {
+            const eng::Rect palm = hand(battle)->getBoundingBox();
+            ASSERT_FALSE(palm.intersectsRect(words)) << "the hand covers the lesson's text, step " << i;
+            ASSERT_GE(palm.minY(), 0);
+            ASSERT_LE(palm.maxY(), battle->winSize().height);
+        }
+    };
+    clearOfTheWords();
 
     // The result's store button hides the spotlight; the fruit tab shows the last step.
     battle->hideTutorialSpotlight();
@@ -273,6 +284,7 @@ TEST_F(TutorialSteps, StoreLessonPointsAtTheStoreButtonThenAtTheUpgradeOverTheSt
     EXPECT_TRUE(battle->hud().clipNode->isVisible());
     steps(36);
     ASSERT_TRUE(battle->run().tutorialWaiting);
+    clearOfTheWords();
     battle->endStoreLesson();
     EXPECT_FALSE(battle->hud().clipNode->isVisible());
     EXPECT_FALSE(hand(battle));

@@ -1,8 +1,9 @@
 // The two bitmap fonts (ziti/fontwhite.fnt, ziti/fontgreen.fnt) in the BMFont text format,
 // cut from DejaVu Sans Bold with FreeType metrics. The game draws most text at 0.45-0.8 of
-// the font's size, so each glyph carries a dark outline that stays over a pixel wide at
-// the smallest of those scales and a drop shadow below it: the text reads on any
-// background. Both share one layout so their metrics match; only the fill differs.
+// the font's size: an em of 24 keeps text at the smallest height scale (0.467) 11 design
+// points tall. Each glyph carries a dark outline that stays over a pixel wide at the
+// smallest scale and a drop shadow below it: the text reads on any background. Both share
+// one layout so their metrics match; only the fill differs.
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -17,7 +18,7 @@ namespace assetgen::ui {
 namespace {
 using namespace palette;
 
-constexpr double kSize = 17;     // pixel size of the em
+constexpr double kSize = 24;     // pixel size of the em
 constexpr double kOutline = 3.0; // outline width outside the glyph: 1.35 px at scale 0.45
 constexpr double kShadow = 1.5;  // the shadow's offset down and right
 constexpr int kPad = 1;

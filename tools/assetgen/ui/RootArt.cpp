@@ -17,22 +17,25 @@ using namespace palette;
 // Narrow cells: prices sit beside a gem inside an 82-point button and coin counts fit the
 // HUD corner.
 constexpr int kCellW = 16, kCellH = 24;
+// Near black, as the bitmap fonts' outline: the digits stand 4.5 : 1 off mid-tone icons.
+constexpr Rgba kDigitOutline = Rgba::hex(0x1a0e06);
 
 void drawDigitCell(Canvas& c, char ch, double x0) {
     double cx = x0 + kCellW / 2.0, cy = kCellH / 2.0;
     Paint fill = Paint::vertical(3, kCellH - 3, Rgba::hex(0xffffff), Rgba::hex(0xffe27a));
     if (ch == ';') { // a dash, so ";;:;;" reads "--:--"
-        c.roundRect(cx - 5, cy - 2, 10, 4, 1.5).fillOutlined(fill, outline, 1.8);
+        c.roundRect(cx - 5, cy - 2, 10, 4, 1.5).fillOutlined(fill, kDigitOutline, 2.2);
     } else if (ch == '>') { // a multiplication sign, so ">3" reads "x3"
         c.save().translate(cx, cy + 1).rotate(M_PI / 4);
-        c.roundRect(-6, -1.9, 12, 3.8, 1.5).fillOutlined(fill, outline, 1.8);
-        c.roundRect(-1.9, -6, 3.8, 12, 1.5).fillOutlined(fill, outline, 1.8);
+        c.roundRect(-6, -1.9, 12, 3.8, 1.5).fillOutlined(fill, kDigitOutline, 2.2);
+        c.roundRect(-1.9, -6, 3.8, 12, 1.5).fillOutlined(fill, kDigitOutline, 2.2);
         c.roundRect(-6, -1.9, 12, 3.8, 1.5).fill(fill);
         c.restore();
     } else if (ch != '<' && ch != '=') {
         auto style = title(20);
         style.fill = fill;
-        style.outlineWidth = 2;
+        style.outline = kDigitOutline;
+        style.outlineWidth = 2.5;
         style.maxWidth = kCellW + 1;
         c.text(std::string(1, ch), cx, cy, style);
     }
