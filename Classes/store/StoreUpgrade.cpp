@@ -142,6 +142,9 @@ void StoreUpgrade::addColumn(eng::Node* panel, int level, float x, float skillX,
     skillCaption->setPosition(placed(skillX, 320));
     panel->addChild(skillCaption);
     skill->setAnchorPoint({0, 1});
+    // Inside the text frame (164 wide about x, its border 10 in): narrowed only as it needs.
+    const float room = (x + 82 - 10 - skillX) * scaleNumber;
+    skill->setScale(0.55f * Helper::fitScale(skill.get(), room / 0.55f), 0.55f);
     skill->setPosition(placed(skillX, 0).x, bottomOf(skillCaption.get()) + 1 * scaleNumber);
     panel->addChild(skill);
 

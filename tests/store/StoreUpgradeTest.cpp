@@ -184,3 +184,30 @@ TEST_F(StoreTest, UpgradePicturesStayInsideTheirFrames) {
         }
     }
 }
+
+// Every level of the weapon and wall tabs: each text of a column stays inside the width
+// of its text frame (164 wide, at the column's x, less its 8-point border).
+TEST_F(StoreTest, UpgradeTextsStayInsideTheirTextFrames) {
+    ASSERT_TRUE(openStore());
+    for (int tabIndex : {1, 2}) {
+        auto* tab = openTab(store, tabIndex);
+        ASSERT_NE(tab, nullptr);
+        for (int level = 0; level <= 3; ++level) {
+            SCOPED_TRACE(std::to_string(tabIndex) + " level " + std::to_string(level));
+            tab->loadDetails(level);
+            const auto* panel = tab->getChildByTag(StoreUpgrade::kPanelTag);
+            ASSERT_NE(panel, nullptr);
+            int texts = 0;
+            for (const auto& child : panel->getChildren()) {
+                auto* text = dynamic_cast<eng::LabelBMFont*>(child.get());
+                if (!text || text->getString().empty() || text->getPositionY() > 330) continue; // names
+                const eng::Rect box = text->getBoundingBox();
+                const float column = box.midX() < 240 ? 145 : 334;
+                EXPECT_GE(box.minX(), column - 82 + 4) << text->getString();
+                EXPECT_LE(box.maxX(), column + 82 - 8) << text->getString();
+                ++texts;
+            }
+            EXPECT_GE(texts, 4);
+        }
+    }
+}
