@@ -6,8 +6,8 @@
 
 namespace {
 
-std::string runCampaign(const std::string& args) {
-    const std::string cmd = std::string(VORELUND_AUTOPLAY_EXE) + " " + args + " 2>/dev/null";
+std::string runCampaign(const std::string& args, const std::string& env = "") {
+    const std::string cmd = env + VORELUND_AUTOPLAY_EXE + " " + args + " 2>/dev/null";
     std::string out;
     if (FILE* p = popen(cmd.c_str(), "r")) {
         char buf[512];
@@ -57,6 +57,15 @@ TEST(CampaignDeterminism, FixedCampaignsGiveTheGoldenStateHashes) {
         const std::string table = runCampaign(g.args);
         EXPECT_EQ(stateHash(table), g.hash) << "vorelund_autoplay " << g.args << "\n" << table;
     }
+}
+
+// Nodes from the pool (AddressSanitizer builds use the global heap unless asked) play the
+// same campaign.
+TEST(CampaignDeterminism, PooledNodesGiveTheSameGoldenStateHash) {
+    const Golden& g = kGolden[0];
+    const std::string table = runCampaign(g.args, "VORELUND_NODE_POOL=1 ");
+    EXPECT_EQ(stateHash(table), g.hash) << "VORELUND_NODE_POOL=1 vorelund_autoplay " << g.args << "\n"
+                                        << table;
 }
 
 TEST(CampaignDeterminism, TheSameSeedGivesTheSameTableAndFinalStateHash) {

@@ -1,5 +1,4 @@
-// Node memory: cache-line aligned, reused after release, and consecutive nodes of one
-// size packed back to back (outside AddressSanitizer builds, which use the global heap).
+// Node memory: cache-line aligned in either mode (the pool's own run is in engine_pool).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -38,31 +37,6 @@ TEST(NodePoolTest, NodesAreAligned) {
     parent->removeAllChildren();
     EXPECT_EQ(parent->getChildrenCount(), 0u);
 }
-
-#if !defined(__SANITIZE_ADDRESS__)
-// A size no other node in these tests has, so its free list starts empty.
-class OddNode : public Node {
-public:
-    static RefPtr<OddNode> create() { return RefPtr<OddNode>(new OddNode()); }
-    char payload[15 * 64 - sizeof(Node)] = {};
-};
-
-TEST(NodePoolTest, ConsecutiveNodesArePackedAndFreedBlocksReused) {
-    static_assert(sizeof(OddNode) == 15 * 64);
-    std::vector<RefPtr<OddNode>> nodes;
-    for (int i = 0; i < 64; ++i) nodes.push_back(OddNode::create());
-    int packed = 0;
-    for (size_t i = 1; i < nodes.size(); ++i)
-        if (reinterpret_cast<char*>(nodes[i].get()) - reinterpret_cast<char*>(nodes[i - 1].get()) ==
-            std::ptrdiff_t(sizeof(OddNode)))
-            ++packed;
-    EXPECT_GE(packed, 60); // all but the slab boundaries
-    OddNode* freed = nodes[10].get();
-    nodes[10].reset();
-    RefPtr<OddNode> again = OddNode::create();
-    EXPECT_EQ(again.get(), freed);
-}
-#endif
 
 } // namespace
 } // namespace eng::test
