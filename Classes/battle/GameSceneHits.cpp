@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "app/Globals.h"
+#include "data/FruitStats.h"
+#include "data/MonsterStats.h"
 #include "battle/GameScene.h"
 #include "engine/base/Log.h"
 #include "units/Defence.h"
@@ -11,10 +13,7 @@
 #include "units/UnitFx.h"
 
 namespace {
-bool piercing(int type) { return (type >= 4 && type <= 7) || type == 15 || type == 19; }
-bool areaFruit(int type) {
-    return (type >= 8 && type <= 11) || type == 13 || type == 14 || type == 17 || type == 18;
-}
+const FruitSkill& skillOf(const Fruit* f) { return FruitStats::skill(f->type); }
 
 struct Box {
     float x, y, hw, hh;
@@ -30,8 +29,7 @@ Box boxOf(const eng::Node* n) {
 }
 
 Box hitBoxOf(const Fruit* f) {
-    if (f->type == 15 || f->type == 19)
-        return {f->getPositionX(), f->getPositionY(), 80 * scaleNumber, 80 * scaleNumber};
+    if (skillOf(f).wideHit) return {f->getPositionX(), f->getPositionY(), 80 * scaleNumber, 80 * scaleNumber};
     return {f->getPositionX(), f->getPositionY(), 0.7f * f->getContentSize().width,
             0.7f * f->getContentSize().height};
 }
@@ -73,7 +71,7 @@ void GameScene::checkbullets() {
                 UnitFx::addParticle(boss, "lizixiaoguo/fasanxunsu.plist", c);
             }
         }
-        if (checkHitMonsters(fruit) && !piercing(fruit->type)) {
+        if (checkHitMonsters(fruit) && !skillOf(fruit).pierces) {
             run_.hitCount += 1;
             removeBullet(fruit);
             if (Fort* f = fort()) f->addChareg();
@@ -101,7 +99,7 @@ bool GameScene::checkHitMonsters(Fruit* fruit) {
             critDrawn = true;
             if (Fort* f = fort()) crit = f->getcritBycritChance();
         }
-        if (areaFruit(fruit->type)) {
+        if (skillOf(fruit).blast) {
             hitArea(fruit, crit);
             return true;
         }
@@ -119,9 +117,10 @@ void GameScene::hitArea(Fruit* fruit, float crit) {
         if (!m->status().dead && !m->status().hidden) m->beAttack(fruit->type, fruit->levelData.power, crit);
     }
     const float s = scaleNumber;
-    if (fruit->type == 13 || fruit->type == 14) {
+    const FruitSkill& skill = skillOf(fruit);
+    if (skill.poisonFactor > 0) {
         UnitFx::addParticle(this, "lizixiaoguo/zhongduchangdi.plist", at, 55);
-    } else if (fruit->type >= 8 && fruit->type <= 11) {
+    } else if (skill.explosion) {
         for (int k = 0; k < 8; ++k) {
             const float dx = static_cast<float>(lrand48() % 100);
             const float dy = static_cast<float>(lrand48() % 30);
@@ -155,7 +154,8 @@ void GameScene::defenceBeAttacting(float damage, Monster* monster) {
             return;
         }
     }
-    if (!monster || monster->type == 9 || monster->type == 13 || monster->type == 17) return;
+    // An archer's projectile takes no return damage.
+    if (!monster || MonsterStats::sheet(monster->type).atWall == WallBehaviour::Projectile) return;
     const float back = w ? w->returnDamage(damage) : 0;
     if (back > 0 && !monster->status().dead) monster->beAttack(23, static_cast<int>(back), 1.0f);
 }

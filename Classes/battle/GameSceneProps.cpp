@@ -129,7 +129,7 @@ void GameScene::playFrozenAll() {
         Monster* m = field[i];
         if (!m) break;
         if (!m->status().active || m->status().dead) continue;
-        m->beAttack(20, 0, 1.0f);
+        m->beAttack(Monster::kFreezeAllSkill, 0, 1.0f);
         reached = true;
     }
     if (!reached) return;

@@ -2,14 +2,11 @@
 #include <cmath>
 
 #include "app/Globals.h"
+#include "data/FruitStats.h"
 #include "battle/GameScene.h"
 #include "engine/actions/Actions.h"
 #include "units/Fort.h"
 #include "units/UnitFx.h"
-
-namespace {
-bool slowFruit(int type) { return (type >= 4 && type <= 7) || type == 15 || type == 19; }
-}
 
 void GameScene::clampPoint(eng::Vec2& point) const {
     if (point.y < 200 * scaleNumber) point.y = 200 * scaleNumber;
@@ -62,7 +59,7 @@ void GameScene::shotbullet(eng::Vec2 point, float slope) {
 void GameScene::launchFruit(Fruit* loaded, eng::Vec2 point, float slope) {
     const eng::Vec2 P = loaded->getPosition();
     const float L = P.distance(point);
-    const float k = slowFruit(loaded->type) ? 0.008f : 0.005f;
+    const float k = FruitStats::skill(loaded->type).slowFlight ? 0.008f : 0.005f;
     const float T = L * k / 10 * scaleNumber;
     auto shot = Fruit::createWithFile(loaded->type, loaded->levelData.level, 1);
     if (!shot) return;

@@ -81,18 +81,29 @@ const char* const kSkillDescriptions[20] = {
     "Run-through,vertigo,\ncritical strike,seckill and \nboss seckill is void,\ncause 300% of damage",
 };
 
-// slow %, slow rate, freeze %, seconds, explosion, burn, poison, dizziness, kills
+// slow %, slow rate, freeze %, seconds, explosion, burn, poison, dizziness, kills,
+// slow flight, pierces, blast, wide hit
 const FruitSkill kSkills[20] = {
-    {0, 0.f, 0, 0, false, 0.f, 0.f, false, false},    {20, 0.2f, 0, 3, false, 0.f, 0.f, false, false},
-    {20, 0.5f, 0, 3, false, 0.f, 0.f, false, false},  {0, 0.f, 20, 3, false, 0.f, 0.f, false, false},
-    {0, 0.f, 0, 0, false, 0.f, 0.f, false, false},    {100, 0.2f, 0, 3, false, 0.f, 0.f, false, false},
-    {100, 0.5f, 0, 3, false, 0.f, 0.f, false, false}, {0, 0.f, 100, 3, false, 0.f, 0.f, false, false},
-    {0, 0.f, 0, 0, true, 0.f, 0.f, false, false},     {0, 0.f, 0, 0, true, 0.2f, 0.f, false, false},
-    {0, 0.f, 0, 0, true, 0.5f, 0.f, false, false},    {0, 0.f, 0, 0, true, 0.f, 0.f, false, true},
-    {0, 0.f, 0, 0, false, 0.f, 0.6f, false, false},   {0, 0.f, 0, 0, false, 0.f, 0.6f, false, false},
-    {0, 0.f, 0, 0, false, 0.f, 1.0f, false, false},   {0, 0.f, 0, 0, false, 0.f, 1.0f, false, false},
-    {0, 0.f, 0, 3, false, 0.f, 0.f, true, false},     {0, 0.f, 0, 3, false, 0.f, 0.f, true, false},
-    {0, 0.f, 0, 3, false, 0.f, 0.f, true, false},     {0, 0.f, 0, 3, false, 0.f, 0.f, true, true},
+    {0, 0.f, 0, 0, false, 0.f, 0.f, false, false, false, false, false, false},
+    {20, 0.2f, 0, 3, false, 0.f, 0.f, false, false, false, false, false, false},
+    {20, 0.5f, 0, 3, false, 0.f, 0.f, false, false, false, false, false, false},
+    {0, 0.f, 20, 3, false, 0.f, 0.f, false, false, false, false, false, false},
+    {0, 0.f, 0, 0, false, 0.f, 0.f, false, false, true, true, false, false},
+    {100, 0.2f, 0, 3, false, 0.f, 0.f, false, false, true, true, false, false},
+    {100, 0.5f, 0, 3, false, 0.f, 0.f, false, false, true, true, false, false},
+    {0, 0.f, 100, 3, false, 0.f, 0.f, false, false, true, true, false, false},
+    {0, 0.f, 0, 0, true, 0.f, 0.f, false, false, false, false, true, false},
+    {0, 0.f, 0, 0, true, 0.2f, 0.f, false, false, false, false, true, false},
+    {0, 0.f, 0, 0, true, 0.5f, 0.f, false, false, false, false, true, false},
+    {0, 0.f, 0, 0, true, 0.f, 0.f, false, true, false, false, true, false},
+    {0, 0.f, 0, 0, false, 0.f, 0.6f, false, false, false, false, false, false},
+    {0, 0.f, 0, 0, false, 0.f, 0.6f, false, false, false, false, true, false},
+    {0, 0.f, 0, 0, false, 0.f, 1.0f, false, false, false, false, true, false},
+    {0, 0.f, 0, 0, false, 0.f, 1.0f, false, false, true, true, false, true},
+    {0, 0.f, 0, 3, false, 0.f, 0.f, true, false, false, false, false, false},
+    {0, 0.f, 0, 3, false, 0.f, 0.f, true, false, false, false, true, false},
+    {0, 0.f, 0, 3, false, 0.f, 0.f, true, false, false, false, true, false},
+    {0, 0.f, 0, 3, false, 0.f, 0.f, true, true, true, true, false, true},
 };
 
 const char* const kKindWords[5] = {"cherry", "chestnut", "lily", "mango", "peal"};

@@ -15,6 +15,11 @@ struct FruitSkill {
     float poisonFactor; ///< poison tick = factor x power, 3 ticks; 0 = none
     bool dizziness;
     bool killsOutright; ///< an ordinary monster dies; a boss takes 3 x power
+    // how it flies and what it reaches
+    bool slowFlight; ///< flies at 1250 points/s instead of 2000
+    bool pierces;    ///< flies on through the monsters it hits
+    bool blast;      ///< its first contact strikes every monster within 100 points
+    bool wideHit;    ///< hits within 80 points of its centre, whatever its picture
 };
 
 class FruitStats {

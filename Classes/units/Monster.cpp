@@ -51,7 +51,7 @@ void Monster::monsterInit(int t, int levelIndex, bool boss) {
     status_.blockCharges = sheet.block;
     status_.eatCharges = sheet.eat;
     status_.meteorTargets = sheet.meteors;
-    status_.diving = type >= 12 && type <= 15;
+    status_.diving = sheet.diving != DivingKind::None;
     maxHp = levelData.hp;
 }
 
@@ -128,7 +128,7 @@ void Monster::showUpLogic(float) {
         const auto events = events_.lock();
         if (!events || events->monstersAttack())
             schedule([this](float dt) { moveLogic(dt); }, "moveLogic", 0.05f);
-        if (type == 12 || type == 13 || type == 15) {
+        if (MonsterStats::sheet(type).diving == DivingKind::Cycle) {
             status_.diving = true;
             schedule([this](float dt) { sneakingLogic(dt); }, "sneakingLogic", 3.0f);
         }
@@ -158,14 +158,16 @@ void Monster::moveLogic(float) {
 }
 
 void Monster::startAttackClock() {
-    switch (MonsterStats::sheet(type).atWall) {
+    const MonsterSheet& sheet = MonsterStats::sheet(type);
+    const float interval = static_cast<float>(sheet.attackInterval);
+    switch (sheet.atWall) {
     case WallBehaviour::Projectile:
-        schedule([this](float dt) { remoteAttacking(dt); }, "remoteAttacking", 2.0f);
+        schedule([this](float dt) { remoteAttacking(dt); }, "remoteAttacking", interval);
         break;
     case WallBehaviour::Summon:
-        schedule([this](float dt) { callMonsterBase(dt); }, "callMonsterBase", 3.0f);
+        schedule([this](float dt) { callMonsterBase(dt); }, "callMonsterBase", interval);
         break;
-    case WallBehaviour::Blow: schedule([this](float dt) { attacking(dt); }, "attacking", 1.0f); break;
+    case WallBehaviour::Blow: schedule([this](float dt) { attacking(dt); }, "attacking", interval); break;
     }
 }
 

@@ -81,6 +81,9 @@ public:
     static std::vector<std::string> animationsAskedFor(int type);
 
     // --- damage and status (MonsterDamage.cpp) -------------------------------------
+    /// Skills 0-19 are the fruits'; the freeze-all prop, the kill-all meteors and the
+    /// wall's return damage come after them.
+    static constexpr int kFreezeAllSkill = 20;
     void beAttack(int skill, int damage, float multiplier);
     void caSkills(int skill, int damage);
     void caDamage(int skill, int damage, bool isTick, float multiplier);
@@ -158,7 +161,13 @@ private:
     /// (int)((1 - slowRate) x 37), doubled for a raged type 8 or 11.
     int slowSpeed() const;
     void removeIce();
-    bool ragedRunner() const { return status_.raged && (type == 8 || type == 11); }
+    bool ragedRunner() const;
+    // A hit's effects, one each (caSkills reads which from the fruit's skill row).
+    void applySlow(float rate, float seconds);
+    void applyFreeze(float seconds, bool release);
+    void applyBurn(float tick);
+    void applyPoison(float tick);
+    void applyDizziness(float seconds);
     float reductionFactor() const;
     void die(int skill);
 };

@@ -6,6 +6,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/nodes/ProgressTimer.h"
 #include "engine/skeleton/Animation.h"
+#include "data/MonsterStats.h"
 #include "units/Monster.h"
 #include "units/UnitFx.h"
 
@@ -25,10 +26,11 @@ void Monster::playEatAnimation() {
 }
 
 void Monster::checkRage() {
-    if (status_.raged || (type != 8 && type != 9 && type != 11)) return;
+    const MonsterSheet& sheet = MonsterStats::sheet(type);
+    if (status_.raged || !(sheet.rageSpeed || sheet.rageDoubleAttack)) return;
     status_.raged = true;
-    if (type == 8 || type == 11) moveBySpeed(74);
-    if (type == 9 || type == 11) levelData.attack *= 2;
+    if (sheet.rageSpeed) moveBySpeed(74);
+    if (sheet.rageDoubleAttack) levelData.attack *= 2;
     auto ring = eng::Sprite::create("game/jiasuquan1.png");
     if (!ring) return;
     ring->setPosition(getContentSize().width / 2, (type == 11 ? -15 : 10) * scaleNumber);
@@ -68,7 +70,8 @@ void Monster::callMonsterBase(float) {
     float stopY = 187 * scaleNumber;
     if (r % 100 > 59) {
         newType = type - 1;
-        if (type == 10 || type == 14 || type == 18) stopY = 430 * scaleNumber;
+        // A summoned archer stands back.
+        if (MonsterStats::sheet(newType).atWall == WallBehaviour::Projectile) stopY = 430 * scaleNumber;
     }
     auto summoned = Monster::createWithFile(newType, levelData.tier, false);
     const auto events = events_.lock();
@@ -87,13 +90,12 @@ void Monster::playCallMonsterAnimation() {
 void Monster::rebone() {
     status_ = MonsterStatus{};
     showDelay = 0;
-    levelData.hp = type == 16   ? static_cast<int>(static_cast<float>(maxHp) * 0.5f)
-                   : type == 17 ? static_cast<int>(static_cast<float>(maxHp) * 0.8f)
-                                : maxHp;
+    const float share = static_cast<float>(MonsterStats::sheet(type).rebornAtPercent) / 100.0f;
+    levelData.hp = static_cast<int>(static_cast<float>(maxHp) * share);
     removeAllChildren(true);
     skeleton = nullptr;
     setVisible(false);
-    const int stage = type == 16 ? 0 : type == 17 ? 1 : 3;
+    const int stage = type % 4;
     char base[32];
     std::snprintf(base, sizeof base, "monster/ghost%d", stage);
     createSkeleton(std::string(base) + ".json", std::string(base) + ".atlas", 0.7f, true);
@@ -106,3 +108,5 @@ void Monster::rebone() {
                                       : 0);
     }
 }
+
+bool Monster::ragedRunner() const { return status_.raged && MonsterStats::sheet(type).rageSpeed; }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/Globals.h"
+#include "data/FruitStats.h"
 #include "data/MonsterStats.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
@@ -24,79 +25,68 @@ void Monster::beAttack(int skill, int damage, float multiplier) {
     caDamage(skill, damage, false, multiplier);
 }
 
+// The fruit's row of the skill table decides what its hit does besides damage; the
+// freeze-all prop (skill 20) holds its ice while a lesson waits for it. One draw per hit.
 void Monster::caSkills(int skill, int damage) {
     const long r = lrand48() % 100;
-    auto slow = [this](float rate) {
-        stopSlowing(0);
-        status_.slowRate = rate;
-        status_.slowTime = 3;
-        status_.slowed = true;
-        playSlowAnimation();
-        scheduleOnce([this](float dt) { stopSlowing(dt); }, status_.slowTime, "stopSlowing");
-    };
-    auto freeze = [this](float seconds, bool release) {
-        stopFrozen(0);
-        status_.frozenTime = seconds;
-        status_.frozen = true;
-        playFrozenAnimation();
-        if (release) scheduleOnce([this](float dt) { stopFrozen(dt); }, status_.frozenTime, "stopFrozen");
-    };
-    auto burn = [this](float tick) {
-        stopburning();
-        status_.burnTime = 3;
-        status_.burnDamage = tick;
-        status_.burnTicks = 0;
-        status_.burning = true;
-        playboomAnimation();
-        schedule([this](float dt) { burning(dt); }, "burning", 1.0f);
-    };
-    auto poison = [this](float tick) {
-        stoppoisoning();
-        status_.poisonTime = 3;
-        status_.poisonDamage = tick;
-        status_.poisonTicks = 0;
-        status_.poisoned = true;
-        schedule([this](float dt) { poisoning(dt); }, "poisoning", 1.0f);
-    };
-    const float power = static_cast<float>(damage);
-    switch (skill) {
-    case 1:
-        if (r < 20) slow(0.2f);
-        break;
-    case 2:
-        if (r < 20) slow(0.5f);
-        break;
-    case 3:
-        if (r < 20) freeze(3, true);
-        break;
-    case 5: slow(0.2f); break;
-    case 6: slow(0.5f); break;
-    case 7: freeze(3, true); break;
-    case 8:
-    case 11: playboomAnimation(); break;
-    case 9: burn(static_cast<float>(power * 0.2f)); break;
-    case 10: burn(static_cast<float>(power * 0.5f)); break;
-    case 12:
-    case 13: poison(static_cast<float>(power * 0.6f)); break;
-    case 14:
-    case 15: poison(power); break;
-    case 16:
-    case 17:
-    case 18:
-    case 19:
-        stopDizzining(0);
-        status_.dizzyTime = 3;
-        status_.dizzy = true;
-        playDizzinessAnimation();
-        schedule([this](float dt) { stopDizzining(dt); }, "stopDizzining", status_.dizzyTime);
-        break;
-    case 20: {
+    if (skill == kFreezeAllSkill) {
         const auto events = events_.lock();
-        freeze(5, !(events && events->lessonHoldsFreeze()));
-        break;
+        applyFreeze(5, !(events && events->lessonHoldsFreeze()));
+        return;
     }
-    default: break;
-    }
+    if (skill < 0 || skill >= FruitStats::kTypes) return;
+    const FruitSkill& s = FruitStats::skill(skill);
+    const float power = static_cast<float>(damage);
+    if (r < s.slowChance) applySlow(s.slowRate, static_cast<float>(s.effectSeconds));
+    if (r < s.freezeChance) applyFreeze(static_cast<float>(s.effectSeconds), true);
+    if (s.burnFactor > 0) applyBurn(power * s.burnFactor);
+    else if (s.explosion) playboomAnimation();
+    if (s.poisonFactor > 0) applyPoison(power * s.poisonFactor);
+    if (s.dizziness) applyDizziness(static_cast<float>(s.effectSeconds));
+}
+
+void Monster::applySlow(float rate, float seconds) {
+    stopSlowing(0);
+    status_.slowRate = rate;
+    status_.slowTime = seconds;
+    status_.slowed = true;
+    playSlowAnimation();
+    scheduleOnce([this](float dt) { stopSlowing(dt); }, status_.slowTime, "stopSlowing");
+}
+
+void Monster::applyFreeze(float seconds, bool release) {
+    stopFrozen(0);
+    status_.frozenTime = seconds;
+    status_.frozen = true;
+    playFrozenAnimation();
+    if (release) scheduleOnce([this](float dt) { stopFrozen(dt); }, status_.frozenTime, "stopFrozen");
+}
+
+void Monster::applyBurn(float tick) {
+    stopburning();
+    status_.burnTime = 3;
+    status_.burnDamage = tick;
+    status_.burnTicks = 0;
+    status_.burning = true;
+    playboomAnimation();
+    schedule([this](float dt) { burning(dt); }, "burning", 1.0f);
+}
+
+void Monster::applyPoison(float tick) {
+    stoppoisoning();
+    status_.poisonTime = 3;
+    status_.poisonDamage = tick;
+    status_.poisonTicks = 0;
+    status_.poisoned = true;
+    schedule([this](float dt) { poisoning(dt); }, "poisoning", 1.0f);
+}
+
+void Monster::applyDizziness(float seconds) {
+    stopDizzining(0);
+    status_.dizzyTime = seconds;
+    status_.dizzy = true;
+    playDizzinessAnimation();
+    schedule([this](float dt) { stopDizzining(dt); }, "stopDizzining", status_.dizzyTime);
 }
 
 float Monster::reductionFactor() const { return MonsterStats::sheet(type).reduction; }
@@ -122,7 +112,7 @@ void Monster::caDamage(int skill, int damage, bool isTick, float multiplier) {
         playEat();
         amount = 0;
     }
-    if (skill == 11 || skill == 19)
+    if (skill >= 0 && skill < FruitStats::kTypes && FruitStats::skill(skill).killsOutright)
         amount = isBoss ? static_cast<float>(damage * 3) : static_cast<float>(levelData.hp);
     if (skill == 22 && isBoss) amount = static_cast<float>(levelData.bossHp / 2);
     levelData.hp = static_cast<int>(static_cast<float>(levelData.hp) - amount);
@@ -131,7 +121,7 @@ void Monster::caDamage(int skill, int damage, bool isTick, float multiplier) {
         playBettackDamageAnimation(multiplier > 1.0f, static_cast<int>(amount));
         if (levelData.hp > 0) {
             if (skill < 16 || skill > 19) {
-                if (type >= 12 && type <= 15 && status_.diving)
+                if (MonsterStats::sheet(type).diving != DivingKind::None && status_.diving)
                     eng::log("don't play!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!");
                 else playBeAttackedAnimation();
             }
@@ -154,7 +144,7 @@ void Monster::die(int skill) {
         events->iceEnded();
     }
     UnitFx::addParticle(getParent(), "lizixiaoguo/disappear.plist", getPosition(), 1);
-    const bool reborn = !rebornDone && (type == 16 || type == 17 || type == 19);
+    const bool reborn = !rebornDone && MonsterStats::sheet(type).rebornAtPercent > 0;
     if (reborn) {
         rebornDone = true;
         rebone();

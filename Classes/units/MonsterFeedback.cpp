@@ -12,6 +12,7 @@
 #include "engine/nodes/BMFont.h"
 #include "engine/nodes/LabelBMFont.h"
 #include "engine/nodes/SpriteFrameCache.h"
+#include "data/MonsterStats.h"
 #include "units/Monster.h"
 #include "units/UnitFx.h"
 
@@ -111,7 +112,7 @@ void Monster::playBeAttackedAnimation() {
         if (entry) {
             // A bug hurt while surfaced stands up again; its dive cycle walks it on.
             skeleton->setTrackCompleteListener(entry, [this](int, int) {
-                const bool bug = type >= 12 && type <= 15;
+                const bool bug = MonsterStats::sheet(type).diving != DivingKind::None;
                 status_.hurting = false;
                 if (bug && !status_.diving) {
                     if (skeleton) skeleton->addAnimation(0, animationName("_waiting"), true);
@@ -122,7 +123,7 @@ void Monster::playBeAttackedAnimation() {
             });
         }
     }
-    if (status_.arrived || status_.frozen || (type >= 12 && type <= 15)) return;
+    if (status_.arrived || status_.frozen || MonsterStats::sheet(type).diving != DivingKind::None) return;
     runAction(eng::Sequence::create(eng::DelayTime::create(0.8f),
                                     eng::CallFunc::create([this] { moveBySpeed(walkSpeedAfterHurt()); })));
 }

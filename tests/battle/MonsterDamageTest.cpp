@@ -146,6 +146,69 @@ TEST_F(MonsterTest, FreezeAllUsesUpACharge) {
     EXPECT_FALSE(m->getChildByTag(Monster::kIceTag));
 }
 
+// What each fruit's hit does besides damage, as its skill text promises, for a skill draw
+// below 20 and one above: the skill table's rows read by one function per effect.
+TEST_F(MonsterTest, EachFruitsHitHasItsSkillsEffects) {
+    struct Effects {
+        float slowRate = 0;
+        bool frozen = false;
+        float burn = 0, poison = 0;
+        bool dizzy = false;
+    };
+    struct Case {
+        int fruit;
+        Effects lucky, unlucky; ///< draw 0-19, draw 20-99
+    };
+    const Case cases[] = {
+        {0, {}, {}},
+        {1, {.slowRate = 0.2f}, {}},
+        {2, {.slowRate = 0.5f}, {}},
+        {3, {.frozen = true}, {}},
+        {4, {}, {}},
+        {5, {.slowRate = 0.2f}, {.slowRate = 0.2f}},
+        {6, {.slowRate = 0.5f}, {.slowRate = 0.5f}},
+        {7, {.frozen = true}, {.frozen = true}},
+        {8, {}, {}},
+        {9, {.burn = 20}, {.burn = 20}},
+        {10, {.burn = 50}, {.burn = 50}},
+        {11, {}, {}},
+        {12, {.poison = 60}, {.poison = 60}},
+        {13, {.poison = 60}, {.poison = 60}},
+        {14, {.poison = 100}, {.poison = 100}},
+        {15, {.poison = 100}, {.poison = 100}},
+        {16, {.dizzy = true}, {.dizzy = true}},
+        {17, {.dizzy = true}, {.dizzy = true}},
+        {18, {.dizzy = true}, {.dizzy = true}},
+        {19, {.dizzy = true}, {.dizzy = true}},
+    };
+    long luckySeed = 1, unluckySeed = 1;
+    while (drawAfter(luckySeed, 0) >= 20) ++luckySeed;
+    while (drawAfter(unluckySeed, 0) < 20) ++unluckySeed;
+    for (const Case& c : cases) {
+        for (bool lucky : {true, false}) {
+            SCOPED_TRACE(::testing::Message() << "fruit " << c.fruit << (lucky ? " lucky" : " unlucky"));
+            Monster* m = make(0);
+            ASSERT_TRUE(m);
+            srand48(lucky ? luckySeed : unluckySeed);
+            m->caSkills(c.fruit, 100);
+            const Effects& want = lucky ? c.lucky : c.unlucky;
+            const MonsterStatus& s = m->status();
+            EXPECT_EQ(s.slowed, want.slowRate > 0);
+            EXPECT_FLOAT_EQ(s.slowRate, want.slowRate);
+            EXPECT_EQ(s.frozen, want.frozen);
+            EXPECT_EQ(s.burning, want.burn > 0);
+            EXPECT_FLOAT_EQ(s.burnDamage, want.burn);
+            EXPECT_EQ(s.poisoned, want.poison > 0);
+            EXPECT_FLOAT_EQ(s.poisonDamage, want.poison);
+            EXPECT_EQ(s.dizzy, want.dizzy);
+            EXPECT_FLOAT_EQ(s.slowTime, want.slowRate > 0 ? 3 : 0);
+            EXPECT_FLOAT_EQ(s.frozenTime, want.frozen ? 3 : 0);
+            EXPECT_FLOAT_EQ(s.dizzyTime, want.dizzy ? 3 : 0);
+            m->removeFromParent();
+        }
+    }
+}
+
 TEST_F(MonsterTest, SecondSlowRestartsTheClockAndReplacesTheRate) {
     Monster* m = make(0);
     ASSERT_TRUE(m);

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "app/Globals.h"
+#include "data/FruitStats.h"
+#include "data/MonsterStats.h"
 
 namespace {
 
@@ -13,13 +15,13 @@ constexpr float kStep = 1.0f / 60.0f;
 constexpr float kBeamHalfWidth = 22.0f;
 
 /// Fruits that fly slower (the chestnuts and the last mango and peach).
-float fruitSpeed(int type) {
-    const bool slow = (type >= 4 && type <= 7) || type == 15 || type == 19;
-    return (slow ? 1250.0f : 2000.0f) * scaleNumber;
-}
+float fruitSpeed(int type) { return (FruitStats::skill(type).slowFlight ? 1250.0f : 2000.0f) * scaleNumber; }
 
 /// The share of its hit points a ghost comes back with, as a player learns it.
-float rebirthShare(int type) { return type == 16 ? 0.5f : type == 17 ? 0.8f : 1.0f; }
+float rebirthShare(int type) {
+    const int percent = MonsterStats::sheet(type).rebornAtPercent;
+    return percent > 0 ? static_cast<float>(percent) / 100.0f : 1.0f;
+}
 
 } // namespace
 

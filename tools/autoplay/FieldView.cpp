@@ -5,6 +5,7 @@
 
 #include "app/Globals.h"
 #include "battle/GamePause.h"
+#include "data/FruitStats.h"
 #include "battle/GameScene.h"
 #include "engine/nodes/LabelBMFont.h"
 #include "engine/nodes/ProgressTimer.h"
@@ -16,9 +17,7 @@
 #include "units/Fruit.h"
 #include "units/Monster.h"
 
-bool fruitHitsArea(int type) {
-    return (type >= 8 && type <= 11) || type == 13 || type == 14 || type == 17 || type == 18;
-}
+bool fruitHitsArea(int type) { return FruitStats::skill(type).blast; }
 
 namespace {
 
