@@ -56,14 +56,14 @@ void DetailCard::addFigure(const std::string& json, const std::string& atlas, fl
     const eng::Vec2 centre(winSize.width / 2, winSize.height / 2);
     if (showSkeleton) {
         figure = eng::SkeletonAnimation::create(json, atlas, 1.0f);
-        if (!figure) {
-            eng::log("DetailCard: skeleton %s missing", json.c_str());
+        if (figure && !figure->isLoaded()) figure = nullptr;
+        if (figure) {
+            figure->setScale(skeletonScale);
+            figure->setPosition(centre);
+            addChild(figure);
             return;
         }
-        figure->setScale(skeletonScale);
-        figure->setPosition(centre);
-        addChild(figure);
-        return;
+        eng::log("DetailCard: skeleton %s missing; the card shows %s", json.c_str(), still.c_str());
     }
     if (auto picture = eng::Sprite::create(still)) {
         picture->setScale(0.8f);

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <filesystem>
 
 #include "AtlasFixture.h"
 #include "app/Globals.h"
@@ -7,6 +8,8 @@
 #include "atlas/LayerFurits.h"
 #include "atlas/LayerMonsters.h"
 #include "atlas/MonsterDetails.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "units/Fruit.h"
@@ -316,4 +319,34 @@ TEST_F(AtlasTest, EveryFigureStaysInsideItsCell) {
                 << "type " << t << " spills out of its cell";
         }
     }
+}
+
+TEST_F(AtlasTest, ACardWhoseSkeletonIsMissingShowsItsStillPicture) {
+    // A tree holding only the still pictures of one monster and one fruit card.
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / "vorelund_atlas_stills";
+    std::filesystem::remove_all(root);
+    for (const char* still : {"atlas/atlas_m3_0.png", "atlas/f6.png"}) {
+        std::filesystem::create_directories((root / "hd_yingyu/cn" / still).parent_path());
+        std::filesystem::copy_file(std::filesystem::path(VORELUND_ASSET_ROOT) / "hd_yingyu/cn" / still,
+                                   root / "hd_yingyu/cn" / still);
+    }
+    eng::FileUtils::getInstance()->setResourceRoot(root.string() + "/");
+    struct Case {
+        eng::RefPtr<DetailCard> card;
+        const char* still;
+    };
+    const Case cases[] = {{MonsterDetails::creatMonsterDetails(3, 0, true, 1), "atlas/atlas_m3_0.png"},
+                          {FruitDetails::creatFruitDetails(6, 0, true, 1), "atlas/f6.png"}};
+    for (const Case& c : cases) {
+        ASSERT_NE(c.card, nullptr) << c.still;
+        EXPECT_EQ(c.card->figure, nullptr);
+        int shown = 0;
+        for (const auto& child : c.card->getChildren()) {
+            auto* sprite = dynamic_cast<eng::Sprite*>(child.get());
+            if (sprite && sprite->textureFileName().find(c.still) != std::string::npos) ++shown;
+        }
+        EXPECT_EQ(shown, 1) << c.still;
+    }
+    EXPECT_TRUE(logged("the card shows atlas/atlas_m3_0.png"));
+    std::filesystem::remove_all(root);
 }
