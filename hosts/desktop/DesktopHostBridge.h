@@ -30,6 +30,8 @@ public:
     bool hasPending() const { return !pending_.empty(); }
     /// The oldest unanswered request (valid while hasPending()).
     const eng::HostRequest& oldestPending() const { return records_[pending_.front()].request; }
+    /// Its index in records() (valid while hasPending()).
+    size_t oldestPendingRecord() const { return pending_.front(); }
 
     const std::vector<Record>& records() const { return records_; }
     nlohmann::json toJson() const;

@@ -122,16 +122,28 @@ private:
     HostSession& s_;
 };
 
-/// The purchase simulator: shows the prompt for the oldest waiting request, once.
-void showPurchasePrompt(HostSession& session, bool& showing) {
+/// The purchase simulator's prompt: which request it shows, if any.
+struct Prompt {
+    bool showing = false;
+    size_t record = 0;
+};
+
+/// Shows the prompt for the oldest waiting request, once; takes it away when that request
+/// was answered otherwise (a script's `purchase` line).
+void showPurchasePrompt(HostSession& session, Prompt& prompt) {
     DesktopHostBridge& bridge = session.bridge();
-    if (showing || !bridge.hasPending()) return;
+    if (prompt.showing) {
+        if (bridge.hasPending() && bridge.oldestPendingRecord() == prompt.record) return;
+        prompt.showing = false;
+        eng::Director::getInstance()->setNotificationNode(nullptr);
+    }
+    if (!bridge.hasPending()) return;
     const eng::HostRequest& r = bridge.oldestPending();
     std::string detail = DesktopHostBridge::describe(r.item);
-    showing = true;
-    auto overlay = PurchaseOverlay::create("PURCHASE", detail, [&bridge, &showing](bool accept) {
+    prompt = {true, bridge.oldestPendingRecord()};
+    auto overlay = PurchaseOverlay::create("PURCHASE", detail, [&bridge, &prompt](bool accept) {
         bridge.answerOldest(accept);
-        showing = false;
+        prompt.showing = false;
         eng::Director::getInstance()->setNotificationNode(nullptr);
     });
     eng::Director::getInstance()->setNotificationNode(overlay);
@@ -156,7 +168,7 @@ int runWindow(const HostOptions& options, std::vector<ScriptCommand> script) {
         ScriptRunner runner(std::move(script), session);
         bool scripted = !options.script.empty();
         long scriptSteps = 0;
-        bool prompting = false;
+        Prompt prompt;
         double acc = 0;
         Uint64 last = SDL_GetPerformanceCounter();
         while (pump.poll() && !session.isEnded()) {
@@ -170,7 +182,7 @@ int runWindow(const HostOptions& options, std::vector<ScriptCommand> script) {
                 }
                 if (s == ScriptRunner::Status::Finished) break;
             }
-            if (options.purchases == PurchasePolicy::Manual) showPurchasePrompt(session, prompting);
+            if (options.purchases == PurchasePolicy::Manual) showPurchasePrompt(session, prompt);
             Uint64 now = SDL_GetPerformanceCounter();
             acc += double(now - last) / double(SDL_GetPerformanceFrequency());
             last = now;

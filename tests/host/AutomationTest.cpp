@@ -243,6 +243,17 @@ TEST_F(AutomationTest, WindowShowsPurchasePromptOverTheGame) {
     EXPECT_LT(veil[0] + veil[1] + veil[2], 3 * 128);
 }
 
+TEST_F(AutomationTest, AScriptedAnswerTakesThePromptAway) {
+    windowed_ = true;
+    // The script declines the request the prompt shows: the game's first button then
+    // takes the tap again.
+    Outcome r = run("frames 2\ntap 240 240\nframes 2\npurchase decline\nframes 2\ntap 240 460\nframes 2");
+    if (IsSkipped()) return;
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.dump["host"][0]["state"], "declined");
+    EXPECT_TRUE(logHas(r, "demo: item 1 activated"));
+}
+
 TEST_F(AutomationTest, PurchasePolicyAnswersWithoutAsking) {
     Outcome r = run("tap 240 240\nframes 1", "--purchases decline");
     if (IsSkipped()) return;
