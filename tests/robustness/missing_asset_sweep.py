@@ -51,12 +51,35 @@ ALL_MONSTERS_TABLE = ("wave_id,a,b,types,list,count,delays,sx,sy,tx,ty,c,boss\n"
                           "|".join("187" for _ in range(20)), "|".join("0" * 20), "|".join("0" * 20)))
 
 
+
+def wave_row(w, types, boss=()):
+    n = len(types)
+    xs = [60 + 20 * (i % 19) for i in range(n)]
+    return "%d,0,0,%s,%s,%d,%s,%s,%s,%s,%s,%s,%s\n" % (
+        w, "|".join(map(str, types)), "|".join("0" * n), n, "|".join("0" * n), "|".join(map(str, xs)),
+        "|".join(str(600 + 8 * (i % 10)) for i in range(n)), "|".join(map(str, xs)), "|".join(["187"] * n),
+        "|".join("0" * n), "|".join("1" if i in boss else "0" for i in range(n)))
+
+
+# Level index 4 in four waves: every monster type (the ranged ones shoot), two of eggs, a
+# boss: every wave banner, and with seed 5 the special boss.
+LONG_TABLE = ("wave_id,a,b,types,list,count,delays,sx,sy,tx,ty,c,boss\n"
+              "wave,unused,unused,types,unused,count,delays,sx,sy,tx,ty,unused,boss\n" +
+              wave_row(0, range(20)) + wave_row(1, [0, 0, 0]) + wave_row(2, [0, 0, 0]) + wave_row(3, [19], {0}))
+
+
 def shots(n, y=420):
     return "".join("tap %d %d\nwait 0.4\n" % (120 + 40 * (i % 7), y + 30 * (i % 5)) for i in range(n))
 
 
+TASKS_DONE = "".join("set T%d int 99\n" % i for i in range(9))
+
+
 def menus(out):
-    return (UNLOCK_ALL + "set 22321 string %s\nset 63221 string %s\nset 31354 string 0|1|2|3|4|5|\n"
+    """Every task done (the halos, the ticks), goods for a fruit's two upgrades and its
+    ascent to the next star in the store."""
+    return (UNLOCK_ALL + TASKS_DONE + "set 26541 int %d\nset 22899 int %d\n" % (ENC(1000), ENC(1000)) +
+            "set 22321 string %s\nset 63221 string %s\nset 31354 string 0|1|2|3|4|5|\n"
             % (ALL_LEVELS_OPEN, STARS) +
             f"""wait 2
 tap 289 88
@@ -77,6 +100,12 @@ tap 319 88
 wait 1.2
 tap 75 590
 wait 0.6
+tap 240 183
+wait 1
+tap 240 183
+wait 1
+tap 240 183
+wait 1.5
 tap 173 590
 wait 0.6
 tap 254 590
@@ -103,6 +132,25 @@ dump {out}/monsters.json
 back
 wait 1
 """)
+
+
+def fresh(out):
+    """A new player's map and store: a locked level tapped, a locked fruit's plate."""
+    return f"""wait 2
+tap 240 220
+wait 1.5
+purchase decline
+tap 157 280
+wait 0.5
+dump {out}/map.json
+tap 319 88
+wait 1.2
+tap 75 590
+wait 0.6
+tap 415 455
+wait 0.6
+dump {out}/store.json
+"""
 
 
 def first_level(out):
@@ -142,11 +190,19 @@ def stage(k):
                 "set WEPN int %d\nset DEF int %d\nset 54541 int %d\nset 65581 int %d\n"
                 % (ALL_LEVELS_OPEN, k, fruits, k, k, ENC(5), ENC(5)) +
                 "wait 4.5\n" + "".join("tap %d %d\nwait 0.3\ntap 240 600\nwait 0.3\n" % p
-                                         for p in ((325, 95), (384, 129), (420, 180), (440, 240))) +
+                                         for p in ((325, 95), (384, 130), (440, 95), (384, 60))) +
                 shots(12, 560) + "tap 442 532\nwait 1\ntap 442 460\nwait 2\n" + shots(8, 560) +
                 f"dump {out}/stage.json\n")
     script.__name__ = "stage%d" % k
     return script
+
+
+def long_battle(out):
+    """The long table with the top wall and fort: the ranged monsters shoot, the wall falls
+    and mends itself, a freeze thaws, kill-alls clear the waves to the boss."""
+    return ("set DEF int 3\nset WEPN int 3\nset 54541 int %d\nset 65581 int %d\nwait 4.5\n" % (ENC(9), ENC(9)) +
+            f"wait 12.5\ndump {out}/mended.json\ntap 442 532\nwait 8\n" + "tap 442 460\nwait 4\n" * 6 +
+            f"dump {out}/boss.json\n")
 
 
 def level(n):
@@ -182,6 +238,7 @@ JOURNEYS = [
     ("menus", [], menus, [("help", has_type("LayerHelp")), ("map", scene_is(3)), ("tasks", has_type("DailyTask")),
                           ("store", has_type("LayerMultiplex")), ("atlas", has_type("LayerAtlas")),
                           ("monsters", has_type("LayerAtlas"))]),
+    ("fresh", [], fresh, [("map", scene_is(3)), ("store", has_type("LayerMultiplex"))]),
     ("first level", ["--seed", "7"], first_level, [("won", result_shown(True)), ("lesson", has_type("GameOver"))]),
     ("defeat", ["--level", "4", "--overlay", "BREAKER"], defeat, [("fight", lambda d: d.get("battle", {}).get("shotCount", 0) > 0),
                                           ("lost", result_shown(False))]),
@@ -189,7 +246,14 @@ JOURNEYS = [
 ] + [("stage %d" % k, ["--level", "4", "--overlay", "OVERLAY"], stage(k), [("stage", battle_at(4))])
      for k in range(4)] + [("level %d" % n, ["--level", str(n)], level(n), [("level", battle_at(n))])
                           for n in range(60)] + [
-    ("audio", ["WINDOW", "--level", "4", "--overlay", "BREAKER"], defeat, [("lost", result_shown(False))]),
+    ("long battle", ["--level", "4", "--overlay", "LONG"], long_battle,
+     [("mended", battle_at(4)), ("boss", lambda d: battle_at(4)(d) and d["battle"].get("waveIndex") == 3)]),
+    # The window host: the sounds and the music go through the real decoder.
+    ("audio: menus", ["WINDOW"], menus, [("map", scene_is(3)), ("atlas", has_type("LayerAtlas"))]),
+    ("audio: fresh", ["WINDOW"], fresh, [("store", has_type("LayerMultiplex"))]),
+    ("audio: first level", ["WINDOW", "--seed", "7"], first_level, [("won", result_shown(True))]),
+    ("audio: long battle", ["WINDOW", "--level", "4", "--overlay", "LONG"], long_battle, [("boss", battle_at(4))]),
+    ("audio: defeat", ["WINDOW", "--level", "4", "--overlay", "BREAKER"], defeat, [("lost", result_shown(False))]),
 ]
 
 
@@ -208,7 +272,7 @@ def steers(rel):
 
 
 SANITIZER_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:", "SUMMARY: ")
-OVERLAY_DIR = BREAKER_DIR = None
+OVERLAY_DIR = BREAKER_DIR = LONG_DIR = None
 TRACE_LIB = None
 BASELINE_PROBLEMS = []
 
@@ -230,7 +294,7 @@ def run_journey(exe, tree, scratch, journey, trace=None, lenient=False):
     if trace:
         env.update(LD_PRELOAD=TRACE_LIB, VORELUND_FILE_TRACE=trace,
                    ASAN_OPTIONS=env.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0")
-    options = [{"OVERLAY": OVERLAY_DIR, "BREAKER": BREAKER_DIR}.get(o, o) for o in options]
+    options = [{"OVERLAY": OVERLAY_DIR, "BREAKER": BREAKER_DIR, "LONG": LONG_DIR}.get(o, o) for o in options]
     windowed = "WINDOW" in options
     if windowed:
         # The window host with SDL_mixer: the sounds go through the real decoder.
@@ -290,7 +354,7 @@ def sweep_one(exe, tree, rel, scratch, base):
     # The first two journeys that read it (the window host's only for sounds, which no
     # other reads).
     readers = [j for j in JOURNEYS if base[j[0]][0] is not None and rel in base[j[0]][1]
-               and (j[0] != "audio" or rel.startswith("audio/"))][:2]
+               and (not j[0].startswith("audio") or rel.startswith("audio/"))][:2]
     try:
         for j in readers:
             dumps0, _ = base[j[0]]
@@ -332,7 +396,7 @@ def pick(files, n):
 
 
 def main():
-    global OVERLAY_DIR, BREAKER_DIR, TRACE_LIB
+    global OVERLAY_DIR, BREAKER_DIR, LONG_DIR, TRACE_LIB
     ap = argparse.ArgumentParser()
     ap.add_argument("--exe", required=True)
     ap.add_argument("--assets", required=True)
@@ -358,6 +422,10 @@ def main():
     with open(os.path.join(OVERLAY_DIR, "csv", "csvlevel4.csv"), "w", encoding="utf-8") as f:
         f.write(ALL_MONSTERS_TABLE)
     BREAKER_DIR = gamerun.wall_breaker_overlay(os.path.join(base, "breaker"))
+    LONG_DIR = os.path.join(base, "long")
+    os.makedirs(os.path.join(LONG_DIR, "csv"))
+    with open(os.path.join(LONG_DIR, "csv", "csvlevel4.csv"), "w", encoding="utf-8") as f:
+        f.write(LONG_TABLE)
     trees = []
     try:
         # One tree of links per worker: removing a link hides one file from that worker only.
@@ -395,9 +463,9 @@ def main():
         print("FAIL without %s: %s" % (rel, why))
     if unread:
         print("not read by any journey (%d): %s" % (len(unread), " ".join(unread)))
-    audio = known.get("audio", (None, set()))
+    windowless = [name for name, (dumps, _) in known.items() if name.startswith("audio") and dumps is None]
     print("missing-asset sweep: the journeys read %d of the %d files shipped%s; %d files swept" %
-          (len(read), len(shipped), "" if audio[0] is not None else " (no display: audio journey skipped)",
+          (len(read), len(shipped), " (no display: %s skipped)" % ", ".join(windowless) if windowless else "",
            len(results)))
     total = len(results) + len(BASELINE_PROBLEMS)
     print("%d passed, %d failed" % (total - len(failures), len(failures)))
