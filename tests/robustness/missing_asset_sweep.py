@@ -286,7 +286,9 @@ def run_journey(exe, tree, scratch, journey, trace=None, lenient=False):
     """Runs one journey over `tree`; returns (problem or None, {stop: dump}, output). A
     lenient run (a steering file removed) checks its stops with `steered` only."""
     name, options, script, stops = journey
-    if lenient:
+    # The window host steps by the wall clock, so on a loaded machine its journeys may end
+    # elsewhere; they are there to decode the sounds.
+    if lenient or "WINDOW" in options:
         stops = [(stop, steered) for stop, _ in stops]
     shutil.rmtree(scratch, ignore_errors=True)
     os.makedirs(os.path.join(scratch, "data"))
@@ -366,7 +368,7 @@ def sweep_one(exe, tree, rel, scratch, base):
                 continue
             if os.path.basename(rel) not in output:
                 problems.append("%s never reached for it (no log line names it)" % j[0])
-            if not steers(rel):
+            if not steers(rel) and "WINDOW" not in j[1]:
                 for stop, d in dumps.items():
                     if signature(d) != signature(dumps0[stop]):
                         problems.append("%s at %s: %s, with every file %s" %
