@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "battle/GameScene.h"
+#include "bench/game_frame/DiscardRenderer.h"
 #include "bench/game_frame/HeavyBattle.h"
 #include "engine/base/Log.h"
 #include "engine/render/Texture2D.h"
@@ -177,36 +178,6 @@ BENCHMARK(BM_HeavyBattleFrame)
     ->UseManualTime()
     ->Iterations(600)
     ->Unit(benchmark::kMillisecond);
-
-/// Takes every quad and triangle like a batching backend and issues no GL: what is left
-/// of a frame is the game's own work, the scene walk and the batch building.
-class DiscardRenderer : public eng::Renderer {
-public:
-    eng::TextureId createTexture(int, int, const uint8_t*, bool) override { return ++last_; }
-    void deleteTexture(eng::TextureId) override {}
-    void beginFrame(const eng::FrameSetup&) override { used_ = 0; }
-    eng::Vertex* reserveQuads(eng::TextureId, eng::BlendFunc, int quadCount) override {
-        const size_t need = used_ + size_t(quadCount) * 4;
-        if (need > vertices_.size()) vertices_.resize(need * 2);
-        eng::Vertex* out = vertices_.data() + used_;
-        used_ = need;
-        return out;
-    }
-    void drawTriangles(eng::TextureId, eng::BlendFunc, const eng::Vertex* v, int, const uint16_t*,
-                       int) override {
-        benchmark::DoNotOptimize(v);
-    }
-    void beginStencil(float) override {}
-    void beginClippedContent(bool) override {}
-    void endClip() override {}
-    void endFrame() override { benchmark::DoNotOptimize(vertices_.data()); }
-    eng::Image readPixels() override { return {}; }
-
-private:
-    std::vector<eng::Vertex> vertices_;
-    size_t used_ = 0;
-    eng::TextureId last_ = 0;
-};
 
 // The heavy frame with the renderer interface fed but no GL behind it: logic plus the
 // whole submission up to the driver.

@@ -1,10 +1,14 @@
 // The web build's figures in headless Chromium, beside the desktop build's for the same
 // scene, each as a ratio to its goal (below 1 meets it):
-//  - start-up to the main menu from a warm cache (service worker), against 2 s;
+//  - start-up to the interactive main menu (its buttons enabled) from a warm cache (the
+//    service worker's), against 2 s: page time from navigation, the game steps of the
+//    logo's hold among it; beside the desktop's cold start (work time, steps not waited);
 //  - the heaviest battle frame (the game-frame benchmark's fixture: 100 monsters, 50 fruits,
-//    10 endless emitters on the last level): CPU time of one step plus the render
-//    submission inside the page, against 1.5 x the native figure measured in this run;
-//  - the .wasm, compressed (gzip -9), against 3 MB; the asset package and script, compressed.
+//    10 endless emitters on the last level): CPU time of one step plus drawing inside the
+//    page. The game's own work is drawn through the discarding renderer, as the desktop's
+//    "no driver" figure, against 1.5 x that figure measured in this run; through WebGL
+//    (SwiftShader) beside the desktop's GLES2 (Mesa) figure, for information;
+//  - the .wasm, compressed (gzip -9), against 3 MB; the asset package and scripts, compressed.
 //   node bench/web/web_bench.js [--native BUILD_DIR] [--runs N]
 "use strict";
 
@@ -28,16 +32,16 @@ async function startUp(browser, server) {
   const page = await context.newPage();
   await h.open(page, server.url, { seed: "7" }); // first visit: fills the cache, makes the profile
   await page.waitForFunction(() => navigator.serviceWorker.controller, null, { timeout: 30000 });
-  const times = [];
+  const found = [];
   for (let i = 0; i < runs; ++i) {
     await page.reload();
-    times.push(await page.waitForFunction(() => {
-      const t = window.vorelundTest;
-      return t && t.running && t.state().globals.currentScene === 1 ? performance.now() : false;
+    found.push(await page.waitForFunction(() => {
+      const steps = window.vorelundTest && window.vorelundTest.running ? Module._vl_bench_menu_ready() : -1;
+      return steps >= 0 ? { ms: performance.now(), steps } : false;
     }, null, { timeout: 30000, polling: "raf" }).then((r) => r.jsonValue()));
   }
   await context.close();
-  return times;
+  return found;
 }
 
 async function heavyFrame(browser, server) {
@@ -45,22 +49,25 @@ async function heavyFrame(browser, server) {
   const page = await context.newPage();
   await h.open(page, server.url, { seed: "7", time: "1767268800", level: "59", purchases: "decline" });
   await page.waitForFunction(() => Module._vl_bench_fill(100, 50, 10) === 1, null, { timeout: 60000, polling: 50 });
-  const frames = (n) => page.evaluate((k) => JSON.parse(Module.UTF8ToString(Module._vl_bench_frames(k))), n);
-  await frames(120); // everyone has shown up and walks
-  const result = await frames(600);
+  const frames = (batches, perBatch, discard) => page.evaluate(([b, n, d]) =>
+    JSON.parse(Module.UTF8ToString(Module._vl_bench_frames(b, n, d))), [batches, perBatch, discard]);
+  await frames(12, 10, 0); // everyone has shown up and walks
+  const webgl = await frames(60, 10, 0);
+  const own = await frames(200, 10, 1);
   await context.close();
-  return result;
+  return { webgl, own };
 }
 
-function nativeFrame() {
+function nativeFigures() {
   const exe = path.join(nativeDir, "bench/game_frame/bench_game_frame");
   if (!fs.existsSync(exe)) return null;
-  const out = execFileSync(exe, ["--benchmark_filter=HeavyBattleFrame", "--benchmark_format=json"],
+  const out = execFileSync(exe, ["--benchmark_filter=HeavyBattleFrame|ColdStartToMenu", "--benchmark_format=json"],
     { encoding: "utf8", stdio: ["ignore", "pipe", "ignore"] });
   const found = {};
   for (const b of JSON.parse(out).benchmarks) {
     if (b.name.startsWith("BM_HeavyBattleFrameNoDriver")) found.noDriver = b.median_ms;
     else if (b.name.startsWith("BM_HeavyBattleFrame/")) found.withDriver = b.median_ms;
+    else if (b.name.startsWith("BM_ColdStartToMenu")) found.coldStart = { ms: b.median_ms, steps: b.menu_steps };
   }
   return found;
 }
@@ -71,21 +78,28 @@ function nativeFrame() {
   try {
     const start = await startUp(browser, server);
     const frame = await heavyFrame(browser, server);
-    const native = nativeFrame();
+    const native = nativeFigures() || {};
     const wasm = gz("vorelund.wasm"), data = gz("vorelund.data"), js = gz("vorelund.js") + gz("vorelund-data.js");
-    const row = (name, value, ratio) => console.log(`${name.padEnd(44)} ${value.padStart(12)}   ${ratio}`);
-    console.log(`web build figures (${runs} warm starts; 600 heavy frames after 120 warm-up)`);
-    row("start-up to the main menu, warm (median)", `${median(start).toFixed(0)} ms`,
-      `per 2 s: ${(median(start) / 2000).toFixed(2)}   runs: ${start.map((t) => t.toFixed(0)).join(" ")}`);
-    row("heavy battle frame in the page (median)", `${frame.median_ms.toFixed(3)} ms`, `p99 ${frame.p99_ms.toFixed(3)} ms`);
-    if (native && native.withDriver) {
-      row("  same frame, desktop build, GLES2 (median)", `${native.withDriver.toFixed(3)} ms`,
-        `web per 1.5 x native: ${(frame.median_ms / (1.5 * native.withDriver)).toFixed(2)}`);
-      row("  same frame, desktop build, no driver", `${native.noDriver.toFixed(3)} ms`,
-        `web / native: ${(frame.median_ms / native.noDriver).toFixed(2)}`);
-    } else {
-      row("  desktop figure", "missing", `(no ${path.join(nativeDir, "bench/game_frame/bench_game_frame")})`);
+    const row = (name, value, ratio) => console.log(`${name.padEnd(48)} ${value.padStart(12)}   ${ratio}`);
+    const ms = (v, digits = 3) => `${v.toFixed(digits)} ms`;
+    const startMs = median(start.map((r) => r.ms)), steps = median(start.map((r) => r.steps));
+    console.log(`web build figures (${runs} warm starts; heavy frames in batches of 10 after 120 warm-up)`);
+    row("start-up to the interactive menu, warm (median)", ms(startMs, 0),
+      `per 2 s: ${(startMs / 2000).toFixed(2)}   runs: ${start.map((r) => r.ms.toFixed(0)).join(" ")}`);
+    row("  of which the logo's hold, game time", ms((steps * 1000) / 60, 0), `${steps} steps of 1/60 s`);
+    if (native.coldStart) {
+      row("  desktop cold start, work time (median)", ms(native.coldStart.ms, 0),
+        `${native.coldStart.steps} steps not waited`);
     }
+    row("heavy battle frame, the game's own work (median)", ms(frame.own.median_ms), `p99 ${ms(frame.own.p99_ms)}`);
+    if (native.noDriver) {
+      row("  same frame, desktop build, no driver", ms(native.noDriver),
+        `web per 1.5 x native: ${(frame.own.median_ms / (1.5 * native.noDriver)).toFixed(2)}`);
+    }
+    row("heavy battle frame through WebGL (median)", ms(frame.webgl.median_ms), `p99 ${ms(frame.webgl.p99_ms)}`);
+    if (native.withDriver) row("  same frame, desktop build, GLES2 (median)", ms(native.withDriver), "");
+    if (!native.noDriver) row("  desktop figures", "missing", `(no ${path.join(nativeDir, "bench/game_frame")})`);
+    row("monsters on the field", String(frame.own.monsters), "");
     row(".wasm, gzip -9", mb(wasm), `per 3 MB: ${(wasm / (3 * 1048576)).toFixed(2)}`);
     row("asset package, gzip -9", mb(data), "");
     row("scripts (game and package loader), gzip -9", mb(js), "");
