@@ -114,6 +114,7 @@ void SnapshotSettingsStore::changed() {
 void SnapshotSettingsStore::commit() {
     bool ok = slot_->write(serialize(entries()));
     if (!ok && !pending_) log("settings: the settings could not be stored; retrying with the next change");
+    if (!ok) reportSaveFailure(); // the player is told once
     if (ok && pending_) log("settings: stored again");
     pending_ = !ok;
     dirty_ = !ok;

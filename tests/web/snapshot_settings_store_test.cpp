@@ -139,11 +139,16 @@ TEST(SnapshotSettingsStore, RefusedWriteIsRetriedWithTheNextChange) {
     Slot slot;
     auto s = open(slot);
     s->setInt("coins", 1);
+    int told = 0;
+    s->setSaveFailureHandler([&told] { ++told; });
+    EXPECT_EQ(told, 0);
     slot.refuse = true;
     LogCapture log;
     s->setInt("coins", 2);
     s->setInt("gems", 3);
     EXPECT_TRUE(s->writePending());
+    EXPECT_TRUE(s->saveFailed());
+    EXPECT_EQ(told, 1) << "the player is told once";
     EXPECT_EQ(log.lines.size(), 1u) << "one line for the failing streak";
     EXPECT_EQ(open(slot)->getInt("coins", 0), 1);
     slot.refuse = false;
@@ -152,6 +157,9 @@ TEST(SnapshotSettingsStore, RefusedWriteIsRetriedWithTheNextChange) {
     auto reopened = open(slot);
     EXPECT_EQ(reopened->getInt("coins", 0), 2);
     EXPECT_EQ(reopened->getInt("gems", 0), 3);
+    slot.refuse = true;
+    s->setInt("coins", 4);
+    EXPECT_EQ(told, 1) << "told again in the same run";
 }
 
 TEST(SnapshotSettingsStore, RemoveAndClearReachTheSlot) {

@@ -208,6 +208,42 @@ describe("the web build", () => {
     await context.close();
   });
 
+  it("tells the player once when the browser refuses to store a change, and stores it once it can", async () => {
+    const { context, page, log } = await start();
+    await menu(page);
+    // A full quota: the browser throws on every write.
+    await page.evaluate(() => {
+      window.realSetItem = Storage.prototype.setItem;
+      Storage.prototype.setItem = function () { throw new DOMException("full", "QuotaExceededError"); };
+    });
+    const music = (await h.state(page)).profile.MUSICON;
+    await h.tap(page, 108, 88); // the music switch
+    await h.until(page, (d, was) => d.profile.MUSICON !== was, "the switch", { arg: music });
+    const notice = (d) => {
+      const find = (n) => (n.tag === 9400 ? n : (n.children || []).map(find).find(Boolean));
+      return find(d.scene);
+    };
+    await h.until(page, (d, src) => !!eval(`(${src})`)(d), "the notice", { arg: notice.toString() });
+    let d = await h.state(page);
+    assert.equal(notice(d).text, "Progress cannot be saved");
+    assert.equal(d.log.filter((l) => l.includes("changes cannot be saved")).length, 1);
+    const off = d.profile.MUSICON;
+    await h.tap(page, 108, 88); // another refused change: no second notice line
+    await h.until(page, (s, was) => s.profile.MUSICON !== was, "the switch back", { arg: off });
+    d = await h.state(page);
+    assert.equal(d.log.filter((l) => l.includes("changes cannot be saved")).length, 1);
+
+    await page.evaluate(() => { Storage.prototype.setItem = window.realSetItem; });
+    await h.tap(page, 108, 88); // the next change stores the whole profile
+    await h.until(page, (s, was) => s.profile.MUSICON === was, "the switch again", { arg: off });
+    const stored = await page.evaluate(() => JSON.parse(localStorage.getItem("vorelund.settings")));
+    const entry = stored.entries.find((e) => e[0] === "MUSICON");
+    assert.ok(entry, "the change was not stored");
+    assert.equal(String(entry[2]), String(off));
+    assert.deepEqual(log.errors, []);
+    await context.close();
+  });
+
   it("takes the back gesture and Escape as the back key without leaving the page", async () => {
     const { context, page, log } = await start();
     await toMap(page);
