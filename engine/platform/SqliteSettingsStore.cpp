@@ -1,6 +1,7 @@
 #include "engine/platform/SqliteSettingsStore.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -85,15 +86,24 @@ std::unique_ptr<SettingsStore> SqliteSettingsStore::open(const std::string& path
     OpenResult result = store->tryOpen(error, &rescued);
     if (result == OpenResult::Ok) return store;
     if (result == OpenResult::Failed && exists(path)) {
-        // A file that opens for reading only (a read-only folder) is shown as it is.
         std::vector<Entry> rows;
-        if (readOnly(path, rows)) {
-            log("SettingsStore: %s cannot be written (%s); its %zu values are shown and changes last until "
-                "the game ends",
-                path.c_str(), error.c_str(), rows.size());
-            auto copy = std::make_unique<ReadOnlyCopy>();
-            for (const Entry& e : rows) copy->restoreEntry(e);
-            return copy;
+        std::string problem;
+        if (readOnly(path, rows, problem)) {
+            if (!mayWrite(path)) {
+                // A file that opens for reading only (a read-only folder) is shown as it is.
+                log("SettingsStore: %s cannot be written (%s%s%s); its %zu values are shown and changes last "
+                    "until the game ends",
+                    path.c_str(), error.c_str(), problem.empty() ? "" : "; damaged: ", problem.c_str(),
+                    rows.size());
+                auto copy = std::make_unique<ReadOnlyCopy>();
+                for (const Entry& e : rows) copy->restoreEntry(e);
+                return copy;
+            }
+            // The folder and the file take writes, so the file's own bytes refuse them (a
+            // damaged header): its rows move to a new file.
+            result = OpenResult::Damaged;
+            error = "it refuses writes: " + error + (problem.empty() ? "" : "; " + problem);
+            rescued = std::move(rows);
         }
     }
     if (exists(path)) {
@@ -115,7 +125,12 @@ std::unique_ptr<SettingsStore> SqliteSettingsStore::open(const std::string& path
     return memory;
 }
 
-bool SqliteSettingsStore::readOnly(const std::string& path, std::vector<Entry>& rows) {
+bool SqliteSettingsStore::mayWrite(const std::string& path) {
+    const std::string dir = fs::path(path).parent_path().string();
+    return access(path.c_str(), W_OK) == 0 && access(dir.empty() ? "." : dir.c_str(), W_OK) == 0;
+}
+
+bool SqliteSettingsStore::readOnly(const std::string& path, std::vector<Entry>& rows, std::string& problem) {
     // Immutable: a WAL file read without its shared-memory companion, which a read-only
     // folder cannot hold.
     SqliteSettingsStore reader(path, Durability::Process);
@@ -123,9 +138,8 @@ bool SqliteSettingsStore::readOnly(const std::string& path, std::vector<Entry>& 
                         SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK ||
         sqlite3_exec(reader.db_, "SELECT count(*) FROM settings", nullptr, nullptr, nullptr) != SQLITE_OK)
         return false;
-    std::string problem = reader.integrityProblem();
+    problem = reader.integrityProblem();
     rows = reader.readEveryRow();
-    if (!problem.empty()) log("SettingsStore: %s is damaged (%s)", path.c_str(), problem.c_str());
     return true;
 }
 
@@ -152,6 +166,13 @@ SqliteSettingsStore::OpenResult SqliteSettingsStore::tryOpen(std::string& error,
         setup += "CREATE TABLE IF NOT EXISTS settings("
                  "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value TEXT NOT NULL);";
         rc = sqlite3_exec(db_, setup.c_str(), nullptr, nullptr, nullptr);
+    }
+    if (rc == SQLITE_OK && sqlite3_db_readonly(db_, "main") == 1) {
+        // Opened, but for reading only (a read-only file or folder, or a header that says
+        // so): every write would fail.
+        error = "it opens for reading only";
+        closeAll();
+        return OpenResult::Failed;
     }
     if (rc == SQLITE_OK) {
         // The full check: the quick one passes a damaged index, whose lookups then miss

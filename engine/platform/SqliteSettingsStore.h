@@ -64,8 +64,11 @@ private:
     /// Empty when the integrity check passes, else its first complaint.
     std::string integrityProblem();
     std::vector<Entry> readEveryRow();
-    /// Reads the rows of a file that opens for reading only; false when it cannot.
-    static bool readOnly(const std::string& path, std::vector<Entry>& rows);
+    /// Reads the rows of a file that opens for reading only (problem: the integrity
+    /// check's complaint, if any); false when it cannot.
+    static bool readOnly(const std::string& path, std::vector<Entry>& rows, std::string& problem);
+    /// The file and its folder take writes from this process.
+    static bool mayWrite(const std::string& path);
     /// Writes recovered rows in one transaction.
     void restore(const std::vector<Entry>& rows);
     bool prepareAll(std::string& error);

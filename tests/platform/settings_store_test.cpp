@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 
 #include "LogCapture.h"
 #include "TempDir.h"
@@ -417,4 +419,99 @@ TEST(SettingsStoreWrites, AnUnchangedValueIsNotWrittenAgain) {
     store.setFloat("f", 0.5f);
     store.setFloat("f", 0.5f);
     EXPECT_EQ(store.puts, 5);
+}
+
+namespace {
+// The rows of a damaged file that SQLite can still read by walking the table.
+std::map<std::string, std::string> readableRows(const std::string& path) {
+    std::map<std::string, std::string> rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(("file:" + path + "?immutable=1").c_str(), &db,
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT key, value FROM settings NOT INDEXED", -1, &stmt, nullptr) ==
+            SQLITE_OK) {
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+                const unsigned char *key = sqlite3_column_text(stmt, 0),
+                                    *value = sqlite3_column_text(stmt, 1);
+                if (key && value)
+                    rows[reinterpret_cast<const char*>(key)] = reinterpret_cast<const char*>(value);
+            }
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+} // namespace
+
+// One byte of a stored profile changed, at places all over the file: the store either
+// opens it as it is, with every value outside the damaged row unchanged, or finds the
+// damage, says so, sets the file aside and keeps every row still readable; either way it
+// takes writes again (a header byte that marks the file read-only is damage too). A value
+// never changes without a word unless the byte was its own row's, which the file format
+// cannot tell.
+TEST(SqliteSettingsStore, EachDamagedByteIsFoundOrLeavesTheOtherValuesAsTheyWere) {
+    TempDir dir;
+    std::string path = dir.file("settings.sqlite");
+    std::map<std::string, std::string> stored;
+    {
+        auto store = SqliteSettingsStore::open(path);
+        for (int i = 0; i < 24; ++i) {
+            std::string key = "k" + std::to_string(10 + i);
+            stored[key] = "value" + std::to_string(1000 + 37 * i) + std::string(size_t(i % 5), 'x');
+            store->setString(key, stored[key]);
+        }
+    }
+    const std::string clean = readFile(path);
+    ASSERT_FALSE(fs::exists(path + "-wal") && fs::file_size(path + "-wal") > 0);
+    // Each row's bytes on disk: its record header, key, type and value.
+    std::map<std::string, std::pair<size_t, size_t>> span;
+    for (const auto& [key, value] : stored) {
+        size_t at = clean.find(value);
+        ASSERT_NE(at, std::string::npos) << key;
+        span[key] = {at - key.size() - 12, at + value.size()};
+    }
+    const size_t page = 4096;
+    int setAside = 0, unchanged = 0, inRow = 0;
+    for (size_t at = 0; at < clean.size(); ++at) {
+        // Every byte of the file header and of each page's header and cell pointers, and
+        // every eleventh byte of the rest.
+        if (at >= 100 && at % page >= 64 && at % 11 != 0) continue;
+        std::string bytes = clean;
+        bytes[at] = char(bytes[at] ^ 0x5a);
+        for (const char* suffix : {"", "-wal", "-shm", ".corrupt"}) fs::remove(path + suffix);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        LogCapture capture;
+        std::map<std::string, std::string> now;
+        {
+            auto store = SqliteSettingsStore::open(path);
+            for (const auto& e : store->entries()) now[e.key] = e.value;
+            store->setString("probe", "written");
+            EXPECT_FALSE(store->saveFailed()) << "byte " << at << ": the store takes no more writes\n"
+                                              << ::testing::PrintToString(capture.lines);
+        }
+        const bool aside = fs::exists(path + ".corrupt");
+        if (aside) {
+            ++setAside;
+            EXPECT_EQ(capture.lines.size(), 1u) << "byte " << at;
+            for (const auto& [key, value] : readableRows(path + ".corrupt")) {
+                if (stored.count(key) && stored[key] == value) {
+                    EXPECT_EQ(now[key], value) << "byte " << at << ": readable row " << key << " lost";
+                }
+            }
+            continue;
+        }
+        bool touchedRow = false;
+        for (const auto& [key, value] : stored) {
+            const bool own = at >= span[key].first && at < span[key].second;
+            touchedRow |= own;
+            if (!own) {
+                EXPECT_EQ(now[key], value) << "byte " << at << ": " << key << " changed without a word";
+            }
+        }
+        ++(touchedRow ? inRow : unchanged);
+    }
+    std::printf("damaged bytes: %d set aside with their readable rows, %d inside one row, %d harmless\n",
+                setAside, inRow, unchanged);
 }
