@@ -1,5 +1,8 @@
 #include "store/Store.h"
 
+#include <iterator>
+#include <vector>
+
 #include "app/BattleTutorialLink.h"
 #include "app/Globals.h"
 #include "app/Helper.h"
@@ -23,23 +26,22 @@ constexpr const char* kTabOn = "common/common_tab0.png";
 constexpr const char* kTabOff = "common/common_tab1.png";
 constexpr float kTabOnY = 579, kTabOffY = 582, kTabShift = 18;
 
-struct TabButton {
-    const char* image;
-    float x, y;
+/// One tab: the layer it shows, its button's place and its caption.
+struct Tab {
+    eng::RefPtr<eng::Layer> (*make)();
+    float buttonX;
+    const char* caption;
+    float captionX, captionScaleX;
 };
-constexpr TabButton kTabButtons[4] = {
-    {kTabOn, 65, 579}, {kTabOff, 163, 582}, {kTabOff, 244, 582}, {kTabOff, 325, 582}};
-
-struct Caption {
-    const char* text;
-    float x, y, sx, sy;
+template <class T> eng::RefPtr<eng::Layer> makeTab() { return T::create(); }
+constexpr float kCaptionY = 598, kCaptionScaleY = 0.6f;
+constexpr Tab kTabs[] = {
+    {makeTab<StoreFruits>, 65, "Fruit", 110, 0.6f},
+    {makeTab<StoreWeapon>, 163, "Weapon", 208, 0.45f},
+    {makeTab<StoreDefence>, 244, "Castle", 290, 0.5f},
+    {makeTab<StoreProps>, 325, "Prop", 368, 0.6f},
 };
-constexpr Caption kCaptions[4] = {
-    {"Fruit", 110, 598, 0.6f, 0.6f},
-    {"Weapon", 208, 598, 0.45f, 0.6f},
-    {"Castle", 290, 598, 0.5f, 0.6f},
-    {"Prop", 368, 598, 0.6f, 0.6f},
-};
+constexpr int kTabCount = static_cast<int>(std::size(kTabs));
 
 eng::Vec2 placed(float x, float y) { return {x * scaleNumber + offset_w, y * scaleNumber + offset_h}; }
 } // namespace
@@ -80,13 +82,13 @@ bool Store::initStore() {
 }
 
 bool Store::buildTabs() {
-    fruits_ = StoreFruits::create();
-    props_ = StoreProps::create();
-    weapon_ = StoreWeapon::create();
-    defence_ = StoreDefence::create();
-    if (!fruits_ || !props_ || !weapon_ || !defence_) return false;
-    switcher_ =
-        eng::LayerMultiplex::create(std::vector<eng::RefPtr<eng::Layer>>{fruits_, weapon_, defence_, props_});
+    std::vector<eng::RefPtr<eng::Layer>> layers;
+    for (const Tab& tab : kTabs) {
+        auto layer = tab.make();
+        if (!layer) return false;
+        layers.push_back(layer);
+    }
+    switcher_ = eng::LayerMultiplex::create(layers);
     if (!switcher_) return false;
     switcher_->setAnchorPoint({0, 0});
     switcher_->setPosition(0, 0);
@@ -107,24 +109,25 @@ void Store::buildTabMenu() {
         close->setPosition(placed(425, 572));
         tabMenu_->addChild(close, 0, kCloseTag);
     }
-    for (int tag = 0; tag < 4; ++tag) {
-        const TabButton& b = kTabButtons[tag];
+    for (int tag = 0; tag < kTabCount; ++tag) {
+        const bool on = tag == currentTab_;
+        const char* image = on ? kTabOn : kTabOff;
         auto item =
-            eng::MenuItemImage::create(b.image, b.image, [this](eng::Ref* sender) { changeLayer(sender); });
+            eng::MenuItemImage::create(image, image, [this](eng::Ref* sender) { changeLayer(sender); });
         if (!item) continue;
         item->setAnchorPoint({0, 0});
-        item->setPosition(placed(b.x, b.y));
+        item->setPosition(placed(kTabs[tag].buttonX, on ? kTabOnY : kTabOffY));
         tabMenu_->addChild(item, 0, tag);
     }
 }
 
 void Store::buildCaptions() {
-    for (int i = 0; i < 4; ++i) {
-        const Caption& c = kCaptions[i];
-        auto label = eng::LabelBMFont::create(c.text, fontBMG1);
+    for (int i = 0; i < kTabCount; ++i) {
+        const Tab& tab = kTabs[i];
+        auto label = eng::LabelBMFont::create(tab.caption, fontBMG1);
         if (!label) continue;
-        label->setPosition(placed(c.x, c.y));
-        label->setScale(c.sx, c.sy);
+        label->setPosition(placed(tab.captionX, kCaptionY));
+        label->setScale(tab.captionScaleX, kCaptionScaleY);
         addChild(label, 1, kCaptionTagBase + i);
     }
 }
@@ -143,7 +146,7 @@ void Store::changeLayer(eng::Ref* sender) {
     auto* button = dynamic_cast<eng::Node*>(sender);
     if (!button) return;
     const int n = button->getTag();
-    if (n == currentTab_ || n < 0 || n > 3) return;
+    if (n == currentTab_ || n < 0 || n >= kTabCount) return;
 
     setTabImage(n, true);
     setTabImage(currentTab_, false);

@@ -1,7 +1,7 @@
 #pragma once
-// The store window: a modal frame with four tabs (fruits, weapon, wall, props) in a layer
-// multiplexer, a tab strip and a close button. It swallows every touch and forwards the
-// ones its tab menu claims.
+// The store window: a modal frame with its tabs (fruits, weapon, wall, props: the table
+// kTabs in Store.cpp) in a layer multiplexer, a tab strip and a close button. It
+// swallows every touch and forwards the ones its tab menu claims.
 #include "app/ModalLayer.h"
 #include "engine/scene/LayerMultiplex.h"
 #include "engine/ui/Menu.h"
@@ -48,10 +48,6 @@ private:
 
     eng::Size winSize_;
     eng::RefPtr<eng::LayerMultiplex> switcher_;
-    eng::RefPtr<StoreFruits> fruits_;
-    eng::RefPtr<StoreProps> props_;
-    eng::RefPtr<StoreWeapon> weapon_;
-    eng::RefPtr<StoreDefence> defence_;
     int currentTab_ = 0;
     eng::RefPtr<eng::Menu> tabMenu_;
 };

@@ -1,5 +1,7 @@
 #include "store/StoreProps.h"
 
+#include <iterator>
+
 #include "app/Globals.h"
 #include "app/Helper.h"
 #include "engine/actions/ScaleTo.h"
@@ -15,12 +17,13 @@
 #include "engine/ui/MenuItemSprite.h"
 #include "store/StoreBelow.h"
 
-const StoreProps::Offer StoreProps::kOffers[4] = {
+const StoreProps::Offer StoreProps::kOffers[] = {
     {true, "game/item1.png", "Frozen!", 3, 15},
     {true, "game/item1.png", "Frozen!", 10, 45},
     {false, "game/item0.png", "Seckill!", 3, 30},
     {false, "game/item0.png", "Seckill!", 10, 90},
 };
+const int StoreProps::kOfferCount = static_cast<int>(std::size(kOffers));
 
 namespace {
 eng::Vec2 placed(float x, float y) { return {x * scaleNumber + offset_w, y * scaleNumber + offset_h}; }
@@ -82,7 +85,7 @@ eng::Size StoreProps::cellSizeForTable(eng::TableView* /*table*/) {
     return {364 * scaleNumber, 90 * scaleNumber};
 }
 
-ssize_t StoreProps::numberOfCellsInTableView(eng::TableView* /*table*/) { return 4; }
+ssize_t StoreProps::numberOfCellsInTableView(eng::TableView* /*table*/) { return kOfferCount; }
 
 void StoreProps::tableCellTouched(eng::TableView* /*table*/, eng::TableViewCell* cell) {
     eng::log("cell touched at index: %i", cell ? int(cell->getIdx()) : -1);
@@ -166,7 +169,7 @@ void StoreProps::fillCell(eng::TableViewCell* cell, const Offer& offer) {
 eng::RefPtr<eng::TableViewCell> StoreProps::tableCellAtIndex(eng::TableView* table, ssize_t idx) {
     auto cell = table ? table->dequeueCell() : nullptr;
     if (!cell) cell = newCell();
-    if (idx >= 0 && idx < 4) fillCell(cell.get(), kOffers[idx]);
+    if (idx >= 0 && idx < kOfferCount) fillCell(cell.get(), kOffers[idx]);
     return cell;
 }
 
@@ -175,7 +178,7 @@ void StoreProps::buyCallBack(eng::Ref* sender) {
     auto* button = dynamic_cast<eng::Node*>(sender);
     auto* menu = button ? button->getParent() : nullptr;
     auto* cell = menu ? dynamic_cast<eng::TableViewCell*>(menu->getParent()) : nullptr;
-    if (!cell || cell->getIdx() < 0 || cell->getIdx() > 3) return;
+    if (!cell || cell->getIdx() < 0 || cell->getIdx() >= kOfferCount) return;
     const Offer& offer = kOffers[cell->getIdx()];
 
     if (Helper::getGemNum() < offer.price) {

@@ -1,6 +1,6 @@
 #pragma once
-// The props tab of the store: the held freeze-all and kill-all props and a table of four
-// offers bought with gems.
+// The props tab of the store: the held freeze-all and kill-all props and the offers
+// bought with gems (kOffers, one row each).
 #include "engine/scene/Layer.h"
 #include "engine/ui/TableView.h"
 
@@ -8,14 +8,16 @@ class StoreProps : public eng::Layer, public eng::TableViewDataSource, public en
 public:
     static eng::RefPtr<StoreProps> create();
 
+    /// One row of the offer table: a pack of one prop for gems.
     struct Offer {
-        bool frozen;
+        bool frozen; ///< freeze-all, else kill-all
         const char* icon;
         const char* name;
         int quantity;
         int price;
     };
-    static const Offer kOffers[4];
+    static const Offer kOffers[];
+    static const int kOfferCount;
     static constexpr int kFrozenLabelTag = 9, kKillallLabelTag = 10;
     static constexpr int kIconTag = 0, kQuantityTag = 1, kNameTag = 2, kMenuTag = 3, kButtonTag = 0,
                          kPriceTag = 0;
