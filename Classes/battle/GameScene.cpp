@@ -46,8 +46,6 @@ private:
 constexpr const char* kUpdateKey = "myupdate";
 constexpr const char* kZorderKey = "reZorder";
 
-int clampLevel(int v) { return v < 0 ? 0 : (v > 3 ? 3 : v); }
-
 int backgroundIndex(int level) {
     if (level >= 0 && level <= 5) return 0;
     if (level <= 17 && level >= 6) return 1;
@@ -160,7 +158,7 @@ void GameScene::loadRes() {
 
 void GameScene::setDefense() {
     removeChildByTag(kWallTag);
-    const int level = clampLevel(eng::SettingsStore::getInstance()->getInt("DEF", 0));
+    const int level = Helper::getDefenceLevel();
     eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(format("game/defenceres%d.plist", level),
                                                                   format("game/defenceres%d.png", level));
     auto wallNode = Defence::createWithFrameName(level, 1);
@@ -178,7 +176,7 @@ void GameScene::setWeapon() {
     removeChildByTag(kFortBaseTag);
     removeChildByTag(kFortTag);
     removeChildByTag(kFortTopTag);
-    const int level = clampLevel(eng::SettingsStore::getInstance()->getInt("WEPN", 0));
+    const int level = Helper::getWeaponLevel();
     const eng::Vec2 at(winSize_.width * 0.5f, 130 * scaleNumber + static_cast<float>(offset_h));
     const eng::Vec2 anchor(0.5f, 0.4796f);
     if (auto base = eng::Sprite::create(format("game/fort%d_2.png", level))) {
@@ -201,27 +199,13 @@ void GameScene::setWeapon() {
     }
 }
 
-namespace {
-// "type|level" with the kind's defaults for missing pieces and clamping into the kind.
-void readGrade(const std::string& entry, int kind, int& type, int& level) {
-    auto pieces = swCsvMgr::tokenizeStr(entry, "|");
-    type = pieces.empty() ? kind * 4 : std::atoi(pieces[0].c_str());
-    level = pieces.size() < 2 ? 0 : std::atoi(pieces[1].c_str());
-    type = std::clamp(type, kind * 4, kind * 4 + 3);
-    level = std::clamp(level, 0, 2);
-}
-}
-
 void GameScene::setFruits() {
     for (auto& f : field_.leftFruits) f->removeFromParent();
     field_.leftFruits.clear();
-    auto* store = eng::SettingsStore::getInstance();
-    auto basic = swCsvMgr::tokenizeStr(store->getString("98721", "0|0"), ",");
-    int type = 0, level = 0;
-    readGrade(basic.empty() ? std::string() : basic[0], 0, type, level);
+    const FruitGrade basic = Helper::getFruitGrade(0);
     const eng::Vec2 slots[4] = {{153, 98}, {97, 127}, {41, 98}, {97, 64}};
     for (int i = 0; i < 4; ++i) {
-        auto fruit = Fruit::createWithFile(type, level, 1);
+        auto fruit = Fruit::createWithFile(basic.type, basic.level, 1);
         if (!fruit) continue;
         fruit->setScale(0.5f);
         fruit->setPosition(contentPoint(slots[i].x, slots[i].y));
@@ -230,18 +214,15 @@ void GameScene::setFruits() {
     }
     for (auto& f : field_.rightFruits) f->removeFromParent();
     field_.rightFruits.clear();
-    auto entries = swCsvMgr::tokenizeStr(store->getString("93175", "4|0, 8|0, 12|0, 16|0"), ",");
-    const int unlocked = Helper::getUnlockLevel();
-    const int gates[4] = {1, 3, 7, 11};
     const eng::Vec2 places[4] = {{325, 95}, {384, 129}, {384, 60}, {444, 95}};
-    for (size_t i = 0; i < entries.size(); ++i) {
-        if (i < 4 && unlocked < gates[i]) continue;
-        readGrade(entries[i], static_cast<int>(std::min<size_t>(i, 3)) + 1, type, level);
-        auto fruit = Fruit::createWithFile(type, level, 1);
+    for (int kind = 1; kind <= 4; ++kind) {
+        if (!Helper::isFruitKindAvailable(kind)) continue;
+        const FruitGrade grade = Helper::getFruitGrade(kind);
+        auto fruit = Fruit::createWithFile(grade.type, grade.level, 1);
         if (!fruit) continue;
         fruit->setScale(0.5f);
         fruit->setEvents(events_);
-        const eng::Vec2& p = places[std::min<size_t>(i, 3)];
+        const eng::Vec2& p = places[kind - 1];
         fruit->setPosition(contentPoint(p.x, p.y));
         addChild(fruit, 53);
         field_.rightFruits.push_back(fruit);

@@ -5,6 +5,7 @@
 
 #include "CsvManager/swCsvMgr.h"
 #include "app/Globals.h"
+#include "app/Helper.h"
 #include "app/MyClipnode.h"
 #include "atlas/FruitDetails.h"
 #include "atlas/MonsterDetails.h"
@@ -260,12 +261,8 @@ void GameScene::checkStoreTutorial() {
     if (!run_.isTutorialLevel) return;
     auto* store = eng::SettingsStore::getInstance();
     if (store->getBool("TOTURIALSTOREOVER", false)) return;
-    auto entries = swCsvMgr::tokenizeStr(store->getString("98721", "0|0"), ",");
-    auto grade = swCsvMgr::tokenizeStr(entries.empty() ? std::string() : entries[0], "|");
-    const int type = grade.empty() ? 0 : std::atoi(grade[0].c_str());
-    const int level = grade.size() < 2 ? 0 : std::atoi(grade[1].c_str());
     // A player who already upgraded the basic fruit needs no store lesson.
-    if (type > 0 || level > 0) {
+    if (const FruitGrade basic = Helper::getFruitGrade(0); basic.type > 0 || basic.level > 0) {
         store->setBool("TOTURIALSTOREOVER", true);
         return;
     }

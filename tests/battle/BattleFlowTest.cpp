@@ -133,6 +133,57 @@ TEST_F(BattleTest, LevelLabelsTurnOrangeFromLevelThirtyOnEveryStart) {
     EXPECT_EQ(battle->getChildByTag(GameScene::kGemCountTag)->getColor(), white);
 }
 
+// The racks hold what the store shows: the profile's fruit strings read as Helper reads
+// them, one fruit per unlocked kind however many entries the string has.
+TEST_F(BattleTest, TheRacksHoldTheProfilesFruitGrades) {
+    struct Grade {
+        int type, level;
+    };
+    struct Case {
+        const char* name;
+        const char* basic;
+        const char* others;
+        int unlockedUpTo;
+        std::vector<Grade> left, right;
+    };
+    const Case cases[] = {
+        {"all unlocked", "2|1", "5|2, 9|0, 13|1, 18|2,", 11, {{2, 1}}, {{5, 2}, {9, 0}, {13, 1}, {18, 2}}},
+        {"two kinds unlocked", "0|0", "6|1, 10|2, 14|0, 19|1", 3, {{0, 0}}, {{6, 1}, {10, 2}}},
+        {"a short string", "3|2", "5|2", 11, {{3, 2}}, {{5, 2}, {8, 0}, {12, 0}, {16, 0}}},
+        {"a long string",
+         "1|0",
+         "4|1, 8|1, 12|1, 16|1, 17|2, 18|2",
+         11,
+         {{1, 0}},
+         {{4, 1}, {8, 1}, {12, 1}, {16, 1}}},
+        {"out of range", "9|7", "1|0, 8|-1, 15|1, 30|2", 11, {{3, 2}}, {{4, 0}, {8, 0}, {15, 1}, {19, 2}}},
+    };
+    writeLevel(5, {{FixtureMonster{}}});
+    GameScene* battle = startBattle(5);
+    ASSERT_TRUE(battle);
+    auto* profile = eng::SettingsStore::getInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        profile->clear();
+        profile->setString("98721", c.basic);
+        profile->setString("93175", c.others);
+        for (int i = 0; i <= c.unlockedUpTo; ++i) Helper::unlockLevel(i);
+        battle->startGame(5);
+        const FruitList& left = battle->field().leftFruits;
+        ASSERT_EQ(left.size(), 4u);
+        for (const auto& f : left) {
+            EXPECT_EQ(f->type, c.left[0].type);
+            EXPECT_EQ(f->levelData.level, c.left[0].level);
+        }
+        const FruitList& right = battle->field().rightFruits;
+        ASSERT_EQ(right.size(), c.right.size());
+        for (size_t i = 0; i < right.size(); ++i) {
+            EXPECT_EQ(right[i]->type, c.right[i].type) << i;
+            EXPECT_EQ(right[i]->levelData.level, c.right[i].level) << i;
+        }
+    }
+}
+
 TEST_F(BattleTest, RightRackFruitLoadsItselfAndCoolsDown) {
     writeLevel(5, {{FixtureMonster{}}});
     for (int i = 0; i <= 3; ++i) Helper::unlockLevel(i); // the first two right-rack entries show
