@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "engine/nodes/LabelAtlas.h"
 #include "engine/scene/Director.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/ImageDecoder.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
@@ -106,6 +109,96 @@ TEST_F(LevelMapTest, NeighbouringLevelButtonsKeepApart) {
                                 2;
             EXPECT_GE((LevelMap::levelPosition(i) - LevelMap::levelPosition(j)).length(), reach)
                 << "levels " << i + 1 << " and " << j + 1;
+        }
+    }
+}
+
+namespace {
+// A picture's opacity, read from its file.
+class Opacity {
+public:
+    explicit Opacity(const std::string& file)
+        : image_(eng::ImageDecoder::decode(eng::FileUtils::getInstance()->getDataFromFile(file), file)) {}
+    bool empty() const { return image_.empty(); }
+    /// Drawn (alpha above 40) at pixel (x, y) counted from the picture's bottom-left.
+    bool at(float x, float y) const {
+        const int px = int(std::floor(x)), py = image_.height - 1 - int(std::floor(y));
+        if (px < 0 || py < 0 || px >= image_.width || py >= image_.height) return false;
+        return image_.pixels[(size_t(py) * size_t(image_.width) + size_t(px)) * 4 + 3] > 40;
+    }
+
+private:
+    eng::Image image_;
+};
+
+// A level's number or one of its stars, as drawn on the map layer.
+struct Mark {
+    int level;
+    eng::Rect box;
+    eng::AffineTransform toLocal; ///< map layer to the mark's own space
+    const eng::LabelAtlas* number;
+};
+} // namespace
+
+// Wherever the avatar stands, its pin covers no pixel of a level's number, its own or a
+// neighbour's, nor of a level's stars. Where the map's table puts the next level less
+// than 100 points straight above (9 of the 60 places, as close as 74), the pin 60 points
+// up has no room below that level's star row: there only its number is held clear.
+TEST_F(LevelMapTest, AvatarPinHidesNoLevelNumberOrStars) {
+    for (int i = 1; i <= 59; ++i) Helper::unlockLevel(i);
+    ASSERT_NE(openMap(), nullptr);
+    eng::Sprite* avatar = map->getAvatar();
+    ASSERT_NE(avatar, nullptr);
+    const Opacity pin("Level/Level_Avator.png"), star("Level/Level_Star_Dim.png"), digits("atlas0.png");
+    ASSERT_FALSE(pin.empty() || star.empty() || digits.empty());
+    std::vector<Mark> marks;
+    for (int i = 0; i < LevelMap::kLevelCount; ++i) {
+        eng::Sprite* button = map->getLevelButton(i);
+        for (const auto& child : button->getChildren()) {
+            auto* number = dynamic_cast<eng::LabelAtlas*>(child.get());
+            auto* dim = dynamic_cast<eng::Sprite*>(child.get());
+            if (!(number && number->isVisible()) &&
+                !(dim && endsWith(dim->textureFileName(), "Star_Dim.png")))
+                continue;
+            const eng::AffineTransform toMap =
+                button->getNodeToParentTransform() * child->getNodeToParentTransform();
+            const eng::Size size = child->getContentSize();
+            marks.push_back({i, toMap.applyRect({0, 0, size.width, size.height}), toMap.inverted(), number});
+        }
+    }
+    auto markDrawnAt = [&](const Mark& m, eng::Vec2 p) {
+        const eng::Vec2 q = m.toLocal.apply(p);
+        if (!m.number) return star.at(q.x, q.y);
+        const int cell = int(std::floor(q.x / float(m.number->itemWidth())));
+        if (q.x < 0 || q.y < 0 || cell >= int(m.number->getString().size())) return false;
+        const eng::Rect c =
+            m.number->cellFor(static_cast<unsigned char>(m.number->getString()[size_t(cell)]));
+        // The digit picture is one row of cells as tall as itself.
+        return digits.at(c.minX() + q.x - float(cell * m.number->itemWidth()), q.y);
+    };
+    avatar->stopAllActions();
+    avatar->setScale(1);
+    for (int c = 0; c < LevelMap::kLevelCount; ++c) {
+        avatar->setPosition(LevelMap::levelPosition(c) + eng::Vec2(0, 60));
+        const eng::AffineTransform toPin = avatar->getNodeToParentTransform().inverted();
+        const eng::Rect drawn = avatar->getBoundingBox();
+        const eng::Vec2 here = LevelMap::levelPosition(c);
+        for (const Mark& m : marks) {
+            if (!drawn.intersectsRect(m.box)) continue;
+            const eng::Vec2 there = LevelMap::levelPosition(m.level);
+            const bool closeAbove =
+                there.y > here.y && there.y - here.y < 100 && std::fabs(there.x - here.x) < 60;
+            if (!m.number && closeAbove) continue;
+            int covered = 0;
+            for (float y = std::max(drawn.minY(), m.box.minY()); y < std::min(drawn.maxY(), m.box.maxY());
+                 y += 0.5f)
+                for (float x = std::max(drawn.minX(), m.box.minX()); x < std::min(drawn.maxX(), m.box.maxX());
+                     x += 0.5f) {
+                    const eng::Vec2 p = toPin.apply({x, y});
+                    covered += pin.at(p.x, p.y) && markDrawnAt(m, {x, y});
+                }
+            EXPECT_EQ(covered, 0) << "on level " << c + 1 << ", over level " << m.level + 1
+                                  << (m.number ? "'s number" : "'s stars");
         }
     }
 }

@@ -294,8 +294,12 @@ Canvas levelStar(bool lit) {
 // The pin stands 60 points above its level (centred): drawn small in the upper part of
 // the picture, its tip ends 38 points above the level, over the disc's rim but clear of
 // the level's number, and its top stays under the next level's stars.
+// The pin stands 60 points above its level's centre (the picture's centre). Drawn at
+// 0.8 with its tip 12 points above the picture's bottom, it keeps between its own level's
+// number and the star rows of the levels around it.
 Canvas avatar() {
     Canvas c(56, 80);
+    c.save().translate(28, 68).scale(0.8, 0.8).translate(-28, -64);
     c.newPath()
         .moveTo(28, 62)
         .curveTo(15, 46, 7, 37, 7, 26)
@@ -307,6 +311,7 @@ Canvas avatar() {
     c.circle(23, 25, 2.8).circle(33, 25, 2.8).fill(ink);
     c.newPath().arc(28, 29, 5.5, 0.3, M_PI - 0.3).stroke(ink, 2.2);
     drawLeaf(c, 30, 8, 11, -0.9);
+    c.restore();
     return c;
 }
 
