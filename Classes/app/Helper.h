@@ -144,6 +144,9 @@ public:
     /// The scale at which `label` is at most `width` wide: 1 when it fits, so long counts
     /// (10 lives, 7-digit coins) shrink into their panels instead of spilling out.
     static float fitScale(const eng::Node* label, float width);
+    /// Sets the scale of a count drawn at scale 1 so it is at most `width` wide: narrowed
+    /// in x as far as needed, in y only down to what keeps it 11 design points tall.
+    static void fitCount(eng::Node* label, float width);
     /// A figure whose drawing spills out of `box` (its parent's space) is scaled down to
     /// fit and centred in it; one that fits keeps its place and size.
     static void fitInside(eng::Node* figure, const eng::Rect& box);

@@ -44,6 +44,12 @@ float Helper::fitScale(const eng::Node* label, float width) {
     return w > width && w > 0 ? width / w : 1.0f;
 }
 
+void Helper::fitCount(eng::Node* label, float width) {
+    const float fit = fitScale(label, width), h = label->getContentSize().height;
+    const float tallest = h > 0 ? 11 * scaleNumber / h : fit;
+    label->setScale(fit, std::min(1.0f, std::max(fit, tallest)));
+}
+
 void Helper::fitInside(eng::Node* figure, const eng::Rect& box) {
     const eng::Rect drawing = figureDrawing(figure);
     if (drawing.size.width <= 0 || drawing.size.height <= 0) return;

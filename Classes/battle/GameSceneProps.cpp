@@ -286,15 +286,15 @@ void showCounter(eng::Node* scene, int tag, int total, int amount, float half, f
     auto* label = scene->getChildByTag<eng::LabelAtlas>(tag);
     if (!label) return;
     label->setString(Helper::displayCount(total));
-    const float base = Helper::fitScale(label, room * scaleNumber);
     if (amount <= 0) {
-        if (!label->getActionByTag(kPulseAction)) label->setScale(base);
+        if (!label->getActionByTag(kPulseAction)) Helper::fitCount(label, room * scaleNumber);
         return;
     }
     label->stopActionByTag(kPulseAction);
-    label->setScale(base);
-    auto pulse =
-        eng::Sequence::create(eng::ScaleTo::create(half, 1.5f * base), eng::ScaleTo::create(half, base));
+    Helper::fitCount(label, room * scaleNumber);
+    const float bx = label->getScaleX(), by = label->getScaleY();
+    auto pulse = eng::Sequence::create(eng::ScaleTo::create(half, 1.5f * bx, 1.5f * by),
+                                       eng::ScaleTo::create(half, bx, by));
     pulse->setTag(kPulseAction);
     label->runAction(pulse);
 }

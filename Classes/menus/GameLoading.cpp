@@ -1,5 +1,6 @@
 #include "menus/GameLoading.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -55,15 +56,24 @@ void GameLoading::showTip() {
         picture->setPosition(winSize_.width / 2, winSize_.height / 2);
         addChild(picture);
     }
+    float titleBottom = winSize_.height;
     if (auto title = eng::LabelBMFont::create(Helper::GbkToUtf8("Tips:"), fontBMG2)) {
         title->setScale(0.8f);
         title->setPosition(winSize_.width * 0.1f, winSize_.height * 0.45f);
         addChild(title);
+        titleBottom = title->getBoundingBox().minY();
     }
     const char* tip = kTips[size_t(lrand48() % 7)];
     if (auto label = eng::LabelBMFont::create(Helper::GbkToUtf8(tip), fontBMG2)) {
-        label->setScale(0.8f);
-        label->setPosition(winSize_.width * 0.5f, winSize_.height * 0.4f);
+        // At 0.8, or smaller where a tip of two lines would reach the title above it or
+        // the panel's sides (the panel is 456 wide about the centre, its rim 14 in).
+        const eng::Vec2 at(winSize_.width * 0.5f, winSize_.height * 0.4f);
+        const eng::Size size = label->getContentSize();
+        float scale = 0.8f;
+        if (size.height > 0) scale = std::min(scale, 2 * (titleBottom - at.y) / size.height);
+        if (size.width > 0) scale = std::min(scale, (456 - 2 * 14) * scaleNumber / size.width);
+        label->setScale(scale);
+        label->setPosition(at);
         addChild(label);
     }
 }

@@ -160,13 +160,13 @@ void LevelMap::registerWithTouchDispatcher() {
 void LevelMap::updateCoin() {
     if (!coinLabel_) return;
     coinLabel_->setString(Helper::displayCount(Helper::getCoinNum()));
-    coinLabel_->setScale(Helper::fitScale(coinLabel_, counterRoom_));
+    Helper::fitCount(coinLabel_, counterRoom_);
 }
 
 void LevelMap::updateGem() {
     if (!gemLabel_) return;
     gemLabel_->setString(Helper::displayCount(Helper::getGemNum()));
-    gemLabel_->setScale(Helper::fitScale(gemLabel_, counterRoom_));
+    Helper::fitCount(gemLabel_, counterRoom_);
 }
 
 void LevelMap::updateTime(float t) {
@@ -174,7 +174,7 @@ void LevelMap::updateTime(float t) {
     const auto lifeAndTime = Helper::getLifeAndResttime();
     if (lifeLabel_ && !lifeAndTime.empty()) {
         lifeLabel_->setString(lifeAndTime[0]);
-        lifeLabel_->setScale(Helper::fitScale(lifeLabel_, lifeRoom_));
+        Helper::fitCount(lifeLabel_, lifeRoom_);
     }
     if (timeLabel_ && lifeAndTime.size() > 1) timeLabel_->setString(lifeAndTime[1]);
     // Full lives show the placeholder; nothing to count down.

@@ -91,7 +91,7 @@ void LevelMap::buildTopBar() {
         label->setPosition(percentOf(lives, 0.12f, 0.6f));
         label->setString(lifeAndTime.empty() ? "0" : lifeAndTime[0]);
         lifeRoom_ = 0.24f * lives->getContentSize().width - 4;
-        label->setScale(Helper::fitScale(label.get(), lifeRoom_));
+        Helper::fitCount(label.get(), lifeRoom_);
         lifeLabel_ = label.get();
         lives->addChild(label);
     }
@@ -129,7 +129,7 @@ void LevelMap::buildTopBar() {
             // Centred 15 right of the panel's middle, between the icon and the rim.
             const float w = item->getContentSize().width;
             counterRoom_ = 2 * std::min(0.31f * w - 8, 0.5f * w - 23);
-            label->setScale(Helper::fitScale(label.get(), counterRoom_));
+            Helper::fitCount(label.get(), counterRoom_);
             *c.label = label.get();
             addChild(label, 2);
         }

@@ -24,7 +24,7 @@ using legibility::TextReading;
 // A 5-inch phone's short side holds about 1080 pixels: 960 x 1440 gives the text the
 // pixels it has there.
 constexpr int kWidth = 960, kHeight = 1440;
-constexpr float kMinEm = 11;
+constexpr float kMinEm = 11 - 0.01f; // 11 design points, less float rounding
 constexpr double kMinContrast = 4.5;
 
 struct Screen {
@@ -37,6 +37,10 @@ void PrintTo(const Screen& s, std::ostream* os) { *os << s.name; }
 
 // A fresh profile on 2026-01-01 (the login gift declined on the map).
 const std::string kMap = "wait 2\ntap 240 220\nwait 1.5\npurchase decline\nwait 0.5\n";
+// 12 lives, 9,999,999 coins and 1,234,567 gems (the stored values are encoded).
+const std::string kLongCounts = "set 17892 int " + std::to_string(12 * 3 + 1357) + "\nset 26541 int " +
+                                std::to_string(9999999 * 3 + 1357) + "\nset 22899 int " +
+                                std::to_string(1234567 * 3 + 1357) + "\n";
 const std::string kStore = kMap + "tap 319 88\nwait 1.5\n";
 const std::string kAtlas = kMap + "tap 410 88\nwait 1.5\n";
 
@@ -73,6 +77,9 @@ const Screen kScreens[] = {
     {"AtlasMonsters", kAtlas + "tap 205 598\nwait 0.5\n"},
     {"AtlasFruitCard", kAtlas + "tap 115 525\nwait 1\n"},
     {"DailyTasks", kMap + "tap 230 85\nwait 1.5\n"},
+    {"LongCountsOnTheMap", kLongCounts + kMap},
+    {"LongCountsInBattle", kLongCounts + "wait 3\n", 4},
+    {"LoadingTip", kMap + "wait 0.5\ntap 157 175\nwait 1.2\n"},
     {"Help", "wait 2\ntap 289 88\nwait 1.5\n"},
     {"Battle", "wait 3\n", 4},
     {"Defeat", "wait 150\npurchase decline\nwait 4\n", 4},

@@ -1,8 +1,10 @@
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "MenuFixture.h"
 #include "app/Globals.h"
+#include "engine/nodes/LabelBMFont.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -178,4 +180,27 @@ TEST_F(MenuTest, HeroBlinksThroughThreePicturesTwice) {
         SCOPED_TRACE(row.advanced);
         EXPECT_EQ(hero->getTexture(), cache->addImage(row.picture).get());
     }
+}
+
+// Every loading tip, at the font's size: inside the panel's sides, under the "Tips:"
+// title, and still at least 11 design points tall.
+TEST_F(MenuTest, LoadingTipsKeepInsideThePanelUnderTheTitle) {
+    std::set<std::string> seen;
+    for (long seed = 0; seed < 200 && seen.size() < 7; ++seed) {
+        srand48(seed);
+        auto loading = GameLoading::create();
+        ASSERT_TRUE(loading);
+        const eng::LabelBMFont *title = nullptr, *tip = nullptr;
+        for (const auto& child : loading->getChildren())
+            if (auto* label = dynamic_cast<eng::LabelBMFont*>(child.get()))
+                (label->getString() == "Tips:" ? title : tip) = label;
+        ASSERT_TRUE(title && tip);
+        if (!seen.insert(tip->getString()).second) continue;
+        const eng::Rect box = tip->getBoundingBox();
+        EXPECT_GE(box.minX(), 12 + 14) << tip->getString();
+        EXPECT_LE(box.maxX(), 468 - 14) << tip->getString();
+        EXPECT_LE(box.maxY(), title->getBoundingBox().minY() + 0.01f) << tip->getString();
+        EXPECT_GE(tip->font()->size() * tip->getScaleY(), 11.0f) << tip->getString();
+    }
+    EXPECT_EQ(seen.size(), 7u);
 }
