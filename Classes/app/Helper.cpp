@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "CsvManager/StringHelpers.h"
+#include "app/ProfileKeys.h"
 #include "app/ProfileLists.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/SettingsStore.h"
@@ -134,8 +135,8 @@ void Helper::dataInit() {
     s.setInt("22899", encode(0));
     s.setBool("35541", false);
     s.setString("31354", "");
-    s.setString("98721", "0|0");
-    s.setString("93175", "4|0, 8|0, 12|0, 16|0");
+    s.setString(FruitKeys::kBasic, FruitKeys::kBasicAbsent);
+    s.setString(FruitKeys::kOthers, FruitKeys::kOthersAbsent);
     s.setString("22321", ProfileLists::defaultLevelList(true));
     s.setString("63221", ProfileLists::defaultLevelList(false));
     s.setInt("96421", 0);

@@ -4,6 +4,7 @@
 #include "CsvManager/StringHelpers.h"
 #include "CsvManager/swCsvMgr.h"
 #include "app/Helper.h"
+#include "app/ProfileKeys.h"
 #include "app/ProfileLists.h"
 #include "engine/base/Log.h"
 #include "engine/platform/SettingsStore.h"
@@ -26,8 +27,8 @@ struct FruitSlot {
 };
 
 FruitSlot fruitSlot(int kind) {
-    if (kind <= 0) return {"98721", "0|0", 0, 1};
-    return {"93175", "4|0, 8|0, 12|0, 16|0", static_cast<size_t>(kind - 1), 4};
+    if (kind <= 0) return {FruitKeys::kBasic, FruitKeys::kBasicAbsent, 0, 1};
+    return {FruitKeys::kOthers, FruitKeys::kOthersAbsent, static_cast<size_t>(kind - 1), 4};
 }
 
 std::vector<std::string> readFruitEntries(const FruitSlot& slot) {

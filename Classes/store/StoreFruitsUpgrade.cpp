@@ -8,6 +8,7 @@
 #include "app/BattleTutorialLink.h"
 #include "app/Globals.h"
 #include "app/Helper.h"
+#include "app/ProfileKeys.h"
 #include "app/ProfileLists.h"
 #include "data/FruitStats.h"
 #include "engine/nodes/ParticleSystem.h"
@@ -65,8 +66,8 @@ bool StoreFruits::pay(bool stageUp, int price) {
 
 void StoreFruits::writeUpgrade(int slot, bool stageUp) {
     slot = std::clamp(slot, 0, kSlots - 1);
-    const char* key = slot == 0 ? "98721" : "93175";
-    const char* absent = slot == 0 ? "0|0" : "4|0, 8|0, 12|0, 16|0";
+    const char* key = slot == 0 ? FruitKeys::kBasic : FruitKeys::kOthers;
+    const char* absent = slot == 0 ? FruitKeys::kBasicAbsent : FruitKeys::kOthersAbsent;
     const size_t index = slot == 0 ? 0 : size_t(slot - 1);
     auto entries = ProfileLists::read(key, absent, ",");
     // A text with too few entries gets its kinds' defaults, as the reader assumed.
