@@ -1,5 +1,8 @@
 #include "tests/autoplay/FieldFixture.h"
+#include "tools/autoplay/FieldView.h"
 #include "tools/autoplay/PlayerLimits.h"
+
+#include <map>
 
 namespace {
 
@@ -18,6 +21,22 @@ TEST_F(BotField, WalkersAcrossTheFieldAreShotDownWithEveryAimedTapAShot) {
     EXPECT_EQ(b->run().shotCount, bot.counters().aimedShots);
     EXPECT_GE(float(b->run().hitCount) / float(b->run().shotCount), 0.85f);
     EXPECT_EQ(b->field().monsters.size(), 0u);
+}
+
+TEST_F(BotField, ASummonersBlowIsSeenAsNoneWhatItCallsStrikes) {
+    // An egg summoner beside an egg: only the egg's blow lands on the wall.
+    writeLevel({{"2|0", "0|0", "120|360", "120|360"}}, 700);
+    Campaign campaign(*session_, {});
+    ASSERT_TRUE(campaign.openBattle(kLevel));
+    FieldView view;
+    std::map<int, int> blows; // type -> blow as seen
+    for (long frame = 0; frame < 20L * 60 && blows.size() < 2; ++frame) {
+        for (const SeenMonster& m : view.look().monsters) blows[m.type] = m.blow;
+        session_->step();
+    }
+    ASSERT_EQ(blows.size(), 2u);
+    EXPECT_EQ(blows[2], 0);
+    EXPECT_GT(blows[0], 0);
 }
 
 TEST_F(BotField, EveryPurchaseIsDeclinedAndAFallenWallIsADefeat) {

@@ -7,6 +7,7 @@
 #include "battle/GamePause.h"
 #include "data/FruitStats.h"
 #include "battle/GameScene.h"
+#include "data/MonsterStats.h"
 #include "engine/nodes/LabelBMFont.h"
 #include "engine/nodes/ProgressTimer.h"
 #include "engine/scene/Director.h"
@@ -104,7 +105,8 @@ void FieldView::lookAtMonsters(const GameScene& battle, FieldSnapshot& out) {
         s.frozen = m->status().frozen;
         s.stopY = m->target.y;
         s.fullHp = m->maxHp;
-        s.blow = m->levelData.attack;
+        // A summoner never strikes the wall: what it calls does.
+        s.blow = MonsterStats::sheet(m->type).atWall == WallBehaviour::Summon ? 0 : m->levelData.attack;
         s.barShown = barShown(*m);
         s.reborn = k.reborn;
         out.monsters.push_back(s);

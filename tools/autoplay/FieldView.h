@@ -25,7 +25,7 @@ struct SeenMonster {
     bool frozen = false;
     float stopY = 0;     ///< where its kind stops, world y
     int fullHp = 0;      ///< hit points of a healthy one of its kind and tier (learned by playing)
-    int blow = 0;        ///< how hard its kind strikes the wall (learned by playing)
+    int blow = 0;        ///< how hard its kind strikes the wall (learned by playing; 0 for a summoner)
     float barShown = -1; ///< fraction its health bar shows while the bar is up, else -1
     bool reborn = false; ///< has come back after its first death
 };

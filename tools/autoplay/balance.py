@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The balance measurements of docs/balance.md, run with the autoplay bot.
 
-Usage: tools/autoplay/balance.py BOT OUT_DIR [--jobs N] [--seeds 1-5] [--quick]
+Usage: tools/autoplay/balance.py BOT OUT_DIR [--jobs N] [--seeds 1-5] [--profiles LIST]
+                                 [--curve-profiles LIST] [--no-extras] [--assets DIR]
 
   campaigns  every profile (expert, average, novice) plays levels 1-60 with what it earns,
              for each game seed; perfect plays with full upgrades; novice also plays
@@ -10,8 +11,8 @@ Usage: tools/autoplay/balance.py BOT OUT_DIR [--jobs N] [--seeds 1-5] [--quick]
              limits wins at least 3 of 4 seeds, with the upgrades, props and laser charge
              that profile's campaign of the same seed carried into the level; boss levels
              also with an empty and a full charge
-  report     OUT_DIR/summary.json (read by balance_plot) and OUT_DIR/balance.md (the
-             tables of docs/balance.md)
+  summary    OUT_DIR/summary.json, with the plan's target per level (read by balance_plot
+             and tools/autoplay/balance_report.py)
 """
 import argparse
 import concurrent.futures as cf
@@ -21,14 +22,19 @@ import subprocess
 import sys
 import time
 
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "assetgen", "levels"))
+import draft_levels  # noqa: E402
+
 PROFILES = ["expert", "average", "novice"]
 MAX_TRIES = {"expert": 10, "average": 10, "novice": 25, "perfect": 3}
 RATE_LOW, RATE_HIGH, RATE_STEP = 0.5, 6.0, 0.125
 CHARGE_FULL = 500.0  # a fort of any level is full with it
+BOT_ARGS = []  # given to every run (--assets DIR)
 
 
 def run(bot, args, out):
-    cmd = ["nice", "-n", "10", bot] + args + ["--json", out]
+    cmd = ["nice", "-n", "10", bot] + args + BOT_ARGS + ["--json", out]
     subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
     try:
         with open(out) as f:
@@ -89,14 +95,15 @@ def curve(pool, bot, out, profile, campaigns, seeds):
     def one(level):
         befores = [(s, by_seed[s][level]) for s in seeds[:4] if level in by_seed[s]]
         if len(befores) < 2:
-            return level, None, None
+            return level, None, None, False  # the campaigns did not get there
         empty = lowest_rate(pool, bot, out, profile, level, befores, 0.0)
         full = lowest_rate(pool, bot, out, profile, level, befores, CHARGE_FULL) if level % 3 == 0 else None
-        return level, empty, full
+        return level, empty, full, True
 
     with cf.ThreadPoolExecutor(max_workers=12) as levels:
-        for level, empty, full in levels.map(one, range(1, 61)):
-            result[level] = {"rate": empty, "rateFullCharge": full}
+        for level, empty, full, measured in levels.map(one, range(1, 61)):
+            # rate None: beyond every rate of the grid (when measured)
+            result[level] = {"rate": empty, "rateFullCharge": full, "measured": measured}
     return result
 
 
@@ -109,7 +116,10 @@ def main():
     ap.add_argument("--profiles", default=",".join(PROFILES), help="campaign profiles")
     ap.add_argument("--curve-profiles", default=",".join(PROFILES))
     ap.add_argument("--no-extras", action="store_true", help="without perfect-full and novice-none")
+    ap.add_argument("--assets", help="the asset tree the bot plays (default: the build's)")
     args = ap.parse_args()
+    if args.assets:
+        BOT_ARGS.extend(["--assets", args.assets])
     a, b = (int(x) for x in args.seeds.split("-"))
     seeds = list(range(a, b + 1))
     os.makedirs(os.path.join(args.out, "tries"), exist_ok=True)
@@ -127,6 +137,7 @@ def main():
         for p in [p for p in args.curve_profiles.split(",") if p]:
             curves[p] = curve(pool, args.bot, args.out, p, campaigns, seeds)
     summary = {"seeds": seeds, "campaigns": campaigns, "curves": curves,
+               "target": [round(draft_levels.target_rate(n), 3) for n in range(60)],
                "seconds": {"campaigns": campaign_seconds, "total": time.time() - start}}
     with open(os.path.join(args.out, "summary.json"), "w") as f:
         json.dump(summary, f)

@@ -1,12 +1,16 @@
-// balance_plot: draws a campaign's JSON table (vorelund_autoplay --json) as a PNG:
-// difficulty across the levels above (monsters in the table, battle time, tries; lost
-// levels in red), earnings below (coins and gems picked up, and their running totals).
+// balance_plot: draws a balance run's summary (tools/autoplay/balance.py) as a PNG: the
+// curve above (per profile, the lowest tap rate that wins each level; boss levels shaded,
+// their rate with a full laser charge as rings, the plan's target dashed), the earnings
+// below (coins and gems per level of the first average campaign, running totals of every
+// profile's first campaign).
 #include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,19 +18,29 @@
 
 namespace {
 
-struct Row {
-    int level, tries, monsters, coins, gems, stars;
-    double seconds;
-    bool won;
+using json = nlohmann::json;
+
+struct Colour {
+    double r, g, b;
 };
+
+struct Profile {
+    const char* name;
+    Colour colour;
+};
+
+const Profile kProfiles[] = {
+    {"expert", {0.15, 0.35, 0.8}}, {"average", {0.1, 0.6, 0.2}}, {"novice", {0.9, 0.45, 0.05}}};
 
 struct Panel {
     double x, y, w, h, maxY;
     double px(double level) const { return x + (level - 0.5) / 60.0 * w; }
-    double py(double v) const { return y + h - v / maxY * h; }
+    double py(double v) const { return y + h - std::min(v, maxY) / maxY * h; }
 };
 
-void axes(cairo_t* cr, const Panel& p, const char* title, double step) {
+void setColour(cairo_t* cr, Colour c, double alpha = 1) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
+
+void axes(cairo_t* cr, const Panel& p, const char* title, double step, const char* format) {
     cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
     cairo_set_line_width(cr, 1);
     cairo_rectangle(cr, p.x, p.y, p.w, p.h);
@@ -34,8 +48,8 @@ void axes(cairo_t* cr, const Panel& p, const char* title, double step) {
     cairo_set_font_size(cr, 11);
     for (double v = 0; v <= p.maxY + 1e-9; v += step) {
         char t[32];
-        std::snprintf(t, sizeof t, "%.0f", v);
-        cairo_move_to(cr, p.x - 38, p.py(v) + 4);
+        std::snprintf(t, sizeof t, format, v);
+        cairo_move_to(cr, p.x - 40, p.py(v) + 4);
         cairo_show_text(cr, t);
         cairo_set_source_rgba(cr, 0.3, 0.3, 0.3, 0.15);
         cairo_move_to(cr, p.x, p.py(v));
@@ -54,20 +68,8 @@ void axes(cairo_t* cr, const Panel& p, const char* title, double step) {
     cairo_show_text(cr, title);
 }
 
-void line(cairo_t* cr, const Panel& p, const std::vector<Row>& rows, double (*value)(const Row&), double r,
-          double g, double b) {
-    cairo_set_source_rgb(cr, r, g, b);
-    cairo_set_line_width(cr, 2);
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const double x = p.px(rows[i].level), y = p.py(std::min(value(rows[i]), p.maxY));
-        if (i == 0) cairo_move_to(cr, x, y);
-        else cairo_line_to(cr, x, y);
-    }
-    cairo_stroke(cr);
-}
-
-void legend(cairo_t* cr, double x, double y, const char* text, double r, double g, double b) {
-    cairo_set_source_rgb(cr, r, g, b);
+void legend(cairo_t* cr, double x, double y, const char* text, Colour c) {
+    setColour(cr, c);
     cairo_rectangle(cr, x, y - 8, 14, 8);
     cairo_fill(cr);
     cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
@@ -76,83 +78,190 @@ void legend(cairo_t* cr, double x, double y, const char* text, double r, double 
     cairo_show_text(cr, text);
 }
 
+// A curve's value per level: the rate, or none when not measured; beyond the grid is drawn
+// at the panel's top.
+using Series = std::map<int, std::optional<double>>;
+
+Series curveOf(const json& curve, const char* key) {
+    Series out;
+    if (!curve.is_object()) return out;
+    for (auto it = curve.begin(); it != curve.end(); ++it) {
+        const int level = std::atoi(it.key().c_str());
+        const json& v = it.value();
+        if (level < 1 || level > 60 || !v.is_object() || !v.contains(key)) continue;
+        if (!v.value("measured", true)) continue; // the campaigns did not get there
+        if (v[key].is_number()) out[level] = v[key].get<double>();
+        else if (v[key].is_null() && std::string(key) == "rate") out[level] = 1e9;
+    }
+    return out;
+}
+
+void drawSeries(cairo_t* cr, const Panel& p, const Series& s, Colour c) {
+    setColour(cr, c);
+    cairo_set_line_width(cr, 2);
+    bool open = false;
+    int last = -1;
+    for (const auto& [level, v] : s) {
+        if (!v) continue;
+        const double x = p.px(level), y = p.py(*v);
+        if (open && level == last + 1) cairo_line_to(cr, x, y);
+        else cairo_move_to(cr, x, y);
+        open = true;
+        last = level;
+    }
+    cairo_stroke(cr);
+    for (const auto& [level, v] : s) {
+        if (!v) continue;
+        cairo_arc(cr, p.px(level), p.py(*v), level % 3 == 0 ? 3.5 : 2, 0, 2 * M_PI);
+        cairo_fill(cr);
+    }
+}
+
+void drawRings(cairo_t* cr, const Panel& p, const Series& s, Colour c) {
+    setColour(cr, c);
+    cairo_set_line_width(cr, 1.5);
+    for (const auto& [level, v] : s) {
+        if (!v) continue;
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, p.px(level), p.py(*v), 6, 0, 2 * M_PI);
+        cairo_stroke(cr);
+    }
+}
+
+// The first campaign of a profile (lowest seed) in the summary.
+const json* firstCampaign(const json& campaigns, const std::string& profile) {
+    const json* best = nullptr;
+    int bestSeed = 1 << 30;
+    for (auto it = campaigns.begin(); it != campaigns.end(); ++it) {
+        const std::string& k = it.key();
+        if (k.rfind(profile + "-", 0) != 0) continue;
+        const std::string rest = k.substr(profile.size() + 1);
+        if (rest.empty() || rest.find_first_not_of("0123456789") != std::string::npos) continue;
+        const int seed = std::atoi(rest.c_str());
+        if (seed < bestSeed && it.value().is_array()) {
+            bestSeed = seed;
+            best = &it.value();
+        }
+    }
+    return best;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fputs("usage: balance_plot CAMPAIGN.json OUT.png\n", stderr);
+        std::fputs("usage: balance_plot SUMMARY.json OUT.png\n", stderr);
         return 2;
     }
     std::ifstream in(argv[1]);
-    const nlohmann::json table = nlohmann::json::parse(in, nullptr, false);
-    if (!table.is_array() || table.empty()) {
-        std::fprintf(stderr, "balance_plot: %s is not a campaign table\n", argv[1]);
+    const json summary = json::parse(in, nullptr, false);
+    if (!summary.is_object() || !summary.contains("campaigns") || !summary["campaigns"].is_object()) {
+        std::fprintf(stderr, "balance_plot: %s is not a balance summary\n", argv[1]);
         return 1;
     }
-    std::vector<Row> rows;
-    for (const auto& r : table)
-        rows.push_back({r.value("level", 0), r.value("tries", 0), r.value("monsters", 0), r.value("coins", 0),
-                        r.value("gems", 0), r.value("stars", 0), r.value("gameSeconds", 0.0),
-                        r.value("won", false)});
-    const int W = 900, H = 640;
+    const json& campaigns = summary["campaigns"];
+    const json curves = summary.value("curves", json::object());
+    const int W = 900, H = 700;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, W, H);
     cairo_t* cr = cairo_create(surface);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
     cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
 
-    Panel top{60, 40, 800, 240, 450};
-    axes(cr, top, "Difficulty: monsters in the level, battle seconds per try, tries x 20", 50);
-    line(
-        cr, top, rows, [](const Row& r) { return double(r.monsters); }, 0.2, 0.4, 0.8);
-    line(
-        cr, top, rows, [](const Row& r) { return r.seconds / std::max(1, r.tries); }, 0.5, 0.5, 0.5);
-    for (const Row& r : rows) {
-        cairo_set_source_rgb(cr, r.won ? 0.1 : 0.85, r.won ? 0.6 : 0.1, 0.1);
-        cairo_arc(cr, top.px(r.level), top.py(20.0 * r.tries), 4, 0, 6.2832);
+    Panel top{60, 40, 800, 300, 4.0};
+    for (int level = 3; level <= 60; level += 3) {
+        cairo_set_source_rgba(cr, 0.5, 0.3, 0.6, 0.1);
+        cairo_rectangle(cr, top.px(level - 0.5), top.y, top.w / 60.0, top.h);
         cairo_fill(cr);
     }
-    legend(cr, 80, 60, "monsters", 0.2, 0.4, 0.8);
-    legend(cr, 80, 75, "seconds per try", 0.5, 0.5, 0.5);
-    legend(cr, 80, 90, "tries (green won, red lost)", 0.1, 0.6, 0.1);
+    axes(cr, top,
+         "Lowest tap rate that wins the level (taps/s; boss levels shaded, drawn at the top: beyond 4)", 0.5,
+         "%.1f");
+    if (summary.contains("target") && summary["target"].is_array()) {
+        const json& t = summary["target"];
+        cairo_set_source_rgb(cr, 0.45, 0.45, 0.45);
+        cairo_set_line_width(cr, 1);
+        const double dash[] = {4, 3};
+        cairo_set_dash(cr, dash, 2, 0);
+        for (size_t i = 0; i < t.size() && i < 60; ++i) {
+            if (!t[i].is_number()) continue;
+            const double x = top.px(double(i + 1)), y = top.py(t[i].get<double>());
+            if (i == 0) cairo_move_to(cr, x, y);
+            else cairo_line_to(cr, x, y);
+        }
+        cairo_stroke(cr);
+        cairo_set_dash(cr, nullptr, 0, 0);
+    }
+    double ly = 62;
+    for (const Profile& prof : kProfiles) {
+        if (!curves.contains(prof.name)) continue;
+        drawSeries(cr, top, curveOf(curves[prof.name], "rate"), prof.colour);
+        drawRings(cr, top, curveOf(curves[prof.name], "rateFullCharge"), prof.colour);
+        legend(cr, 80, ly, (std::string(prof.name) + " limits").c_str(), prof.colour);
+        ly += 15;
+    }
+    legend(cr, 80, ly, "ring: boss level with a full laser charge", {0.5, 0.5, 0.5});
+    legend(cr, 80, ly + 15, "dashed: the plan's target", {0.45, 0.45, 0.45});
 
-    double coinSum = 0, gemSum = 0, maxCoin = 0;
-    for (const Row& r : rows) {
-        coinSum += r.coins;
-        maxCoin = std::max(maxCoin, double(r.coins));
-    }
-    Panel bottom{60, 340, 800, 240, std::max(100.0, std::ceil(coinSum / 10.0 / 100.0) * 100.0)};
-    axes(cr, bottom, "Earnings: coins and gems per level (bars); running totals (coins / 10, gems)",
-         bottom.maxY / 5);
+    // Earnings of the first average campaign, and every profile's running totals.
+    const json* avg = firstCampaign(campaigns, "average");
+    double maxTotal = 100;
+    for (const Profile& prof : kProfiles)
+        if (const json* c = firstCampaign(campaigns, prof.name)) {
+            double coins = 0;
+            for (const json& r : *c) coins += r.value("coins", 0);
+            maxTotal = std::max(maxTotal, coins / 10.0);
+        }
+    Panel bottom{60, 400, 800, 250, std::ceil(maxTotal / 100.0) * 100.0};
+    axes(cr, bottom,
+         "Earnings: coins and gems per level of the average campaign (bars); totals (coins / 10, gems)",
+         bottom.maxY / 5, "%.0f");
     const double bw = bottom.w / 60.0 * 0.4;
-    coinSum = 0;
-    for (const Row& r : rows) {
-        cairo_set_source_rgb(cr, 0.95, 0.7, 0.1);
-        cairo_rectangle(cr, bottom.px(r.level) - bw, bottom.py(std::min<double>(r.coins, bottom.maxY)), bw,
-                        bottom.py(0) - bottom.py(std::min<double>(r.coins, bottom.maxY)));
-        cairo_fill(cr);
-        cairo_set_source_rgb(cr, 0.6, 0.2, 0.8);
-        cairo_rectangle(cr, bottom.px(r.level), bottom.py(r.gems), bw, bottom.py(0) - bottom.py(r.gems));
-        cairo_fill(cr);
+    if (avg)
+        for (const json& r : *avg) {
+            const int level = r.value("level", 0);
+            const double coins = r.value("coins", 0), gems = r.value("gems", 0);
+            cairo_set_source_rgb(cr, 0.95, 0.75, 0.2);
+            cairo_rectangle(cr, bottom.px(level) - bw, bottom.py(coins), bw, bottom.py(0) - bottom.py(coins));
+            cairo_fill(cr);
+            cairo_set_source_rgb(cr, 0.7, 0.45, 0.9);
+            cairo_rectangle(cr, bottom.px(level), bottom.py(gems), bw, bottom.py(0) - bottom.py(gems));
+            cairo_fill(cr);
+        }
+    for (const Profile& prof : kProfiles) {
+        const json* c = firstCampaign(campaigns, prof.name);
+        if (!c) continue;
+        Series coins, gems;
+        double sc = 0, sg = 0;
+        for (const json& r : *c) {
+            sc += r.value("coins", 0);
+            sg += r.value("gems", 0);
+            coins[r.value("level", 0)] = sc / 10.0;
+            gems[r.value("level", 0)] = sg;
+        }
+        setColour(cr, prof.colour);
+        cairo_set_line_width(cr, 2);
+        for (const Series* s : {&coins, &gems}) {
+            bool first = true;
+            for (const auto& [level, v] : *s) {
+                if (first) cairo_move_to(cr, bottom.px(level), bottom.py(*v));
+                else cairo_line_to(cr, bottom.px(level), bottom.py(*v));
+                first = false;
+            }
+            if (s == &gems) {
+                const double dash[] = {5, 3};
+                cairo_set_dash(cr, dash, 2, 0);
+            }
+            cairo_stroke(cr);
+            cairo_set_dash(cr, nullptr, 0, 0);
+        }
     }
-    std::vector<Row> totals = rows;
-    for (Row& r : totals) {
-        coinSum += r.coins;
-        gemSum += r.gems;
-        r.coins = int(coinSum / 10.0);
-        r.gems = int(gemSum);
-    }
-    line(
-        cr, bottom, totals, [](const Row& r) { return double(r.coins); }, 0.8, 0.5, 0.0);
-    line(
-        cr, bottom, totals, [](const Row& r) { return double(r.gems); }, 0.45, 0.1, 0.6);
-    legend(cr, 80, 360, "coins per level", 0.95, 0.7, 0.1);
-    legend(cr, 80, 375, "gems per level", 0.6, 0.2, 0.8);
-    legend(cr, 80, 390, "total coins / 10", 0.8, 0.5, 0.0);
-    legend(cr, 80, 405, "total gems", 0.45, 0.1, 0.6);
+    legend(cr, 80, 422, "coins per level", {0.95, 0.75, 0.2});
+    legend(cr, 80, 437, "gems per level", {0.7, 0.45, 0.9});
+    legend(cr, 80, 452, "total coins / 10 (solid), total gems (dashed), per profile", {0.3, 0.3, 0.3});
     cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
     cairo_set_font_size(cr, 12);
-    cairo_move_to(cr, 400, 625);
+    cairo_move_to(cr, 440, 685);
     cairo_show_text(cr, "level");
 
     const cairo_status_t status = cairo_surface_write_to_png(surface, argv[2]);
