@@ -48,8 +48,8 @@ struct Golden {
 };
 constexpr Golden kGolden[] = {
     {"--levels 2-3 --seed 11", "767103c51df4e1eb"},
-    {"--levels 1-10 --tries 3 --upgrades none --seed 1", "53429e1ccf9a5aa6"},
-    {"--levels 25-27 --upgrades full --seed 3", "d4fb6ad8da91e996"},
+    {"--levels 1-10 --tries 3 --upgrades none --seed 1", "1355d3f6bd8ec28e"},
+    {"--levels 25-27 --upgrades full --seed 3", "278fd2db4ecf656a"},
 };
 
 TEST(CampaignDeterminism, FixedCampaignsGiveTheGoldenStateHashes) {

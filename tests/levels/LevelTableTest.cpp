@@ -478,6 +478,36 @@ TEST(LevelProgression, NoStretchOfMoreThanSixLevelsWithoutANewTypeOrMix) {
     }
 }
 
+TEST_P(LevelTable, TheChiefsNoBasicFruitStopsInTimeShowOnlyAtTheirNoticeLevel) {
+    // The octopus chief's rage run, the worm chief's dives and the wizard king's rebirth
+    // outlast what the drops buy: they are met in their two notice waves and not again.
+    const int level = GetParam();
+    for (int type : {11, 15, 19}) {
+        if (level == kFirstLevel[type]) continue;
+        for (size_t r = 0; r < table.rows.size(); ++r) {
+            const auto& types = table.rows[r].lists[kTypes];
+            const auto& boss = table.rows[r].lists[kBoss];
+            for (size_t i = 0; i < types.size(); ++i)
+                EXPECT_FALSE(types[i] == type && (i >= boss.size() || boss[i] == 0))
+                    << "type " << type << " in wave " << r << " away from its notice level";
+        }
+    }
+}
+
+TEST_P(LevelTable, AGuardHasNeitherASummonerNorARangedAttackerBesideIt) {
+    for (size_t r = 0; r < table.rows.size(); ++r) {
+        const auto& types = table.rows[r].lists[kTypes];
+        const auto& boss = table.rows[r].lists[kBoss];
+        if (std::find(boss.begin(), boss.end(), 1) == boss.end()) continue;
+        for (size_t i = 0; i < types.size() && i < boss.size(); ++i) {
+            if (boss[i] == 1) continue;
+            const int type = types[i];
+            EXPECT_FALSE(type % 4 == 2 || type == 9 || type == 13 || type == 17)
+                << "type " << type << " beside the guard in wave " << r;
+        }
+    }
+}
+
 TEST_P(LevelTable, WavesKeepAFewSummonersAndRangedAttackers) {
     const int level = GetParam();
     for (size_t r = 0; r < table.rows.size(); ++r) {

@@ -249,10 +249,12 @@ def intensity(n, w, waves):
     return 0.55 + 0.35 * w / max(1, waves - 2)
 
 
-# Mixes featured from level index 36 on: two types never featured together before.
-MIXES = [(3, 19), (7, 11), (15, 18), (9, 13), (2, 10), (6, 14), (11, 17), (3, 15), (16, 7),
-         (19, 13), (1, 11), (18, 5), (9, 15), (10, 19), (14, 3), (17, 7), (2, 19), (11, 15),
-         (5, 13), (18, 9), (6, 19), (7, 15), (10, 17), (3, 11)]
+# Mixes featured from level index 36 on: two types never featured together before. No
+# chief among them (a chief in three waves outlasts what the drops buy), and never two
+# summoners (their callers keep coming while a bare wall takes one blow).
+MIXES = [(9, 13), (16, 17), (1, 12), (4, 9), (1, 8), (12, 16), (8, 17), (13, 18), (2, 16),
+         (5, 10), (12, 17), (1, 14), (6, 9), (4, 13), (8, 18), (10, 16), (14, 17), (1, 18),
+         (6, 12), (9, 16), (4, 10), (5, 13), (2, 17), (5, 18)]
 
 
 def featured(n):
@@ -326,7 +328,14 @@ def choose_types(rng, n, w, waves):
         out += [feats[0]] * feature_waves(n, waves, feats[0]).get(w, 0)
     elif feats and w in (1, waves // 2, waves - 2):
         out += list(feats)  # the mix: both types together, in three waves
-    fillers = [t for t in pool(n) if t not in feats]
+    # A filler is never one a model player at the level's target cannot stop on its own
+    # (a chief at the basic fruit's damage of its time); in a guard's wave only light ones.
+    guard_wave = is_boss_level(n) and w == waves - 1
+    share = 0.5 if guard_wave else 1.0
+    fillers = [t for t in pool(n) if t not in feats and single_rate(t, n) <= share * target_rate(n)
+               and not (guard_wave and (t in SUMMONER or t in RANGED))]
+    if not fillers:
+        fillers = [min((t for t in pool(n) if t not in feats), key=lambda t: single_rate(t, n))]
     return out, fillers
 
 
