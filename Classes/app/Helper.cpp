@@ -50,69 +50,74 @@ int Helper::decode(int v) {
     return static_cast<int>(d / kEncodeK);
 }
 
-int Helper::getCoinNum() { return readEncoded("26541", 0); }
-int Helper::getGemNum() { return readEncoded("22899", 0); }
-int Helper::coinNumDesc(int delta) { return addEncoded("26541", 0, delta, false); }
-int Helper::gemNumDesc(int delta) { return addEncoded("22899", 0, delta, false); }
-int Helper::getFrozenNum() { return readEncoded("65581", 1); }
-int Helper::getKillallNum() { return readEncoded("54541", 1); }
-int Helper::frozenNumDesc(int delta) { return addEncoded("65581", 1, delta, true); }
-int Helper::killallNumDesc(int delta) { return addEncoded("54541", 1, delta, true); }
+int Helper::getCoinNum() { return readEncoded(Keys::kCoins, 0); }
+int Helper::getGemNum() { return readEncoded(Keys::kGems, 0); }
+int Helper::coinNumDesc(int delta) { return addEncoded(Keys::kCoins, 0, delta, false); }
+int Helper::gemNumDesc(int delta) { return addEncoded(Keys::kGems, 0, delta, false); }
+int Helper::getFrozenNum() { return readEncoded(Keys::kFreezeProps, 1); }
+int Helper::getKillallNum() { return readEncoded(Keys::kKillAllProps, 1); }
+int Helper::frozenNumDesc(int delta) { return addEncoded(Keys::kFreezeProps, 1, delta, true); }
+int Helper::killallNumDesc(int delta) { return addEncoded(Keys::kKillAllProps, 1, delta, true); }
 
 int Helper::lifedesc(int delta) {
     eng::SettingsStore::Batch whole; // the clock and the lives together
-    int n = readEncoded("17892", 0);
+    int n = readEncoded(Keys::kLives, 0);
     // Spending from a full stock starts the regeneration clock now.
     if (n >= kLifeCap && delta < 0) saveCurTime(0);
     int64_t result = int64_t{n} + delta;
     if (result < 0) {
-        writeEncoded("17892", 0);
+        writeEncoded(Keys::kLives, 0);
         return -1;
     }
     int stored = saturateCount(result);
-    writeEncoded("17892", stored);
+    writeEncoded(Keys::kLives, stored);
     return stored;
 }
 
 std::vector<std::string> Helper::getLifeAndResttime() {
     eng::SettingsStore::Batch whole; // the advanced clock and the lives it paid out together
-    int n = readEncoded("17892", 0);
+    int n = readEncoded(Keys::kLives, 0);
     if (n > kLifeCap) return {integerToString(n), kNoTimer};
     // Bounded so an absurd stored clock cannot overflow the subtraction.
     constexpr int64_t kClockLimit = int64_t{1} << 62;
-    int64_t clock = std::clamp(string2long(store().getString("17983", "-1")), -kClockLimit, kClockLimit);
+    int64_t clock =
+        std::clamp(string2long(store().getString(Keys::kLifeClock, "-1")), -kClockLimit, kClockLimit);
     int64_t elapsed = eng::Clock::now() - clock;
     // A clock in the future gives a negative interval count; it must not take lives.
     int64_t k = std::max<int64_t>(elapsed / kLifeSeconds, 0);
     if (k > 0) saveCurTime(elapsed - kLifeSeconds * k);
     int lives = static_cast<int>(std::clamp<int64_t>(int64_t{n} + k, 0, kLifeCap));
-    writeEncoded("17892", lives);
+    writeEncoded(Keys::kLives, lives);
     if (lives == kLifeCap) return {integerToString(lives), kNoTimer};
     int64_t r = kLifeSeconds - (elapsed % kLifeSeconds);
     return {integerToString(lives), twoDigits(r / 60) + ":" + twoDigits(r % 60)};
 }
 
 void Helper::saveCurTime(int64_t elapsed) {
-    store().setString("17983", longToString(eng::Clock::now() - elapsed));
+    store().setString(Keys::kLifeClock, longToString(eng::Clock::now() - elapsed));
 }
 
 bool Helper::firstOfDay() {
     eng::CalendarTime t = eng::Clock::localTime();
-    int storedYear = store().getInt("16780", -1);
-    int storedDay = store().getInt("17891", -1);
+    int storedYear = store().getInt(Keys::kDayStartYear, -1);
+    int storedDay = store().getInt(Keys::kDayStartDay, -1);
     if (t.year > storedYear || (t.year == storedYear && t.dayOfYear > storedDay)) {
         eng::SettingsStore::Batch whole;
-        store().setInt("17891", t.dayOfYear);
-        store().setInt("16780", t.year);
+        store().setInt(Keys::kDayStartDay, t.dayOfYear);
+        store().setInt(Keys::kDayStartYear, t.year);
         return true;
     }
     return false;
 }
 
-bool Helper::ShowLoginGift() { return eng::Clock::localTime().dayOfMonth != store().getInt("16875", 0); }
-bool Helper::ShowDailyGift() { return eng::Clock::localTime().dayOfMonth != store().getInt("16879", 0); }
-void Helper::SetLoginGift() { store().setInt("16875", eng::Clock::localTime().dayOfMonth); }
-void Helper::SetDailyGift() { store().setInt("16879", eng::Clock::localTime().dayOfMonth); }
+bool Helper::ShowLoginGift() {
+    return eng::Clock::localTime().dayOfMonth != store().getInt(Keys::kLoginGiftDay, 0);
+}
+bool Helper::ShowDailyGift() {
+    return eng::Clock::localTime().dayOfMonth != store().getInt(Keys::kDailyGiftDay, 0);
+}
+void Helper::SetLoginGift() { store().setInt(Keys::kLoginGiftDay, eng::Clock::localTime().dayOfMonth); }
+void Helper::SetDailyGift() { store().setInt(Keys::kDailyGiftDay, eng::Clock::localTime().dayOfMonth); }
 
 std::string Helper::getRestTime() {
     eng::CalendarTime t = eng::Clock::localTime();
@@ -123,25 +128,25 @@ std::string Helper::getRestTime() {
 void Helper::dataInit() {
     auto& s = store();
     eng::SettingsStore::Batch whole;
-    s.setInt("16875", 0);
-    s.setInt("16879", 0);
-    s.setInt("16780", -1);
-    s.setInt("17891", -1);
-    s.setInt("17892", encode(0));
-    s.setString("17983", "-1");
-    s.setInt("65581", encode(1));
-    s.setInt("54541", encode(1));
-    s.setInt("26541", encode(0));
-    s.setInt("22899", encode(0));
-    s.setBool("35541", false);
-    s.setString("31354", "");
+    s.setInt(Keys::kLoginGiftDay, 0);
+    s.setInt(Keys::kDailyGiftDay, 0);
+    s.setInt(Keys::kDayStartYear, -1);
+    s.setInt(Keys::kDayStartDay, -1);
+    s.setInt(Keys::kLives, encode(0));
+    s.setString(Keys::kLifeClock, "-1");
+    s.setInt(Keys::kFreezeProps, encode(1));
+    s.setInt(Keys::kKillAllProps, encode(1));
+    s.setInt(Keys::kCoins, encode(0));
+    s.setInt(Keys::kGems, encode(0));
+    s.setBool(Keys::kTaskBonusCollected, false);
+    s.setString(Keys::kDailyTasks, "");
     s.setString(FruitKeys::kBasic, FruitKeys::kBasicAbsent);
     s.setString(FruitKeys::kOthers, FruitKeys::kOthersAbsent);
-    s.setString("22321", ProfileLists::defaultLevelList(true));
-    s.setString("63221", ProfileLists::defaultLevelList(false));
-    s.setInt("96421", 0);
-    s.setFloat("68132", 0.0f);
-    s.setBool("85214", false);
+    s.setString(Keys::kLevelUnlocks, ProfileLists::defaultLevelList(true));
+    s.setString(Keys::kLevelStars, ProfileLists::defaultLevelList(false));
+    s.setInt(Keys::kCurrentLevel, 0);
+    s.setFloat(Keys::kLaserEnergy, 0.0f);
+    s.setBool(Keys::kFirstVictoryRewarded, false);
 }
 
 std::string Helper::integerToString(int n) { return std::to_string(n); }

@@ -40,14 +40,14 @@ bool hasDigit(const std::string& s) { return s.find_first_of("0123456789") != st
 
 void Helper::unlockLevel(int index) {
     if (!validLevel(index, "unlockLevel")) return;
-    auto fields = ProfileLists::readLevelList("22321", true);
+    auto fields = ProfileLists::readLevelList(Keys::kLevelUnlocks, true);
     fields[static_cast<size_t>(index)].assign(
         1, '1'); // (assigning "1" trips a GCC 12 -Wrestrict false positive at -O3)
-    ProfileLists::write("22321", fields, "|");
+    ProfileLists::write(Keys::kLevelUnlocks, fields, "|");
 }
 
 int Helper::getUnlockLevel() {
-    auto fields = ProfileLists::read("22321", ProfileLists::defaultLevelList(true), "|");
+    auto fields = ProfileLists::read(Keys::kLevelUnlocks, ProfileLists::defaultLevelList(true), "|");
     if (fields.empty()) return 0;
     int last = static_cast<int>(fields.size()) - 1;
     for (int i = 0; i <= last; ++i) {
@@ -61,21 +61,23 @@ int Helper::getUnlockLevel() {
 
 void Helper::setStarByLevel(int index, int stars) {
     if (!validLevel(index, "setStarByLevel")) return;
-    auto fields = ProfileLists::readLevelList("63221", false);
+    auto fields = ProfileLists::readLevelList(Keys::kLevelStars, false);
     std::string& field = fields[static_cast<size_t>(index)];
     if (StringToInt(field) < stars) field = integerToString(stars);
-    ProfileLists::write("63221", fields, "|");
+    ProfileLists::write(Keys::kLevelStars, fields, "|");
 }
 
 int Helper::getStarByLevel(int index) {
     if (index < 0 || index >= kLevelCount) return 0;
-    auto fields = ProfileLists::readLevelList("63221", false);
+    auto fields = ProfileLists::readLevelList(Keys::kLevelStars, false);
     return StringToInt(fields[static_cast<size_t>(index)]);
 }
 
-void Helper::setCurrentLevel(int index) { store().setInt("96421", index); }
+void Helper::setCurrentLevel(int index) { store().setInt(Keys::kCurrentLevel, index); }
 
-int Helper::getCurrentLevel() { return std::clamp(store().getInt("96421", 0), 0, kLevelCount - 1); }
+int Helper::getCurrentLevel() {
+    return std::clamp(store().getInt(Keys::kCurrentLevel, 0), 0, kLevelCount - 1);
+}
 
 FruitGrade Helper::getFruitGrade(int kind) {
     kind = std::clamp(kind, 0, 4);

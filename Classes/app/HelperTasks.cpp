@@ -5,6 +5,7 @@
 
 #include "CsvManager/StringHelpers.h"
 #include "app/Helper.h"
+#include "app/ProfileKeys.h"
 #include "app/ProfileLists.h"
 #include "engine/base/Log.h"
 #include "engine/platform/SettingsStore.h"
@@ -79,7 +80,7 @@ void Helper::createTasks() {
     eng::SettingsStore::Batch whole;
     if (!firstOfDay()) return;
     clearTaskData();
-    store().setBool("35541", false);
+    store().setBool(Keys::kTaskBonusCollected, false);
     // The rejection loop alone never ends when pool A gave 3 and 4 and pool B 14 and 15
     // (pool C then has only 20). Such a day is redrawn from pool A; after the bound the
     // dead-end pool yields its lowest unchosen id, so six ids are always stored.
@@ -89,7 +90,7 @@ void Helper::createTasks() {
         done = drawAll(chosen, attempt == kMaxRestarts);
     std::vector<std::string> fields;
     for (int id : chosen) fields.push_back(integerToString(id));
-    ProfileLists::write("31354", fields, "|");
+    ProfileLists::write(Keys::kDailyTasks, fields, "|");
 }
 
 int Helper::getTaskID(int low, int high) {
@@ -127,7 +128,7 @@ bool Helper::getTaskCompelete(int id) {
 }
 
 int Helper::getTaskCompeleteCount() {
-    auto ids = ProfileLists::read("31354", "", "|");
+    auto ids = ProfileLists::read(Keys::kDailyTasks, "", "|");
     int n = 0;
     for (const auto& id : ids)
         if (getTaskCompelete(StringToInt(id))) ++n;
@@ -140,7 +141,7 @@ bool Helper::storeTaskData(const char* key, int amount) {
     if (!key) return false;
     int64_t sum = int64_t{getTaskData(key)} + amount;
     store().setInt(key, static_cast<int>(std::clamp<int64_t>(sum, INT_MIN, INT_MAX)));
-    return !store().getBool("35541", false) && getTaskCompeleteCount() > 5;
+    return !store().getBool(Keys::kTaskBonusCollected, false) && getTaskCompeleteCount() > 5;
 }
 
 void Helper::clearTaskData() {
@@ -148,7 +149,7 @@ void Helper::clearTaskData() {
 }
 
 std::vector<int> Helper::getTaskIds() {
-    auto fields = ProfileLists::read("31354", "", "|");
+    auto fields = ProfileLists::read(Keys::kDailyTasks, "", "|");
     std::vector<int> ids;
     for (size_t i = 0; i < fields.size() && i < 6; ++i) ids.push_back(StringToInt(fields[i]));
     return ids;

@@ -28,7 +28,7 @@ void writeFirstRunValue(eng::SettingsStore& store, const ProfileKey& k) {
 // every value it has; only the missing ones get their first-run values.
 void initProfileOnFirstRun() {
     auto* store = eng::SettingsStore::getInstance();
-    if (store->getInt("578432", 1) != 1) return;
+    if (store->getInt(Keys::kFirstRun, 1) != 1) return;
     eng::SettingsStore::Batch whole;
     std::vector<const ProfileKey*> missing;
     for (const ProfileKey& k : profileKeys())
@@ -42,7 +42,7 @@ void initProfileOnFirstRun() {
                  firstRunKeys - missing.size(), missing.size());
         for (const ProfileKey* k : missing) writeFirstRunValue(*store, *k);
     }
-    store->setInt("578432", 2);
+    store->setInt(Keys::kFirstRun, 2);
 }
 
 void fillSoundNames() {

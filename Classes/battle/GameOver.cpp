@@ -8,6 +8,7 @@
 
 #include "app/Globals.h"
 #include "app/Helper.h"
+#include "app/ProfileKeys.h"
 #include "battle/GameScene.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
@@ -88,10 +89,10 @@ bool GameOver::init(bool won, float acc, float dur, int level) {
 
 void GameOver::giveFirstVictoryBonus() {
     auto* store = eng::SettingsStore::getInstance();
-    if (levelIndex != 0 || !isVictory || store->getBool("85214", false)) return;
+    if (levelIndex != 0 || !isVictory || store->getBool(Keys::kFirstVictoryRewarded, false)) return;
     {
         eng::SettingsStore::Batch whole; // the flag and the bonus are written together
-        store->setBool("85214", true);
+        store->setBool(Keys::kFirstVictoryRewarded, true);
         Helper::coinNumDesc(kBonusCoins);
         Helper::gemNumDesc(kBonusGems);
     }

@@ -10,6 +10,7 @@
 #include "app/Globals.h"
 #include "app/Helper.h"
 #include "app/MyClipnode.h"
+#include "app/ProfileKeys.h"
 #include "battle/GameScene.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
@@ -23,7 +24,7 @@
 #include "units/UnitFx.h"
 
 namespace {
-constexpr const char* kEnergyKey = "68132";
+constexpr const char* kEnergyKey = Keys::kLaserEnergy;
 constexpr int kBarAction = 79, kFlashAction = 80;
 constexpr float kLaserAnchorY = 0.4796f;
 

@@ -7,6 +7,7 @@
 #include "app/Globals.h"
 #include "app/Helper.h"
 #include "app/MyClipnode.h"
+#include "app/ProfileKeys.h"
 #include "app/PurchaseBridge.h"
 #include "battle/GameOver.h"
 #include "battle/GameScene.h"
@@ -219,7 +220,7 @@ void GameScene::monsterKilled(Monster& monster, int coins, int gems) {
     monster.isBoss ? addShotBossNum() : addShotMonNum();
     const float x = monster.getPositionX(), y = monster.getPositionY();
     const bool tutorialCoin = run_.currentLevel == 0 && run_.tutorialStep == 3 &&
-                              !eng::SettingsStore::getInstance()->getBool("85214", false);
+                              !eng::SettingsStore::getInstance()->getBool(Keys::kFirstVictoryRewarded, false);
     if (tutorialCoin) createCoins(1, x, y);
     else if (coins > 0) createCoins(coins, x, y);
     if (gems > 0) createGems(gems, x, y);

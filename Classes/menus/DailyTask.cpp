@@ -5,6 +5,7 @@
 
 #include "app/Globals.h"
 #include "app/Helper.h"
+#include "app/ProfileKeys.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/Scale9Sprite.h"
@@ -20,7 +21,7 @@ constexpr int kLabelTag = 0; // the text of a get9ScaleMenu0 image
 
 eng::Vec2 at(float x, float y) { return {x * scaleNumber + offset_w, y * scaleNumber + offset_h}; }
 
-bool bonusCollected() { return eng::SettingsStore::getInstance()->getBool("35541", false); }
+bool bonusCollected() { return eng::SettingsStore::getInstance()->getBool(Keys::kTaskBonusCollected, false); }
 
 std::string withRestTime(const char* prefix) { return prefix + Helper::getRestTime(); }
 } // namespace
@@ -209,7 +210,7 @@ void DailyTask::okCallback(eng::Ref* /*sender*/) {
         if (bonusCollected()) return;
         eng::SettingsStore::Batch whole; // the gems and the collected flag together
         Helper::gemNumDesc(kBonusGems);
-        eng::SettingsStore::getInstance()->setBool("35541", true);
+        eng::SettingsStore::getInstance()->setBool(Keys::kTaskBonusCollected, true);
         setProgress();
         updateRestTime(0);
         if (whichScene == 1) {

@@ -4,6 +4,7 @@
 
 #include "app/Globals.h"
 #include "app/Helper.h"
+#include "app/ProfileKeys.h"
 #include "app/PurchaseBridge.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
@@ -105,7 +106,7 @@ bool LevelMap::init() {
 
     createLevels();
     adjustMap();
-    const bool bonusTaken = eng::SettingsStore::getInstance()->getBool("35541", false);
+    const bool bonusTaken = eng::SettingsStore::getInstance()->getBool(Keys::kTaskBonusCollected, false);
     // The glows are actions, which start once the map is on stage.
     glowOnArrival_ = !bonusTaken && Helper::getTaskCompeleteCount() > 5;
     openDialogs = 0;

@@ -5,6 +5,7 @@
 
 #include "app/Globals.h"
 #include "app/Helper.h"
+#include "app/ProfileKeys.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -68,7 +69,8 @@ bool MainScene::init() {
     ornaments().seed(std::minstd_rand::result_type(lrand48()) | 1);
     buildBackground();
     buildMenu();
-    if (!eng::SettingsStore::getInstance()->getBool("35541", false) && Helper::getTaskCompeleteCount() > 5)
+    if (!eng::SettingsStore::getInstance()->getBool(Keys::kTaskBonusCollected, false) &&
+        Helper::getTaskCompeleteCount() > 5)
         showHalos();
     if (!eng::AudioEngine::getInstance()->isBackgroundMusicPlaying()) Helper::playMusic(music_bg, true);
     whichScene = 1;

@@ -10,6 +10,7 @@
 #include "CsvManager/swCsvMgr.h"
 #include "app/Globals.h"
 #include "app/Helper.h"
+#include "app/ProfileKeys.h"
 #include "battle/GameOver.h"
 #include "battle/GameScene.h"
 #include "engine/base/Log.h"
@@ -58,7 +59,7 @@ int dateKey() {
     return t.year * 400 + t.dayOfYear;
 }
 
-float storedEnergy() { return eng::SettingsStore::getInstance()->getFloat("68132", 0); }
+float storedEnergy() { return eng::SettingsStore::getInstance()->getFloat(Keys::kLaserEnergy, 0); }
 } // namespace
 
 Campaign::Campaign(host::HostSession& session, Options options, Relaunch relaunch)

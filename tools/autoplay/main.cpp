@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/Helper.h"
+#include "app/ProfileKeys.h"
 
 #include "engine/base/Log.h"
 #include "engine/platform/SettingsStore.h"
@@ -196,7 +197,7 @@ int main(int argc, char** argv) {
         if (!session) return 1;
         if (args.untilMenu) return untilMenu(*session);
         if (!args.grades.empty()) applyGrades(args.grades);
-        if (args.energy >= 0) eng::SettingsStore::getInstance()->setFloat("68132", args.energy);
+        if (args.energy >= 0) eng::SettingsStore::getInstance()->setFloat(Keys::kLaserEnergy, args.energy);
         std::printf("# %s: %s\n", args.campaign.limits.describe().c_str(), Campaign::header().c_str());
         Campaign campaign(std::move(session), args.campaign, launch);
         status = campaign.run() ? 0 : 1;
