@@ -7,6 +7,7 @@ public:
     /// `spare` is not used. Null when set-up fails.
     static eng::RefPtr<FruitDetails> creatFruitDetails(int type, int spare, bool closeOnTouch,
                                                        int showSkeleton);
+    using DetailCard::init;
     bool init(int type, int spare, bool closeOnTouch, int showSkeleton);
     /// The idle loop ("cherry1_waiting" … "peal4_waiting") when the figure is a skeleton.
     void playNormalAnimation() override;

@@ -7,6 +7,7 @@ public:
     /// `spare` is not used. Null when set-up fails.
     static eng::RefPtr<MonsterDetails> creatMonsterDetails(int type, int spare, bool closeOnTouch,
                                                            int showSkeleton);
+    using DetailCard::init;
     bool init(int type, int spare, bool closeOnTouch, int showSkeleton);
     /// The walking loop when the figure is a skeleton.
     void playNormalAnimation() override;

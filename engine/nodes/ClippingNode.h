@@ -10,6 +10,7 @@ class ClippingNode : public Node {
 public:
     static RefPtr<ClippingNode> create();
     static RefPtr<ClippingNode> create(RefPtr<Node> stencil);
+    using Node::init;
     bool init(RefPtr<Node> stencil);
 
     /// The stencil enters and leaves the stage with the clipping node, so its actions run.

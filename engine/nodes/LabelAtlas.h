@@ -16,6 +16,7 @@ public:
     /// or a cell is empty.
     static RefPtr<LabelAtlas> create(const std::string& text, const std::string& charMapFile, float itemWidth,
                                      float itemHeight, int startChar);
+    using Node::init;
     bool init(const std::string& text, const std::string& charMapFile, float itemWidth, float itemHeight,
               int startChar);
 

@@ -29,6 +29,7 @@ public:
     /// Null when the font cannot be loaded.
     static RefPtr<LabelBMFont> create(const std::string& text, const std::string& fntFile, float width = 0,
                                       TextHAlignment alignment = TextHAlignment::Left);
+    using Node::init;
     bool init(const std::string& text, const std::string& fntFile, float width, TextHAlignment alignment);
 
     void setString(const std::string& text);

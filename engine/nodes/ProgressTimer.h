@@ -13,6 +13,7 @@ public:
 
     /// Null without a sprite.
     static RefPtr<ProgressTimer> create(RefPtr<Sprite> sprite);
+    using Node::init;
     bool init(RefPtr<Sprite> sprite);
 
     void setType(Type type) { type_ = type; }

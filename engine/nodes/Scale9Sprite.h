@@ -19,6 +19,7 @@ public:
     static RefPtr<Scale9Sprite> createWithSpriteFrame(RefPtr<SpriteFrame> frame, const Rect& capInsets = {});
     static RefPtr<Scale9Sprite> createWithSpriteFrameName(const std::string& name,
                                                           const Rect& capInsets = {});
+    using Node::init;
     bool init(RefPtr<SpriteFrame> frame, const Rect& capInsets);
 
     void setContentSize(Size size) override;

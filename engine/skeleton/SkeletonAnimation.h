@@ -55,6 +55,7 @@ public:
     /// Nodes made from the same files share the parsed data (SkeletonCache).
     static RefPtr<SkeletonAnimation> create(const std::string& jsonFile, const std::string& atlasFile,
                                             float scale = 1.0f);
+    using Node::init;
     bool init(const std::string& jsonFile, const std::string& atlasFile, float scale);
     /// False when the files could not be read (the node then draws nothing).
     bool isLoaded() const { return skeleton_ != nullptr; }

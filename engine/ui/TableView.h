@@ -20,6 +20,7 @@ public:
     /// The data source and delegate are not owned; they must outlive the table (or be
     /// cleared). Call reloadData() once the data source is ready (create does it once).
     static RefPtr<TableView> create(TableViewDataSource* dataSource, Size viewSize);
+    using Layer::init;
     bool init(TableViewDataSource* dataSource, Size viewSize);
 
     void setDataSource(TableViewDataSource* source) { dataSource_ = source; }

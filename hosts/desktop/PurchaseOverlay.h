@@ -18,6 +18,7 @@ public:
     /// "Name: +a, +b, ...": the name on one line, each grant on a line of its own.
     static eng::RefPtr<PurchaseOverlay> create(const std::string& title, const std::string& detail,
                                                std::function<void(bool)> answer);
+    using eng::Layer::init;
     bool init(const std::string& title, const std::string& detail, std::function<void(bool)> answer);
 
     bool onTouchBegan(eng::Touch* touch) override;

@@ -82,9 +82,9 @@ TEST_F(ParticleTest, PlistKeysAreRead) {
     EXPECT_EQ(p->getStartSize(), 32);
     EXPECT_EQ(p->getEndSize(), ParticleSystem::kSizeEqualToStart);
     EXPECT_EQ(p->getPosition(), Vec2(160, 240));
-    EXPECT_EQ(p->getStartColor(), Color4F(1, 0.5f, 0, 1));
+    EXPECT_EQ(p->getStartColor(), (Color4F{1, 0.5f, 0, 1}));
     // Additive with premultiplied colours: SRC_ALPHA becomes ONE.
-    EXPECT_EQ(p->getBlendFunc(), BlendFunc(blend::ONE, blend::ONE));
+    EXPECT_EQ(p->getBlendFunc(), (BlendFunc{blend::ONE, blend::ONE}));
     ASSERT_NE(p->getTexture(), nullptr);
     EXPECT_EQ(p->getTexture()->pixelsWide(), 8); // found next to the plist
 
@@ -189,7 +189,7 @@ TEST_F(ParticleTest, GravityMotionAndDrawnQuads) {
     // Turned 1.5 degrees (0 -> 90 over the 1 s life): the hull of a 32 square grows a little.
     float turn = 1.5f * 3.14159265f / 180;
     EXPECT_TRUE(near(quads[0].bounds().size.width, 32 * (std::cos(turn) + std::sin(turn)), 0.01f));
-    EXPECT_EQ(quads[0].blend, BlendFunc(blend::ONE, blend::ONE));
+    EXPECT_EQ(quads[0].blend, (BlendFunc{blend::ONE, blend::ONE}));
     // Colour one step along (1, 0.5, 0, 1) -> (0, 0, 0, 0), premultiplied: a = 59/60.
     EXPECT_EQ(quads[0].v[0].a, 251);
     EXPECT_EQ(quads[0].v[0].r, 247);
