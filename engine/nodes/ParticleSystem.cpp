@@ -186,6 +186,9 @@ bool ParticleSystem::loadTexture(const json& d, const std::string& folder) {
         texture_ = cached;
         return true;
     }
+    // Once per texture: later emitters find it in the cache.
+    if (!name.empty())
+        log("particles: %s has no %s; its embedded image is used", plistFile_.c_str(), name.c_str());
     Image img = EmbeddedImage::decode(data, key);
     if (img.empty()) return false;
     texture_ = TextureCache::getInstance()->addImage(std::move(img), key);

@@ -228,14 +228,18 @@ TEST_F(ParticleTest, EmbeddedTextureImageData) {
     auto v = gravityEmitter();
     v["textureFileName"] = "not_shipped.png";
     v["textureImageData"] = EmbeddedImage::base64Encode(EmbeddedImage::gzip(png));
+    LogCapture logs;
     RefPtr<ParticleSystem> p = load(v);
     ASSERT_TRUE(p);
+    ASSERT_EQ(logs.lines.size(), 1u); // the missing file is named once
+    EXPECT_NE(logs.lines[0].find("not_shipped.png"), std::string::npos) << logs.lines[0];
     ASSERT_NE(p->getTexture(), nullptr);
     EXPECT_EQ(p->getTexture()->pixelsWide(), 4);
     EXPECT_EQ(p->getTexture()->pixelsHigh(), 2);
     // A second emitter of the same file shares the decoded texture.
     RefPtr<ParticleSystem> p2 = load(v);
     EXPECT_EQ(p2->getTexture(), p->getTexture());
+    EXPECT_EQ(logs.lines.size(), 1u);
 }
 
 TEST_F(ParticleTest, MalformedFilesAreNullWithALogLine) {
