@@ -267,7 +267,7 @@ struct Box {
 };
 
 /// The touch areas of the pause, freeze-all, kill-all and charge buttons at 480 x 720,
-/// where the spec puts them. Taller or wider screens move them off the field, never onto it.
+/// where the game lays them out. Taller or wider screens move them off the field, never onto it.
 std::vector<Box> hudButtons() {
     const auto [pw, ph] = pngSize("game/game_btn_pause_normal.png");
     const auto [fw, fh] = pngSize("game/item1.png");

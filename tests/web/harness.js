@@ -7,6 +7,7 @@
 const fs = require("fs");
 const http = require("http");
 const path = require("path");
+const { before, after } = require("node:test");
 const { chromium } = require("playwright-core");
 const { PNG } = require("pngjs");
 
@@ -172,4 +173,19 @@ function pixel(png, x, y) {
   return [png.data[i], png.data[i + 1], png.data[i + 2]];
 }
 
-module.exports = { ROOT, SITE, serve, launch, phone, watch, open, state, until, toPage, touch, tap, screenshot, pixel };
+/// The site served and one browser for a test file's tests, started before them and
+/// closed after them.
+function useSite() {
+  const site = { server: null, browser: null };
+  before(async () => {
+    site.server = await serve();
+    site.browser = await launch();
+  });
+  after(async () => {
+    await site.browser?.close();
+    await site.server?.close();
+  });
+  return site;
+}
+
+module.exports = { ROOT, SITE, serve, launch, useSite, phone, watch, open, state, until, toPage, touch, tap, screenshot, pixel };

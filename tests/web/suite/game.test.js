@@ -3,26 +3,18 @@
 // hiding the page, resizing, and no console errors on the way.
 "use strict";
 
-const { describe, it, before, after } = require("node:test");
+const { describe, it } = require("node:test");
 const assert = require("node:assert/strict");
 const h = require("../harness");
 
-let server, browser;
-before(async () => {
-  server = await h.serve();
-  browser = await h.launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const site = h.useSite();
 
 /// A fresh phone (its own storage) with the game open and watched.
 async function start(params = { seed: "7" }, scale = 1) {
-  const context = await h.phone(browser, scale);
+  const context = await h.phone(site.browser, scale);
   const page = await context.newPage();
   const log = h.watch(page);
-  await h.open(page, server.url, params);
+  await h.open(page, site.server.url, params);
   return { context, page, log };
 }
 
@@ -181,10 +173,10 @@ describe("the web build", () => {
   });
 
   it("keeps a result written just before the page was closed", async () => {
-    const context = await h.phone(browser);
+    const context = await h.phone(site.browser);
     const page = await context.newPage();
     const log = h.watch(page);
-    await h.open(page, server.url, { seed: "7", level: "0" });
+    await h.open(page, site.server.url, { seed: "7", level: "0" });
     // The first level's lessons, played as the tutorial asks (the journey's own script).
     let s = "wait 2\n" + "tap 240 526\nwait 0.25\n".repeat(20);
     s += "wait 1.5\ntap 442 532\nwait 1.5\ntap 442 460\nwait 2\ntap 240 400\ntap 30 650\nwait 1.6\npurchase decline\n";
@@ -200,7 +192,7 @@ describe("the web build", () => {
 
     const again = await context.newPage();
     const log2 = h.watch(again);
-    await h.open(again, server.url, { seed: "7" });
+    await h.open(again, site.server.url, { seed: "7" });
     const kept = (await h.state(again)).profile;
     assert.equal(kept["63221"], stars);
     assert.equal(kept["22321"].split("|")[1], "1", "the second level is not open");

@@ -2,22 +2,14 @@
 // start, and plain messages instead of a blank canvas when something fails.
 "use strict";
 
-const { describe, it, before, after } = require("node:test");
+const { describe, it } = require("node:test");
 const assert = require("node:assert/strict");
 const h = require("../harness");
 
-let server, browser;
-before(async () => {
-  server = await h.serve();
-  browser = await h.launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const site = h.useSite();
 
 async function fresh() {
-  const context = await h.phone(browser);
+  const context = await h.phone(site.browser);
   const page = await context.newPage();
   return { context, page, log: h.watch(page) };
 }
@@ -29,9 +21,9 @@ const message = (page) =>
 describe("the page", () => {
   it("shows the asset download's progress, then the game", async () => {
     const { context, page, log } = await fresh();
-    server.trickle.add("vorelund.data");
+    site.server.trickle.add("vorelund.data");
     try {
-      await page.goto(`${server.url}?test=1&nosw=1`);
+      await page.goto(`${site.server.url}?test=1&nosw=1`);
       await page.waitForFunction(() => /^([1-9]|[1-9]\d)%$/.test(document.getElementById("progress").textContent),
         null, { timeout: 30000, polling: "raf" });
       assert.equal(await page.isVisible("#loading"), true);
@@ -39,7 +31,7 @@ describe("the page", () => {
       assert.equal(await page.isVisible("#loading"), false);
       assert.equal(await page.textContent("#progress"), "100%");
     } finally {
-      server.trickle.clear();
+      site.server.trickle.clear();
     }
     assert.deepEqual(log.errors, []);
     await context.close();
@@ -47,24 +39,24 @@ describe("the page", () => {
 
   it("starts a second visit from the service worker's cache, offline", async () => {
     const { context, page, log } = await fresh();
-    await h.open(page, server.url, { seed: "7" });
+    await h.open(page, site.server.url, { seed: "7" });
     await page.waitForFunction(async () => {
       if (!navigator.serviceWorker.controller) return false;
       const names = await caches.keys();
       if (names.length !== 1) return false;
       return (await (await caches.open(names[0])).keys()).length >= 10;
     }, null, { timeout: 30000, polling: 100 });
-    const asked = server.requests.length;
-    server.offline = true;
+    const asked = site.server.requests.length;
+    site.server.offline = true;
     try {
       await page.reload();
       await page.waitForFunction(() => window.vorelundTest && (window.vorelundTest.running || window.vorelundTest.error),
         null, { timeout: 60000 });
       assert.equal(await page.evaluate(() => window.vorelundTest.error), null);
       await h.until(page, (d) => d.globals.currentScene === 1 && d.globals.steps >= 100, "the main menu offline");
-      assert.equal(server.requests.length, asked, `asked the network: ${server.requests.slice(asked)}`);
+      assert.equal(site.server.requests.length, asked, `asked the network: ${site.server.requests.slice(asked)}`);
     } finally {
-      server.offline = false;
+      site.server.offline = false;
     }
     assert.deepEqual(log.errors, []);
     await context.close();
@@ -72,7 +64,7 @@ describe("the page", () => {
 
   it("sets a damaged profile aside and starts afresh", async () => {
     const { context, page, log } = await fresh();
-    await page.goto(`${server.url}?test=1&nosw=1`);
+    await page.goto(`${site.server.url}?test=1&nosw=1`);
     await page.waitForFunction(() => window.vorelundTest.running, null, { timeout: 60000 });
     const damaged = '{"format":"vorelund-settings","version":1,"entries":[["22899","int","15';
     await page.evaluate((text) => localStorage.setItem("vorelund.settings", text), damaged);
@@ -88,14 +80,14 @@ describe("the page", () => {
 
   it("says so when the asset package cannot be downloaded", async () => {
     const { context, page } = await fresh();
-    server.failing.add("vorelund.data");
+    site.server.failing.add("vorelund.data");
     try {
-      await page.goto(`${server.url}?test=1&nosw=1`);
+      await page.goto(`${site.server.url}?test=1&nosw=1`);
       assert.match(await message(page), /could not be downloaded/);
       assert.equal(await page.isVisible("#error"), true);
       assert.equal(await page.isVisible("#loading"), false);
     } finally {
-      server.failing.clear();
+      site.server.failing.clear();
     }
     await context.close();
   });
@@ -108,7 +100,7 @@ describe("the page", () => {
         return /webgl/.test(kind) ? null : get.call(this, kind, ...rest);
       };
     });
-    await page.goto(`${server.url}?test=1&nosw=1`);
+    await page.goto(`${site.server.url}?test=1&nosw=1`);
     assert.match(await message(page), /WebGL is not available/);
     assert.equal(await page.evaluate(() => typeof Module), "undefined", "the game was loaded anyway");
     await context.close();
@@ -116,7 +108,7 @@ describe("the page", () => {
 
   it("says so when the game stops on an error", async () => {
     const { context, page } = await fresh();
-    await h.open(page, server.url, { seed: "7", nosw: "1" });
+    await h.open(page, site.server.url, { seed: "7", nosw: "1" });
     await page.evaluate(() => setTimeout(() => { throw new Error("a fault in the game"); }));
     assert.match(await message(page), /stopped because of an error: a fault in the game/);
     assert.equal(await page.isVisible("#reload"), true);
