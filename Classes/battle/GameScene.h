@@ -258,6 +258,9 @@ public:
     /// Sends a request to the host app (GameSceneOutcome.cpp); a pausing request pauses
     /// the director.
     void requestPurchase(int item, int a, int b, bool pauseDirector);
+    /// Takes one held prop off the profile with its task count (false: none held, the
+    /// pack is offered instead).
+    bool spendProp(int held, int (*takeOne)(int));
 
     // --- tutorials and new-item notices (GameSceneTutorial.cpp) ----------------------
     /// The blinking "Tap to continue" and the fruit tutorial's caption.

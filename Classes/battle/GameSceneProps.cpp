@@ -54,6 +54,21 @@ void showPropCount(eng::MenuItem* button, int n) {
 
 // ---- props ---------------------------------------------------------------------------
 
+// Spends one held prop with its task count; with none held, offers the pack instead.
+bool GameScene::spendProp(int held, int (*takeOne)(int)) {
+    if (held == 0) {
+        requestPurchase('7', 0, 0, true);
+        return false;
+    }
+    {
+        eng::SettingsStore::Batch whole; // the prop and its task count together
+        takeOne(-1);
+        storeTaskData("T4", 1);
+    }
+    updateForzenAndKillall();
+    return true;
+}
+
 void GameScene::frozenallCallback(eng::Ref*) {
     UnitFx::playEffect(effect_click);
     if (!run_.inGaming || !run_.frozenCanBeEffect || !checkInAttack()) return;
@@ -68,17 +83,8 @@ void GameScene::frozenallCallback(eng::Ref*) {
     } else if (run_.isTutorialLevel && run_.tutorialStep <= 2) {
         if (n == 0) requestPurchase('7', 0, 0, true);
         return;
-    } else {
-        if (n == 0) {
-            requestPurchase('7', 0, 0, true);
-            return;
-        }
-        {
-            eng::SettingsStore::Batch whole; // the prop and its task count together
-            Helper::frozenNumDesc(-1);
-            storeTaskData("T4", 1);
-        }
-        updateForzenAndKillall();
+    } else if (!spendProp(n, Helper::frozenNumDesc)) {
+        return;
     }
     playFrozenAll();
     if (run_.currentLevel > 0) requestPurchase('Q', run_.currentLevel, 0, false);
@@ -97,17 +103,8 @@ void GameScene::killallCallback(eng::Ref*) {
     } else if (run_.isTutorialLevel && run_.tutorialStep <= 2) {
         if (n == 0) requestPurchase('7', 0, 0, true);
         return;
-    } else {
-        if (n == 0) {
-            requestPurchase('7', 0, 0, true);
-            return;
-        }
-        {
-            eng::SettingsStore::Batch whole; // the prop and its task count together
-            Helper::killallNumDesc(-1);
-            storeTaskData("T4", 1);
-        }
-        updateForzenAndKillall();
+    } else if (!spendProp(n, Helper::killallNumDesc)) {
+        return;
     }
     playKillAll();
     if (run_.currentLevel > 0) requestPurchase('Q', run_.currentLevel, 1, false);
