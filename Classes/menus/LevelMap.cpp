@@ -20,18 +20,6 @@
 namespace {
 LevelMap* g_shared = nullptr;
 
-// (x, y) per level index, y measured down from the top of the map.
-constexpr float kLevelTable[LevelMap::kLevelCount][2] = {
-    {158, 4048}, {156, 3943}, {287, 3944}, {377, 3884}, {286, 3825}, {169, 3804}, {207, 3703}, {299, 3633},
-    {218, 3563}, {111, 3540}, {239, 3483}, {340, 3447}, {232, 3394}, {118, 3372}, {125, 3281}, {234, 3245},
-    {338, 3226}, {370, 3138}, {312, 3033}, {190, 3005}, {151, 2912}, {263, 2837}, {232, 2741}, {95, 2716},
-    {112, 2611}, {64, 2511},  {206, 2507}, {331, 2491}, {392, 2412}, {393, 2326}, {319, 2218}, {220, 2163},
-    {131, 2114}, {190, 2009}, {283, 1952}, {171, 1894}, {121, 1820}, {225, 1777}, {316, 1719}, {229, 1616},
-    {335, 1541}, {285, 1432}, {158, 1250}, {60, 1164},  {170, 1132}, {251, 1082}, {351, 1039}, {440, 969},
-    {331, 945},  {224, 928},  {113, 900},  {43, 840},   {140, 786},  {236, 736},  {335, 692},  {404, 611},
-    {364, 511},  {278, 569},  {153, 562},  {91, 505},
-};
-
 int livesOf(const std::vector<std::string>& lifeAndTime) {
     return lifeAndTime.empty() ? 0 : int(Helper::string2long(lifeAndTime[0]));
 }
@@ -56,7 +44,7 @@ LevelMap::~LevelMap() {
 
 eng::Vec2 LevelMap::levelTablePoint(int i) {
     if (i < 0 || i >= kLevelCount) return {};
-    return {kLevelTable[i][0], kLevelTable[i][1]};
+    return {LevelMapPoints::kPoints[i][0], LevelMapPoints::kPoints[i][1]};
 }
 
 eng::Vec2 LevelMap::levelPosition(int i) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "data/LevelMapPoints.h"
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -19,7 +20,7 @@ class Sprite;
 
 class LevelMap : public eng::Layer {
 public:
-    static constexpr int kLevelCount = 60;
+    static constexpr int kLevelCount = LevelMapPoints::kCount;
     static constexpr float kMapHeight = 4320;
     static constexpr float kTapDistance = 30;
     static constexpr int kTouchPriority = -129;

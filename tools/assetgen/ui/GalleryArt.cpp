@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/data/LevelMapPoints.h"
 #include "AssetGen.h"
 #include "core/Canvas.h"
 #include "ui/Widgets.h"
@@ -272,11 +273,9 @@ void battleMock(const fs::path& root, const fs::path& out) {
 void mapMock(const fs::path& root, const fs::path& out) {
     Screen s(root);
     s.put("Level/Level_Map_0.jpg", 240, 0, 0.5, 0);
-    const double pts[][2] = {{158, 4048}, {156, 3943}, {287, 3944}, {377, 3884},
-                             {286, 3825}, {169, 3804}, {207, 3703}};
     for (int i = 0; i < 7; ++i) {
         bool boss = i % 3 == 2;
-        double x = pts[i][0], y = 4320 - pts[i][1];
+        double x = LevelMapPoints::kPoints[i][0], y = 4320 - LevelMapPoints::kPoints[i][1];
         s.put(i < 5 ? (boss ? "Level/level_boss0.png" : "Level/Level_Btn_0.png")
                     : (boss ? "Level/boss_unlock.png" : "Level/Level_BTN_Lock.png"),
               x, y);

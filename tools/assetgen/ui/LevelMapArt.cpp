@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "AssetGen.h"
+#include "Classes/data/LevelMapPoints.h"
 #include "core/Canvas.h"
 #include "core/Random.h"
 #include "ui/Scenery.h"
@@ -17,25 +18,13 @@ using namespace palette;
 constexpr int kW = 668, kPage = 720, kH = kPage * 6;
 constexpr double kShift = (kW - 480) / 2.0; // map-layer x 0 is this far into the picture
 
-// Level points (x, y from the top of the map), the path the buttons stand on.
-const double kLevels[60][2] = {
-    {158, 4048}, {156, 3943}, {287, 3944}, {377, 3884}, {286, 3825}, {169, 3804}, {207, 3703}, {299, 3633},
-    {218, 3563}, {111, 3540}, {239, 3483}, {340, 3447}, {232, 3394}, {118, 3372}, {125, 3281}, {234, 3245},
-    {338, 3226}, {370, 3138}, {312, 3033}, {190, 3005}, {151, 2912}, {263, 2837}, {232, 2741}, {95, 2716},
-    {112, 2611}, {64, 2511},  {206, 2507}, {331, 2491}, {392, 2412}, {393, 2326}, {319, 2218}, {220, 2163},
-    {131, 2114}, {190, 2009}, {283, 1952}, {171, 1894}, {121, 1820}, {225, 1777}, {316, 1719}, {229, 1616},
-    {335, 1541}, {285, 1432}, {158, 1250}, {60, 1164},  {170, 1132}, {251, 1082}, {351, 1039}, {440, 969},
-    {331, 945},  {224, 928},  {113, 900},  {43, 840},   {140, 786},  {236, 736},  {335, 692},  {404, 611},
-    {364, 511},  {278, 569},  {153, 562},  {91, 505},
-};
-
 struct Pt {
     double x, y;
 };
 
 std::vector<Pt> pathPoints() {
-    std::vector<Pt> pts{{kLevels[0][0] + kShift, kH + 60.0}};
-    for (auto& l : kLevels) pts.push_back({l[0] + kShift, l[1]});
+    std::vector<Pt> pts{{LevelMapPoints::kPoints[0][0] + kShift, kH + 60.0}};
+    for (auto& l : LevelMapPoints::kPoints) pts.push_back({l[0] + kShift, l[1]});
     pts.push_back({314, 420}); // the castle gate at the top
     return pts;
 }
