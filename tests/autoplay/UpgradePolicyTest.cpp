@@ -67,21 +67,21 @@ TEST_F(UpgradePolicyTest, TheBasicFruitFirstThenTheCheapestWithTheMoneyHeld) {
         {"one short of it", l1 - 1, 0, 0, "0|0", {}, l1 - 1, 0},
         {"two level-ups", l1 + l2 + 5, 0, 0, "0|0", {"fruit0 0|1", "fruit0 0|2"}, 5, 0},
         {"gems are saved for the basic fruit's evolution", 0, 30, 0, "0|2", {}, 0, 30},
-        {"gems: fort and wall while the basic fruit wants coins",
+        {"gems: the wall, then the fort, while the basic fruit wants coins",
          0,
          60,
          0,
          "0|0",
-         {"fort 1", "wall 1"},
+         {"wall 1", "fort 1"},
          0,
          0},
         {"gems: the evolution first", 0, evolve, 0, "0|2", {"fruit0 1|0"}, 0, 0},
-        {"gems: the evolution, then fort and wall",
+        {"gems: the evolution, then wall and fort",
          0,
          60 + evolve,
          0,
          "0|2",
-         {"fruit0 1|0", "fort 1", "wall 1"},
+         {"fruit0 1|0", "wall 1", "fort 1"},
          0,
          0},
         {"locked kinds take no coins", 10000, 0, 0, "0|2", {}, 10000, 0},
@@ -95,6 +95,25 @@ TEST_F(UpgradePolicyTest, TheBasicFruitFirstThenTheCheapestWithTheMoneyHeld) {
         EXPECT_EQ(followRule(), c.bought) << c.name;
         EXPECT_EQ(Helper::getCoinNum(), c.coinsLeft) << c.name;
         EXPECT_EQ(Helper::getGemNum(), c.gemsLeft) << c.name;
+    }
+}
+
+TEST_F(UpgradePolicyTest, TheWallGoesBeforeCheaperGemUpgradesWhenAffordable) {
+    struct WallCase {
+        int wall;
+        long gems;
+        std::vector<std::string> bought;
+    };
+    const WallCase cases[] = {
+        {1, 130, {"wall 2", "fort 1"}}, // the dearer wall first
+        {1, 99, {"fort 1"}},            // the wall out of reach: the cheaper upgrade
+        {3, 30, {"fort 1"}},            // nothing left to build on the wall
+    };
+    for (const WallCase& c : cases) {
+        SetUp();
+        Helper::setDefenceLevel(c.wall);
+        setMoney(0, c.gems);
+        EXPECT_EQ(followRule(), c.bought) << "wall " << c.wall << ", gems " << c.gems;
     }
 }
 

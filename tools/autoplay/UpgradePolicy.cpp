@@ -48,7 +48,8 @@ std::vector<UpgradePolicy::Offer> UpgradePolicy::offers() {
 }
 
 // The basic fruit fires most, so its next grade comes first: the currency it is priced in
-// is saved for it; the other currency buys the cheapest other upgrade.
+// is saved for it. The other currency buys the wall's next level first (a bare wall falls
+// to a single blow of most monsters), then the cheapest other upgrade.
 std::optional<UpgradePolicy::Offer> UpgradePolicy::next(int nextLevel) {
     const long coins = Helper::getCoinNum(), gems = Helper::getGemNum();
     // A late guard (the map marks its level) outlasts any fruit the drops can buy: a
@@ -77,6 +78,8 @@ std::optional<UpgradePolicy::Offer> UpgradePolicy::next(int nextLevel) {
         const bool aBasic = a.purchase.kind == Kind::Fruit && a.purchase.index == 0;
         const bool bBasic = b.purchase.kind == Kind::Fruit && b.purchase.index == 0;
         if (aBasic != bBasic) return aBasic;
+        const bool aWall = a.purchase.kind == Kind::Wall, bWall = b.purchase.kind == Kind::Wall;
+        if (aWall != bWall) return aWall;
         return a.price != b.price ? a.price < b.price : a.rank < b.rank;
     });
 }

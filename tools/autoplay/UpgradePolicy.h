@@ -4,8 +4,9 @@
 //  1. before a guard level (the map marks them) from level 46 on, a kill-all pack when
 //     none is left;
 //  2. the basic fruit's next grade, and the currency it is priced in is kept for it;
-//  3. with the other currency, the cheapest other upgrade (right-rack level-ups with
-//     coins; evolutions, the fort and the wall with gems).
+//  3. with the other currency, the wall's next level first (gems: a bare wall falls to a
+//     single blow of most monsters), then the cheapest other upgrade (right-rack level-ups
+//     with coins; evolutions and the fort with gems).
 // Asked again after every purchase, it buys while anything is affordable. The campaign
 // buys through the store's screens.
 #include <optional>
