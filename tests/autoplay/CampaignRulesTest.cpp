@@ -46,7 +46,7 @@ TEST_F(BotField, ALostLevelStaysLockedAndLivesComeBackByTheClock) {
 
 TEST_F(BotField, PurchasesGoThroughTheStoreAndCountTowardTheirTasks) {
     writeLevel({{"0|0|0", "0|1|2", "100|240|380", "100|240|380"}});
-    // The basic fruit at its last grade: the gems buy the fort and the wall.
+    // The basic fruit at its last grade: the gems buy the wall and the fort.
     Helper::setFruitGrade(0, {3, 2});
     Helper::gemNumDesc(60 - Helper::getGemNum());
     Helper::coinNumDesc(-Helper::getCoinNum());
@@ -55,8 +55,8 @@ TEST_F(BotField, PurchasesGoThroughTheStoreAndCountTowardTheirTasks) {
     ASSERT_EQ(campaign.records().size(), 1u);
     const auto& bought = campaign.records()[0].bought;
     ASSERT_GE(bought.size(), 2u);
-    EXPECT_EQ(bought[0], "fort 1");
-    EXPECT_EQ(bought[1], "wall 1");
+    EXPECT_EQ(bought[0], "wall 1");
+    EXPECT_EQ(bought[1], "fort 1");
     EXPECT_EQ(Helper::getWeaponLevel(), 1);
     EXPECT_EQ(Helper::getDefenceLevel(), 1);
     // The store's own counters: a fort and a wall, no fruit.
