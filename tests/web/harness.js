@@ -20,8 +20,9 @@ const TYPES = {
 
 /// A static server of SITE. `failing` names files answered 404; `offline` drops every
 /// request; `trickle` names files sent in small pieces, a few milliseconds apart (so a
-/// download's progress can be seen).
-function serve() {
+/// download's progress can be seen). With `isolated` the pages are cross-origin isolated,
+/// which gives them a fine clock (5 us instead of 100 us in Chromium).
+function serve({ isolated = false } = {}) {
   const state = { failing: new Set(), trickle: new Set(), offline: false, requests: [] };
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, "http://x").pathname).replace(/^\/+/, "") || "index.html";
@@ -34,8 +35,13 @@ function serve() {
       return;
     }
     const bytes = fs.readFileSync(file);
-    res.writeHead(200, { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
-      "Cache-Control": "no-cache", "Content-Length": bytes.length });
+    const headers = { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
+      "Cache-Control": "no-cache", "Content-Length": bytes.length };
+    if (isolated) {
+      headers["Cross-Origin-Opener-Policy"] = "same-origin";
+      headers["Cross-Origin-Embedder-Policy"] = "require-corp";
+    }
+    res.writeHead(200, headers);
     if (!state.trickle.has(name)) {
       res.end(bytes);
       return;
@@ -70,14 +76,14 @@ function chromiumPath() {
 }
 
 /// Headless Chromium with WebGL through SwiftShader (Playwright gives each context a
-/// fresh profile of its own).
-function launch() {
+/// fresh profile of its own); `args` are further switches.
+function launch(args = []) {
   return chromium.launch({
     executablePath: chromiumPath(),
     headless: true,
     args: ["--use-gl=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist", "--disable-quic",
       "--no-first-run", "--disable-background-networking", "--disable-component-update", "--disable-sync",
-      "--autoplay-policy=no-user-gesture-required"],
+      "--autoplay-policy=no-user-gesture-required", ...args],
   });
 }
 
