@@ -137,17 +137,18 @@ TEST_F(UpgradePolicyTest, MaxOutReachesTheLastGradeAndNothingIsLeftToBuy) {
     }
 }
 
-TEST_F(UpgradePolicyTest, AKillAllPackGoesFirstBeforeALateGuardLevelWhenNoneIsLeft) {
+TEST_F(UpgradePolicyTest, LateInTheGameAKillAllPackGoesFirstWhileFewerThanTwoAreHeld) {
     struct GuardCase {
         int nextLevel, killall;
         long gems;
         bool pack;
     };
     const GuardCase cases[] = {
-        {47, 0, 30, true},  // a guard level late in the game, none left
-        {47, 1, 30, false}, // one still in reserve
-        {48, 0, 30, false}, // not a guard level
-        {44, 0, 30, false}, // too early
+        {47, 0, 30, true},  // late in the game, none left
+        {47, 1, 30, true},  // one left: a reborn guard takes two
+        {47, 2, 30, false}, // two in reserve
+        {39, 1, 30, true},  // from level index 39 on
+        {38, 0, 30, false}, // too early
         {47, 0, 29, false}, // cannot pay the pack
     };
     for (const GuardCase& c : cases) {

@@ -52,11 +52,10 @@ std::vector<UpgradePolicy::Offer> UpgradePolicy::offers() {
 // to a single blow of most monsters), then the cheapest other upgrade.
 std::optional<UpgradePolicy::Offer> UpgradePolicy::next(int nextLevel) {
     const long coins = Helper::getCoinNum(), gems = Helper::getGemNum();
-    // A late guard (the map marks its level) outlasts any fruit the drops can buy: a
-    // kill-all pack goes first when none is left.
+    // A late guard outlasts any fruit the drops can buy, and a reborn one takes two
+    // kill-alls: late in the game a pack goes first while fewer than two are held.
     const auto& pack = StoreProps::kOffers[kKillallPackCell];
-    const bool guardNext = nextLevel >= kPropsFromLevel && nextLevel % 3 == 2;
-    if (guardNext && Helper::getKillallNum() == 0 && gems >= pack.price)
+    if (nextLevel >= kPropsFromLevel && Helper::getKillallNum() < kKillallsKept && gems >= pack.price)
         return Offer{"killall x" + std::to_string(pack.quantity),
                      true,
                      pack.price,

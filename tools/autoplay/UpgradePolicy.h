@@ -1,8 +1,8 @@
 #pragma once
 // What the campaign buys in the store between levels, as a plain rule a player can
 // follow, from what the store shows (grades, prices, held props, the money):
-//  1. before a guard level (the map marks them) from level 46 on, a kill-all pack when
-//     none is left;
+//  1. from level 40 on, a kill-all pack while fewer than two kill-alls are held (a late
+//     guard outlasts any fruit the drops can buy; a reborn one takes two);
 //  2. the basic fruit's next grade, and the currency it is priced in is kept for it;
 //  3. with the other currency, the wall's next level first (gems: a bare wall falls to a
 //     single blow of most monsters), then the cheapest other upgrade (right-rack level-ups
@@ -27,8 +27,10 @@ public:
 
     /// Every upgrade the store offers now.
     static std::vector<Offer> offers();
-    /// From this level index on, a guard level (every third) gets a kill-all pack first.
-    static constexpr int kPropsFromLevel = 45;
+    /// From this level index on, kill-all packs are bought first while fewer than
+    /// kKillallsKept are held.
+    static constexpr int kPropsFromLevel = 39;
+    static constexpr int kKillallsKept = 2;
     /// The next purchase before level index `nextLevel` with the money held, if any.
     static std::optional<Offer> next(int nextLevel);
     /// Every fruit at its last grade, fort and wall at level 3.
