@@ -47,9 +47,9 @@ struct Golden {
     const char* hash;
 };
 constexpr Golden kGolden[] = {
-    {"--levels 2-3 --seed 11", "767103c51df4e1eb"},
-    {"--levels 1-10 --tries 3 --upgrades none --seed 1", "1355d3f6bd8ec28e"},
-    {"--levels 25-27 --upgrades full --seed 3", "278fd2db4ecf656a"},
+    {"--levels 2-3 --seed 11", "34004eb8f3f0b247"},
+    {"--levels 1-10 --tries 3 --upgrades none --seed 1", "5b6baf63b5a25300"},
+    {"--levels 25-27 --upgrades full --seed 3", "f91fdf0e7e8924d9"},
 };
 
 TEST(CampaignDeterminism, FixedCampaignsGiveTheGoldenStateHashes) {

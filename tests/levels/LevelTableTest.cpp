@@ -432,7 +432,9 @@ std::vector<std::set<int>> waveTypes(int level) {
 
 constexpr int kMixesFrom = 36;
 
-TEST(LevelProgression, ANewTypeIsFeaturedInTwoWavesOfItsNoticeLevel) {
+bool isChief(int type) { return type % 4 == 3; }
+
+TEST(LevelProgression, ANewTypeIsFeaturedInTwoWavesOfItsNoticeLevelAChiefInOne) {
     for (int type = 0; type < 20; ++type) {
         const int level = kFirstLevel[type];
         if (level == 0) continue; // the tutorial teaches with eggs alone
@@ -444,8 +446,22 @@ TEST(LevelProgression, ANewTypeIsFeaturedInTwoWavesOfItsNoticeLevel) {
             waves += n > 0 ? 1 : 0;
             alone += n == 1 ? 1 : 0;
         }
-        EXPECT_EQ(waves, 2) << "type " << type << " in level index " << level;
+        EXPECT_EQ(waves, isChief(type) ? 1 : 2) << "type " << type << " in level index " << level;
         EXPECT_GE(alone, 1) << "type " << type << " shows once among others in one of its waves";
+    }
+}
+
+TEST(LevelProgression, AChiefAloneInItsNoticeWaveCrossesTheField) {
+    for (int type = 3; type < 20; type += 4) {
+        const Table t = readTable(kFirstLevel[type]);
+        for (const Row& row : t.rows) {
+            ASSERT_GT(row.lists.size(), size_t(kStopX));
+            const auto& types = row.lists[kTypes];
+            if (std::find(types.begin(), types.end(), type) == types.end()) continue;
+            ASSERT_EQ(types.size(), 1u) << "type " << type << " is not alone in its wave";
+            EXPECT_GE(row.lists[kStartX][0], 330) << "type " << type;
+            EXPECT_LE(row.lists[kStopX][0], 140) << "type " << type;
+        }
     }
 }
 
@@ -480,7 +496,7 @@ TEST(LevelProgression, NoStretchOfMoreThanSixLevelsWithoutANewTypeOrMix) {
 
 TEST_P(LevelTable, TheChiefsNoBasicFruitStopsInTimeShowOnlyAtTheirNoticeLevel) {
     // The octopus chief's rage run, the worm chief's dives and the wizard king's rebirth
-    // outlast what the drops buy: they are met in their two notice waves and not again.
+    // outlast what the drops buy: they are met in their notice wave and not again.
     const int level = GetParam();
     for (int type : {11, 15, 19}) {
         if (level == kFirstLevel[type]) continue;

@@ -49,6 +49,7 @@ DODGE = {1, 3, 15}
 EAT = {4, 5, 7}
 BLOCK = {5, 7}
 REBORN = {16: 0.5, 17: 0.8, 19: 1.0}
+CHIEFS = {3, 7, 11, 15, 19}
 RAGE_RUN = {8, 11}
 DIVERS = {12, 13, 15}
 TICK = 0.9
@@ -237,11 +238,17 @@ def wave_count(n):
     return 4 if n < 10 else 5 if n < 22 else 6 if n < 40 else 7
 
 
+# The share of the level's target the guard's wave asks for (the guard's hit points beyond
+# the model's ten hits are the fight), and the most a filler beside it may ask for alone.
+GUARD_WAVE = 0.35
+GUARD_FILLER = 0.3
+
+
 def intensity(n, w, waves):
     """The share of the level's target each wave asks for: rising, the hardest late."""
     if is_boss_level(n):
         if w == waves - 1:
-            return 0.8  # the guard's wave
+            return GUARD_WAVE  # the guard's wave: the guard itself is most of it
         if w == waves - 2:
             return 1.0
     elif w == waves - 1:
@@ -314,8 +321,11 @@ def cheaper(t, n):
 
 def feature_waves(n, waves, t):
     """A new type shows in two waves: alone among fillers first, then more of it (as many
-    as the level's target allows, up to three)."""
+    as the level's target allows, up to three). A chief shows once: one of it outlasts the
+    basic fruit of its notice level already."""
     first = 1 if waves > 2 else 0
+    if t in CHIEFS:
+        return {first: 1}
     more = max(1, min(3, int(target_rate(n) * 10 / max(1, hits(t, n, False)))))
     return {first: 1, waves - 2: more}
 
@@ -331,7 +341,7 @@ def choose_types(rng, n, w, waves):
     # A filler is never one a model player at the level's target cannot stop on its own
     # (a chief at the basic fruit's damage of its time); in a guard's wave only light ones.
     guard_wave = is_boss_level(n) and w == waves - 1
-    share = 0.5 if guard_wave else 1.0
+    share = GUARD_FILLER if guard_wave else 1.0
     fillers = [t for t in pool(n) if t not in feats and single_rate(t, n) <= share * target_rate(n)
                and not (guard_wave and (t in SUMMONER or t in RANGED))]
     if not fillers:
@@ -350,10 +360,11 @@ def limits_ok(types, n):
     return s <= (1 if n < 40 else 2) and r <= 2 + n // 20 and h <= 2
 
 
-def place(rng, t, boss, slot, slots):
-    """Stop and start points clear of the HUD buttons along the walk."""
+def place(rng, t, boss, slot, slots, cross=False):
+    """Stop and start points clear of the HUD buttons along the walk. A crossing walk goes
+    from the right edge to the left part of the wall: the longest walk in the field."""
     sy = stop_y(t, boss)
-    for attempt in range(60):
+    for attempt in range(60 if not cross else 0):
         if boss:
             sx = rng.range(150, 330)
         else:
@@ -364,6 +375,11 @@ def place(rng, t, boss, slot, slots):
         if path_clear(t, boss, x0, y0, sx, sy):
             return x0, y0, sx, sy
         slot = rng.range(0, slots - 1)
+    for attempt in range(20 if cross else 0):
+        sx = rng.range(60, 140)
+        x0, y0 = 480 - sx + rng.range(-10, 10), rng.range(740, 780)
+        if path_clear(t, boss, x0, y0, sx, sy):
+            return x0, y0, sx, sy
     # Straight down from the middle of the field is always clear.
     return 240, 760, 240, sy
 
@@ -444,7 +460,9 @@ def build_wave(rng, n, w, waves):
     rows = []
     for i, (t, d) in enumerate(zip(probe, ds)):
         boss = boss_wave and i == slots - 1
-        x0, y0, sx, sy = place(rng, t, boss, order[i], slots)
+        # A chief alone in its notice wave takes the longest walk.
+        cross = slots == 1 and t in CHIEFS and t in featured(n)
+        x0, y0, sx, sy = place(rng, t, boss, order[i], slots, cross)
         rows.append([t, d, x0, y0, sx, sy, 1 if boss else 0])
     return rows
 
