@@ -9,8 +9,9 @@
 //    5 us step), median of 2000 after 120 warm-up, as the desktop counts it. The game's own
 //    work is drawn through the discarding renderer with the log quiet, as the desktop's
 //    "no driver" figure, against 1.5 x that figure; the two are measured in turns, `--pairs`
-//    times each (this machine's speed drifts by up to 2x within a minute), the fastest
-//    run of each side against the other's, with the pairs' ratios beside. Through WebGL
+//    times each (this machine's speed drifts by up to 2x within a minute): the median
+//    of each side's runs against the other's, with the fastest runs and the pairs' ratios
+//    beside. Through WebGL
 //    (SwiftShader) beside the desktop's GLES2 (Mesa) figure, once, for information;
 //  - the .wasm, compressed (gzip -9), against 3 MB; the asset package and scripts, compressed.
 //   node bench/web/web_bench.js [--native BUILD_DIR] [--runs N] [--pairs N]
@@ -26,7 +27,7 @@ const args = process.argv.slice(2);
 const opt = (name, dflt) => (args.includes(name) ? args[args.indexOf(name) + 1] : dflt);
 const nativeDir = path.resolve(opt("--native", path.join(h.ROOT, "build/release")));
 const runs = Number(opt("--runs", "5"));
-const pairs = Math.max(1, Number(opt("--pairs", "7")));
+const pairs = Math.max(1, Number(opt("--pairs", "12")));
 
 const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 const gz = (file) => zlib.gzipSync(fs.readFileSync(path.join(h.SITE, file)), { level: 9 }).length;
@@ -133,8 +134,9 @@ const haveNative = fs.existsSync(nativeExe);
         `${native.coldStart.steps} steps not waited`);
     }
     // The machine's speed drifts (up to 2x between runs a minute apart, both builds alike):
-    // the fastest of each side's runs is its figure with the least interference, and
-    // their ratio the headline; the pairs' own ratios show the spread.
+    // the medians over all runs are steady from one invocation to the next and make the
+    // headline; the fastest runs (the least disturbed, when each side catches a quiet
+    // moment) and the pairs' own ratios show the spread.
     const webOwn = own.map((p) => p.web), nativeOwn = own.map((p) => p.native);
     row("heavy battle frame, the game's own work (best)", ms(Math.min(...webOwn)),
       `median ${ms(median(webOwn))}   runs: ${list(webOwn)}`);
@@ -143,6 +145,8 @@ const haveNative = fs.existsSync(nativeExe);
       const ratios = own.map((p) => p.web / p.native);
       row("  same frame, desktop build, no driver (best)", ms(Math.min(...nativeOwn)),
         `median ${ms(median(nativeOwn))}   runs: ${list(nativeOwn)}`);
+      const mid = median(webOwn) / median(nativeOwn);
+      row("  web per native, median per median", mid.toFixed(2) + " x", `per 1.5 x: ${(mid / 1.5).toFixed(2)}`);
       row("  web per native, best per best", best.toFixed(2) + " x", `per 1.5 x: ${(best / 1.5).toFixed(2)}`);
       row("  web per native, median of the pairs", median(ratios).toFixed(2) + " x",
         `pairs: ${ratios.map((r) => r.toFixed(2)).join(" ")}`);
