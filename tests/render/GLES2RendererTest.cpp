@@ -1,6 +1,9 @@
 #include "tests/render/RenderFixture.h"
 
 #include <cmath>
+#include <string>
+
+#include "tests/platform/LogCapture.h"
 
 namespace eng::test {
 namespace {
@@ -98,6 +101,31 @@ TEST_F(GLES2RendererTest, BadTriangleIndicesAreSkipped) {
         render([&] { renderer_->drawTriangles(kWhiteTexture, BlendFunc::premultiplied(), v, 3, idx, 3); });
     expectNear(atPoint(img, 50, 50), {0, 0, 0, 255});
     EXPECT_EQ(renderer_->drawCallsLastFrame(), 0);
+}
+
+// Beyond the context's limit a texture is refused before any GL call (so nothing waits
+// on an error query); what refers to it draws white and later uploads still work.
+TEST_F(GLES2RendererTest, TextureBeyondTheSizeLimitIsRefusedAndDrawsWhite) {
+    GLint limit = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
+    ASSERT_GT(limit, 0);
+    LogCapture log;
+    const struct { int w, h; } sizes[] = {{limit + 1, 1}, {1, limit + 1}};
+    for (const auto& size : sizes) {
+        std::vector<uint8_t> px(size_t(size.w) * size_t(size.h) * 4, 0);
+        EXPECT_EQ(renderer_->createTexture(size.w, size.h, px.data(), false), 0u);
+    }
+    ASSERT_EQ(log.lines.size(), 2u);
+    EXPECT_NE(log.lines[0].find(std::to_string(limit + 1) + "x1"), std::string::npos) << log.lines[0];
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    TextureId blue = texture(2, 2, [](int, int) { return Rgba{0, 0, 255, 255}; });
+    ASSERT_NE(blue, 0u);
+    Image img = render([&] {
+        quad(100, 100, 100, 100, {255, 255, 255, 255}, 0);
+        quad(300, 300, 100, 100, {255, 255, 255, 255}, blue);
+    });
+    expectNear(atPoint(img, 150, 150), {255, 255, 255, 255});
+    expectNear(atPoint(img, 350, 350), {0, 0, 255, 255});
 }
 
 class BatchingTest : public RenderFixture {

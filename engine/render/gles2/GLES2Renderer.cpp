@@ -78,6 +78,7 @@ bool GLES2Renderer::initGL() {
     if (!program_.build(kVertexShader, kFragmentShader)) return false;
     if (!alphaTestProgram_.build(kVertexShader, kAlphaTestFragmentShader)) return false;
     alphaThresholdUniform_ = alphaTestProgram_.uniform("u_alphaThreshold");
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
 
     const uint8_t white[4] = {255, 255, 255, 255};
     whiteTexture_ = createTexture(1, 1, white, false);
@@ -116,6 +117,14 @@ void GLES2Renderer::contextRecreated() {
 
 TextureId GLES2Renderer::createTexture(int width, int height, const uint8_t* rgba, bool linearFilter) {
     if (width <= 0 || height <= 0 || !rgba) return 0;
+    // Checked here rather than through glGetError after the upload: in a browser that
+    // call waits until the GPU process has drawn everything queued before it, a hitch of
+    // a frame or more each time a texture is first used.
+    if (maxTextureSize_ > 0 && (width > maxTextureSize_ || height > maxTextureSize_)) {
+        log("GLES2: a %dx%d texture exceeds this GPU's limit of %d pixels; drawn white", width, height,
+            int(maxTextureSize_));
+        return 0;
+    }
     flush();
     GLuint tex = 0;
     glGenTextures(1, &tex);
@@ -129,12 +138,6 @@ TextureId GLES2Renderer::createTexture(int width, int height, const uint8_t* rgb
     // Clamp: GLES2 samples non-power-of-two textures only with clamping and no mipmaps.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    if (glGetError() != GL_NO_ERROR) {
-        log("GLES2: texture upload of %dx%d failed", width, height);
-        glDeleteTextures(1, &tex);
-        boundTexture_ = 0;
-        return 0;
-    }
     return tex;
 }
 

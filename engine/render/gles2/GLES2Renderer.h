@@ -81,6 +81,7 @@ private:
     GLES2Program program_, alphaTestProgram_;
     GLint alphaThresholdUniform_ = -1;
     GLuint whiteTexture_ = 0;
+    GLint maxTextureSize_ = 0; ///< the context's GL_MAX_TEXTURE_SIZE
     GLuint vertexBuffer_ = 0, quadIndexBuffer_ = 0, triangleIndexBuffer_ = 0;
 
     std::unique_ptr<Vertex[]> vertices_;
