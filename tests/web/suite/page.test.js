@@ -54,7 +54,10 @@ describe("the page", () => {
         null, { timeout: 60000 });
       assert.equal(await page.evaluate(() => window.vorelundTest.error), null);
       await h.until(page, (d) => d.globals.currentScene === 1 && d.globals.steps >= 100, "the main menu offline");
-      assert.equal(site.server.requests.length, asked, `asked the network: ${site.server.requests.slice(asked)}`);
+      // The browser may look for a new sw.js on its own (and retry while offline); every
+      // file the page asks for comes from the cache.
+      const asks = site.server.requests.slice(asked).filter((name) => name !== "sw.js");
+      assert.deepEqual(asks, [], `asked the network: ${asks}`);
     } finally {
       site.server.offline = false;
     }
