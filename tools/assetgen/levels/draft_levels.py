@@ -242,15 +242,27 @@ def wave_count(n):
 # the model's ten hits are the fight), and the most a filler beside it may ask for alone.
 GUARD_WAVE = 0.35
 GUARD_FILLER = 0.3
+# Boss levels the model underrates, found no peak of their five-level stretch by the bot's
+# curve: index -> (factor on every wave's share, the wave before the guard's share, the
+# guard's wave's share).
+BOSS_WEIGHT = {
+    47: (1.15, 1.0, GUARD_WAVE),
+    50: (1.0, 1.2, GUARD_WAVE),
+    53: (1.0, 1.3, GUARD_WAVE),
+    56: (1.0, 1.15, GUARD_WAVE),
+    59: (1.0, 1.0, 0.5),
+}
 
 
 def intensity(n, w, waves):
     """The share of the level's target each wave asks for: rising, the hardest late."""
     if is_boss_level(n):
+        whole, before, guard_wave = BOSS_WEIGHT.get(n, (1.0, 1.0, GUARD_WAVE))
         if w == waves - 1:
-            return GUARD_WAVE  # the guard's wave: the guard itself is most of it
+            return whole * guard_wave  # the guard's wave: the guard itself is most of it
         if w == waves - 2:
-            return 1.0
+            return whole * before
+        return whole * (0.55 + 0.35 * w / max(1, waves - 2))
     elif w == waves - 1:
         return 1.0
     return 0.55 + 0.35 * w / max(1, waves - 2)
