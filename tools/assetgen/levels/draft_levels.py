@@ -244,9 +244,8 @@ GUARD_WAVE = 0.35
 GUARD_FILLER = 0.3
 # Boss levels the model underrates, found no peak of their five-level stretch by the bot's
 # curve: index -> (factor on every wave's share, the wave before the guard's share, the
-# guard's wave's share).
+# guard's wave's share). Index 47 stays as drafted: more there walls in the novice player.
 BOSS_WEIGHT = {
-    47: (1.15, 1.0, GUARD_WAVE),
     50: (1.0, 1.2, GUARD_WAVE),
     53: (1.0, 1.3, GUARD_WAVE),
     56: (1.0, 1.15, GUARD_WAVE),
