@@ -79,6 +79,7 @@ async function heavyFrame(browser, server, webgl) {
 }
 
 const nativeExe = path.join(nativeDir, "bench/game_frame/bench_game_frame");
+const haveNative = fs.existsSync(nativeExe);
 
 /// The desktop build's benchmarks matching `filter`, by name.
 function nativeRun(filter) {
@@ -107,8 +108,6 @@ async function ownWorkPairs(browser, server) {
   }
   return found;
 }
-
-const haveNative = fs.existsSync(nativeExe);
 
 (async () => {
   const server = await h.serve({ isolated: true });

@@ -255,16 +255,15 @@ BOSS_WEIGHT = {
 
 def intensity(n, w, waves):
     """The share of the level's target each wave asks for: rising, the hardest late."""
-    if is_boss_level(n):
-        whole, before, guard_wave = BOSS_WEIGHT.get(n, (1.0, 1.0, GUARD_WAVE))
-        if w == waves - 1:
-            return whole * guard_wave  # the guard's wave: the guard itself is most of it
-        if w == waves - 2:
-            return whole * before
-        return whole * (0.55 + 0.35 * w / max(1, waves - 2))
-    elif w == waves - 1:
-        return 1.0
-    return 0.55 + 0.35 * w / max(1, waves - 2)
+    rising = 0.55 + 0.35 * w / max(1, waves - 2)
+    if not is_boss_level(n):
+        return 1.0 if w == waves - 1 else rising
+    whole, before, guard_wave = BOSS_WEIGHT.get(n, (1.0, 1.0, GUARD_WAVE))
+    if w == waves - 1:
+        return whole * guard_wave  # the guard's wave: the guard itself is most of it
+    if w == waves - 2:
+        return whole * before
+    return whole * rising
 
 
 # Mixes featured from level index 36 on: two types never featured together before. No
@@ -375,22 +374,24 @@ def place(rng, t, boss, slot, slots, cross=False):
     """Stop and start points clear of the HUD buttons along the walk. A crossing walk goes
     from the right edge to the left part of the wall: the longest walk in the field."""
     sy = stop_y(t, boss)
-    for attempt in range(60 if not cross else 0):
-        if boss:
-            sx = rng.range(150, 330)
-        else:
-            sx = 60 + (360 * (2 * slot + 1)) // (2 * slots) + rng.range(-14, 14)
-        sx = max(40, min(440, sx))
-        x0 = max(40, min(440, sx + rng.range(-60, 60)))
-        y0 = rng.range(740, 780)
-        if path_clear(t, boss, x0, y0, sx, sy):
-            return x0, y0, sx, sy
-        slot = rng.range(0, slots - 1)
-    for attempt in range(20 if cross else 0):
-        sx = rng.range(60, 140)
-        x0, y0 = 480 - sx + rng.range(-10, 10), rng.range(740, 780)
-        if path_clear(t, boss, x0, y0, sx, sy):
-            return x0, y0, sx, sy
+    if cross:
+        for attempt in range(20):
+            sx = rng.range(60, 140)
+            x0, y0 = 480 - sx + rng.range(-10, 10), rng.range(740, 780)
+            if path_clear(t, boss, x0, y0, sx, sy):
+                return x0, y0, sx, sy
+    else:
+        for attempt in range(60):
+            if boss:
+                sx = rng.range(150, 330)
+            else:
+                sx = 60 + (360 * (2 * slot + 1)) // (2 * slots) + rng.range(-14, 14)
+            sx = max(40, min(440, sx))
+            x0 = max(40, min(440, sx + rng.range(-60, 60)))
+            y0 = rng.range(740, 780)
+            if path_clear(t, boss, x0, y0, sx, sy):
+                return x0, y0, sx, sy
+            slot = rng.range(0, slots - 1)
     # Straight down from the middle of the field is always clear.
     return 240, 760, 240, sy
 
